@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the release build, then the sanitizer build
+# (ASan + UBSan).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh" test
+
+# Tests never touch the real home: settings go to a throw-away folder.
+export XDG_CONFIG_HOME=$(mktemp -d)
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+echo "== release build"
+"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release
+ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
+
+echo "== sanitizer build (ASan + UBSan)"
+"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
+ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$(nproc)"
