@@ -1,10 +1,12 @@
 #include "common/settings/ProfileFile.h"
 
+#include "common/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -25,41 +27,10 @@ class FileDescriptor {
         if (fd_ >= 0) ::close(fd_);
     }
     int Get() const { return fd_; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
 
   private:
     int fd_;
 };
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Replaces file with text through a temporary file in the same folder.
-bool ReplaceFile(const std::filesystem::path& file, std::string_view text) {
-    std::string pattern = file.string() + ".XXXXXX";
-    FileDescriptor temp(::mkstemp(pattern.data()));
-    if (temp.Get() < 0) return false;
-    struct stat old {};
-    const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool ok = ::fchmod(temp.Get(), mode) == 0 && WriteAll(temp.Get(), text) &&
-                    ::fsync(temp.Get()) == 0 && ::close(temp.Release()) == 0 &&
-                    ::rename(pattern.c_str(), file.c_str()) == 0;
-    if (!ok) ::unlink(pattern.c_str());
-    return ok;
-}
 
 // The file's text: empty when the file does not exist, nothing when it exists but cannot be read.
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
@@ -129,7 +100,7 @@ bool WritePrivateProfileStrings(std::string_view section,
     for (const auto& [key, value] : values) {
         if (!profile.Set(section, key, value)) return false;
     }
-    return ReplaceFile(file, profile.Text());
+    return WriteFileAtomically(file, profile.Text());
 }
 
 }  // namespace qv::settings
