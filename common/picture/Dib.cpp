@@ -1,0 +1,373 @@
+#include "common/picture/Dib.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "common/picture/Limits.h"
+
+namespace qv::picture {
+
+using raster::Bitmap;
+using raster::Pixel;
+
+namespace {
+
+bool IsWindowsHeader(std::uint32_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+bool IsOs2Header(std::uint32_t size) {
+    return size >= 16 && size <= 64 && !IsWindowsHeader(size);
+}
+
+// One colour channel of a bit-field pixel, widened to 8 bits with rounding.
+class Channel {
+  public:
+    Channel() = default;
+    explicit Channel(std::uint32_t mask)
+        : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)) {
+        const std::uint64_t max = mask == 0 ? 0 : (std::uint64_t{mask} >> shift_);
+        if (max > 0 && max <= 0xffff) {
+            table_.resize(max + 1);
+            for (std::uint64_t v = 0; v <= max; ++v)
+                table_[v] = Scale(v, max);
+        }
+        max_ = max;
+    }
+    static bool Regular(std::uint32_t mask) {
+        if (mask == 0) return true;
+        const std::uint32_t bits = mask >> std::countr_zero(mask);
+        return (bits & (bits + 1)) == 0;  // one run of ones
+    }
+    int Value(std::uint32_t pixel) const {
+        if (max_ == 0) return 0;
+        const std::uint64_t v = (pixel & mask_) >> shift_;
+        return table_.empty() ? Scale(v, max_) : table_[v];
+    }
+
+  private:
+    static std::uint8_t Scale(std::uint64_t v, std::uint64_t max) {
+        return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
+    }
+    std::uint32_t mask_ = 0;
+    int shift_ = 0;
+    std::uint64_t max_ = 0;
+    std::vector<std::uint8_t> table_;
+};
+
+// Turns one stored row into pixels.
+class RowDecoder {
+  public:
+    RowDecoder(const DibHeader& header, const std::vector<Pixel>& palette)
+        : header_(header), palette_(palette) {
+        if (header.bitCount == 16 || header.bitCount == 32) {
+            for (int i = 0; i < 3; ++i)
+                channels_[i] = Channel(header.masks[i]);
+            alpha_ = Channel(header.masks[3]);
+            plainRgb32_ = header.bitCount == 32 && header.masks[0] == 0xff0000u &&
+                          header.masks[1] == 0xff00u && header.masks[2] == 0xffu;
+        }
+    }
+
+    void Decode(const std::uint8_t* in, Pixel* out, std::uint8_t* alpha) const {
+        const int width = header_.width;
+        switch (header_.bitCount) {
+            case 1:
+            case 2:
+            case 4:
+            case 8: {
+                const int bits = header_.bitCount;
+                const int perByte = 8 / bits;
+                const unsigned mask = (1u << bits) - 1;
+                for (int x = 0; x < width; ++x) {
+                    const int shift = 8 - bits * (x % perByte + 1);
+                    const unsigned index = (in[x / perByte] >> shift) & mask;
+                    out[x] = index < palette_.size() ? palette_[index] : raster::kBlack;
+                }
+                break;
+            }
+            case 16:
+                for (int x = 0; x < width; ++x)
+                    out[x] = FromFields(U16(in + 2 * x));
+                break;
+            case 24:
+                for (int x = 0; x < width; ++x) {
+                    const std::uint8_t* p = in + 3 * x;
+                    out[x] = raster::kOpaqueBits | Pixel{p[2]} << 16 | Pixel{p[1]} << 8 | p[0];
+                }
+                break;
+            case 32:
+                if (plainRgb32_) {
+                    for (int x = 0; x < width; ++x)
+                        out[x] = U32(in + 4 * x) | raster::kOpaqueBits;
+                } else {
+                    for (int x = 0; x < width; ++x)
+                        out[x] = FromFields(U32(in + 4 * x));
+                }
+                if (alpha != nullptr) {
+                    for (int x = 0; x < width; ++x) {
+                        alpha[x] = header_.masks[3] != 0
+                                       ? static_cast<std::uint8_t>(alpha_.Value(U32(in + 4 * x)))
+                                       : in[4 * x + 3];
+                    }
+                }
+                break;
+        }
+    }
+
+  private:
+    Pixel FromFields(std::uint32_t v) const {
+        return raster::MakePixel(channels_[0].Value(v), channels_[1].Value(v),
+                                 channels_[2].Value(v));
+    }
+
+    const DibHeader& header_;
+    const std::vector<Pixel>& palette_;
+    Channel channels_[3];
+    Channel alpha_;
+    bool plainRgb32_ = false;
+};
+
+// Bytes of a source one at a time, read ahead in blocks.
+class SequentialReader {
+  public:
+    SequentialReader(const ByteSource& source, std::uint64_t offset)
+        : source_(source), next_(offset) {}
+
+    bool Next(std::uint8_t& byte) {
+        if (position_ == filled_) {
+            if (next_ >= source_.Size()) return false;
+            filled_ = static_cast<std::size_t>(
+                std::min<std::uint64_t>(buffer_.size(), source_.Size() - next_));
+            if (!source_.Read(next_, std::span(buffer_.data(), filled_))) return false;
+            next_ += filled_;
+            position_ = 0;
+        }
+        byte = buffer_[position_++];
+        return true;
+    }
+
+  private:
+    const ByteSource& source_;
+    std::uint64_t next_;
+    std::array<std::uint8_t, 1 << 16> buffer_{};
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+};
+
+void DecodeRle(const ByteSource& source, const DibHeader& header, const std::vector<Pixel>& palette,
+               std::uint64_t dataOffset, Bitmap& bitmap) {
+    SequentialReader in(source, dataOffset);
+    const bool four = header.compression == DibHeader::kRle4;
+    const int width = header.width, rows = header.height;
+    auto colour = [&](unsigned index) {
+        return index < palette.size() ? palette[index] : raster::kBlack;
+    };
+    // Rows count from the bottom; pixels beyond the bitmap are dropped.
+    auto put = [&](std::int64_t x, std::int64_t y, unsigned index) {
+        if (x >= 0 && x < width && y >= 0 && y < rows) {
+            bitmap.At(static_cast<int>(x), rows - 1 - static_cast<int>(y)) = colour(index);
+        }
+    };
+    std::int64_t x = 0, y = 0;
+    std::uint8_t a = 0, b = 0;
+    while (y < rows && in.Next(a) && in.Next(b)) {
+        if (a > 0) {
+            for (int i = 0; i < a; ++i, ++x)
+                put(x, y, four ? ((i % 2 == 0) ? b >> 4 : b & 15) : b);
+            continue;
+        }
+        if (b == 0) {  // end of line
+            x = 0;
+            ++y;
+        } else if (b == 1) {  // end of bitmap
+            break;
+        } else if (b == 2) {  // delta: skipped pixels stay as they are
+            std::uint8_t dx = 0, dy = 0;
+            if (!in.Next(dx) || !in.Next(dy)) break;
+            x += dx;
+            y += dy;
+        } else {  // absolute run, padded to a 16-bit boundary
+            const int count = b;
+            const int bytes = four ? (count + 1) / 2 : count;
+            std::uint8_t value = 0;
+            for (int i = 0; i < bytes; ++i) {
+                if (!in.Next(value)) return;
+                if (four) {
+                    put(x++, y, value >> 4);
+                    if (2 * i + 1 < count) put(x++, y, value & 15);
+                } else {
+                    put(x++, y, value);
+                }
+            }
+            if (bytes % 2 == 1 && !in.Next(value)) return;
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t DibHeader::PaletteEntries() const {
+    if (bitCount > 8) return colorsUsed == 0 ? 0 : std::min<std::uint64_t>(colorsUsed, 256);
+    const std::uint64_t full = std::uint64_t{1} << bitCount;
+    return colorsUsed == 0 ? full : std::min<std::uint64_t>(colorsUsed, full);
+}
+
+std::uint64_t DibHeader::RowBytes() const {
+    return (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+}
+
+std::optional<DibHeader> ReadDibHeader(const ByteSource& source, std::uint64_t offset,
+                                       bool inIcon) {
+    std::uint8_t sizeBytes[4];
+    if (!source.Read(offset, sizeBytes)) return std::nullopt;
+    DibHeader h;
+    h.headerSize = U32(sizeBytes);
+    if (h.headerSize != 12 && !IsWindowsHeader(h.headerSize) && !IsOs2Header(h.headerSize)) {
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> bytes = source.ReadVector(offset, h.headerSize);
+    if (bytes.empty()) return std::nullopt;
+    const std::uint8_t* p = bytes.data();
+
+    std::int64_t storedHeight = 0;
+    if (h.headerSize == 12) {
+        h.width = U16(p + 4);
+        storedHeight = U16(p + 6);
+        h.bitCount = U16(p + 10);
+    } else {
+        const std::int32_t width = S32(p + 4);
+        if (width <= 0) return std::nullopt;
+        h.width = width;
+        storedHeight = S32(p + 8);
+        h.bitCount = U16(p + 14);
+        if (h.headerSize >= 20) h.compression = U32(p + 16);
+        if (h.headerSize >= 36) h.colorsUsed = U32(p + 32);
+    }
+    h.topDown = storedHeight < 0;
+    std::int64_t rows = storedHeight < 0 ? -storedHeight : storedHeight;
+    if (inIcon) rows /= 2;
+    if (!SizeAllowed(h.width, rows)) return std::nullopt;
+    h.height = static_cast<int>(rows);
+
+    switch (h.bitCount) {
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (IsOs2Header(h.headerSize) && h.compression > DibHeader::kRle4) return std::nullopt;
+    switch (h.compression) {
+        case DibHeader::kRgb:
+            break;
+        case DibHeader::kRle8:
+            if (h.bitCount != 8) return std::nullopt;
+            break;
+        case DibHeader::kRle4:
+            if (h.bitCount != 4) return std::nullopt;
+            break;
+        case DibHeader::kBitFields:
+        case DibHeader::kAlphaBitFields:
+            if (h.bitCount != 16 && h.bitCount != 32) return std::nullopt;
+            break;
+        default:
+            return std::nullopt;  // JPEG, PNG and anything unknown
+    }
+    if (h.Compressed() && h.topDown) return std::nullopt;
+
+    h.paletteOffset = offset + h.headerSize;
+    if (h.bitCount == 16) h.masks = {0x7c00u, 0x03e0u, 0x001fu, 0};
+    if (h.bitCount == 32) h.masks = {0xff0000u, 0xff00u, 0xffu, 0};
+    if (h.compression == DibHeader::kBitFields || h.compression == DibHeader::kAlphaBitFields) {
+        const int count = h.compression == DibHeader::kAlphaBitFields ? 4 : 3;
+        std::array<std::uint8_t, 16> maskBytes{};
+        if (h.headerSize >= 52) {
+            std::memcpy(maskBytes.data(), p + 40, std::min<std::size_t>(h.headerSize - 40, 16));
+        } else {
+            // Masks follow a 40-byte header.
+            if (!source.Read(h.paletteOffset, std::span(maskBytes.data(), 4 * count))) {
+                return std::nullopt;
+            }
+            h.paletteOffset += 4 * count;
+        }
+        for (int i = 0; i < count; ++i)
+            h.masks[i] = U32(maskBytes.data() + 4 * i);
+        if (h.headerSize >= 56) h.masks[3] = U32(maskBytes.data() + 12);
+        h.explicitMasks = true;
+        for (std::uint32_t mask : h.masks) {
+            if (!Channel::Regular(mask)) return std::nullopt;
+        }
+    }
+    return h;
+}
+
+std::vector<Pixel> ReadPalette(const ByteSource& source, const DibHeader& header,
+                               std::uint64_t limit) {
+    const std::uint64_t entries = header.PaletteEntries();
+    std::vector<Pixel> palette(entries, raster::kBlack);
+    const int entrySize = header.PaletteEntrySize();
+    limit = std::min(limit, source.Size());
+    if (header.paletteOffset >= limit) return palette;
+    const std::uint64_t present =
+        std::min<std::uint64_t>(entries, (limit - header.paletteOffset) / entrySize);
+    const std::vector<std::uint8_t> bytes =
+        source.ReadVector(header.paletteOffset, static_cast<std::size_t>(present * entrySize));
+    for (std::uint64_t i = 0; i < present && !bytes.empty(); ++i) {
+        const std::uint8_t* e = bytes.data() + i * entrySize;
+        palette[i] = raster::MakePixel(e[2], e[1], e[0]);
+    }
+    return palette;
+}
+
+std::optional<Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader& header,
+                                      const std::vector<Pixel>& palette, std::uint64_t dataOffset,
+                                      std::vector<std::uint8_t>* alpha) {
+    const int width = header.width, rows = header.height;
+    if (header.Compressed()) {
+        if (dataOffset >= source.Size()) return std::nullopt;
+        Bitmap bitmap(width, rows, raster::kWhite);
+        DecodeRle(source, header, palette, dataOffset, bitmap);
+        return bitmap;
+    }
+
+    const std::uint64_t rowBytes = header.RowBytes();
+    const std::uint64_t lastRowBytes =
+        (static_cast<std::uint64_t>(width) * header.bitCount + 7) / 8;
+    const std::uint64_t needed = rowBytes * (rows - 1) + lastRowBytes;
+    if (dataOffset > source.Size() || needed > source.Size() - dataOffset) return std::nullopt;
+
+    std::optional<Bitmap> bitmap = Bitmap::Uninitialised(width, rows);
+    if (!bitmap) return std::nullopt;
+    if (alpha != nullptr) alpha->assign(static_cast<std::size_t>(width) * rows, 0);
+
+    // A megabyte of rows at a time: the file streams through a buffer that stays in cache.
+    const std::uint64_t chunkRows = std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / rowBytes);
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
+    const RowDecoder decoder(header, palette);
+    for (std::uint64_t first = 0; first < static_cast<std::uint64_t>(rows); first += chunkRows) {
+        const std::uint64_t count = std::min<std::uint64_t>(chunkRows, rows - first);
+        const bool last = first + count == static_cast<std::uint64_t>(rows);
+        const std::uint64_t bytes = (count - 1) * rowBytes + (last ? lastRowBytes : rowBytes);
+        if (!source.Read(dataOffset + first * rowBytes,
+                         std::span(buffer.data(), static_cast<std::size_t>(bytes)))) {
+            return std::nullopt;
+        }
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const int stored = static_cast<int>(first + i);
+            const int y = header.topDown ? stored : rows - 1 - stored;
+            std::uint8_t* alphaRow =
+                alpha != nullptr ? alpha->data() + static_cast<std::size_t>(y) * width : nullptr;
+            decoder.Decode(buffer.data() + i * rowBytes, bitmap->Row(y), alphaRow);
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace qv::picture

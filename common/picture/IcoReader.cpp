@@ -1,0 +1,143 @@
+#include "common/picture/IcoReader.h"
+
+#include <algorithm>
+
+#include "common/picture/Dib.h"
+#include "common/picture/IconPixels.h"
+#include "common/picture/PngEntry.h"
+
+namespace qv::picture {
+
+namespace {
+
+constexpr std::uint64_t kDirectoryHeader = 6;
+constexpr std::uint64_t kDirectoryEntry = 16;
+// Enough of an entry to read a PNG signature and header.
+constexpr std::size_t kEntryProbe = 33;
+
+std::vector<std::uint8_t> EntryBytes(const ByteSource& source, std::uint64_t offset) {
+    // The directory's byte count is often wrong; an entry runs to the end of the file at most.
+    return source.ReadVector(offset, static_cast<std::size_t>(source.Size() - offset));
+}
+
+// The AND mask, top row first: 1 where the mask bit is set. Rows missing from the file are 0.
+std::vector<std::uint8_t> ReadMask(const ByteSource& source, const DibHeader& header,
+                                   std::uint64_t offset) {
+    const int width = header.width, rows = header.height;
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) + 31) / 32 * 4;
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * rows, 0);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowBytes));
+    for (int stored = 0; stored < rows; ++stored) {
+        if (!source.Read(offset + stored * rowBytes, row)) break;
+        const int y = header.topDown ? stored : rows - 1 - stored;
+        for (int x = 0; x < width; ++x) {
+            mask[static_cast<std::size_t>(y) * width + x] = (row[x / 8] >> (7 - x % 8)) & 1;
+        }
+    }
+    return mask;
+}
+
+std::optional<raster::Bitmap> DecodeBitmapEntry(const ByteSource& source, const IconEntry& entry) {
+    const auto header = ReadDibHeader(source, entry.offset, true);
+    if (!header) return std::nullopt;
+    const auto palette = ReadPalette(source, *header, source.Size());
+    const std::uint64_t data =
+        header->paletteOffset + header->PaletteEntries() * header->PaletteEntrySize();
+    std::vector<std::uint8_t> alpha;
+    auto bitmap =
+        DecodeDibPixels(source, *header, palette, data, header->bitCount == 32 ? &alpha : nullptr);
+    if (!bitmap) return std::nullopt;
+
+    const std::size_t count = static_cast<std::size_t>(bitmap->Width()) * bitmap->Height();
+    raster::Pixel* pixels = bitmap->Data();
+    if (std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; })) {
+        for (std::size_t i = 0; i < count; ++i)
+            pixels[i] = BlendOverWhite(pixels[i], alpha[i]);
+        return bitmap;
+    }
+    const auto mask = ReadMask(source, *header, data + header->RowBytes() * header->height);
+    if (header->bitCount == 32) {
+        // A 32-bit entry whose alpha is all zero predates alpha: its AND mask marks the
+        // transparent pixels, as other readers take it.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (mask[i] != 0) pixels[i] = raster::kWhite;
+        }
+        return bitmap;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i] = OverWhite(pixels[i], mask[i] != 0);
+    return bitmap;
+}
+
+}  // namespace
+
+bool LooksLikeIco(const ByteSource& source) {
+    std::uint8_t header[kDirectoryHeader];
+    if (!source.Read(0, header)) return false;
+    const std::uint16_t type = U16(header + 2);
+    return U16(header) == 0 && (type == 1 || type == 2) && U16(header + 4) > 0;
+}
+
+std::vector<IconEntry> ReadIconEntries(const ByteSource& source) {
+    std::vector<IconEntry> entries;
+    if (!LooksLikeIco(source)) return entries;
+    std::uint8_t header[kDirectoryHeader];
+    source.Read(0, header);
+    const int count = U16(header + 4);
+    const auto directory = source.ReadVector(kDirectoryHeader, count * kDirectoryEntry);
+    if (directory.empty()) return entries;
+
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t offset = U32(directory.data() + i * kDirectoryEntry + 12);
+        if (offset >= source.Size()) continue;
+        const auto probe = source.ReadVector(
+            offset,
+            static_cast<std::size_t>(std::min<std::uint64_t>(kEntryProbe, source.Size() - offset)));
+        IconEntry entry;
+        entry.index = i;
+        entry.offset = offset;
+        if (IsPng(probe)) {
+            const auto info = ReadPngInfo(probe);
+            if (!info) continue;
+            entry.png = true;
+            entry.width = info->width;
+            entry.height = info->height;
+            entry.bits = info->bitsPerPixel;
+        } else {
+            const auto dib = ReadDibHeader(source, offset, true);
+            if (!dib) continue;
+            entry.width = dib->width;
+            entry.height = dib->height;
+            entry.bits = dib->bitCount;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<IconEntry> RankEntries(std::vector<IconEntry> entries, EntryRule rule) {
+    auto area = [](const IconEntry& e) { return std::int64_t{e.width} * e.height; };
+    auto is32 = [](const IconEntry& e) { return e.width == 32 && e.height == 32; };
+    std::stable_sort(entries.begin(), entries.end(), [&](const IconEntry& a, const IconEntry& b) {
+        if (rule == EntryRule::Editor) {
+            // 32 x 32 entries first, the most colours first among them; the
+            // rest keep their order, so without a 32 x 32 entry the first wins.
+            if (is32(a) != is32(b)) return is32(a);
+            return is32(a) && a.bits > b.bits;
+        }
+        if (area(a) != area(b)) return area(a) > area(b);
+        return a.bits > b.bits;
+    });
+    return entries;
+}
+
+std::optional<raster::Bitmap> DecodeIconEntry(const ByteSource& source, const IconEntry& entry) {
+    if (entry.png) {
+        const auto bytes = EntryBytes(source, entry.offset);
+        if (bytes.empty()) return std::nullopt;
+        return DecodePngOverWhite(bytes);
+    }
+    return DecodeBitmapEntry(source, entry);
+}
+
+}  // namespace qv::picture

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/picture/ByteSource.h"
+#include "common/raster/Bitmap.h"
+
+namespace qv::picture {
+
+// One image of an icon or cursor file, as its own header describes it (the directory's size
+// and depth fields are often wrong and are not used).
+struct IconEntry {
+    int index = 0;  // position in the file's directory
+    int width = 0;
+    int height = 0;
+    int bits = 0;  // bits per pixel
+    bool png = false;
+    std::uint64_t offset = 0;
+};
+
+// Which entry a program takes from a file with several.
+enum class EntryRule {
+    Editor,     // the 32 x 32 entry with the most colours, else the first entry
+    Converter,  // the largest entry, and among those the one with the most colours
+};
+
+// True when the bytes start like an icon or cursor file (reserved 0, type 1 or 2, entries).
+bool LooksLikeIco(const ByteSource& source);
+
+// The entries whose headers can be read, in directory order.
+std::vector<IconEntry> ReadIconEntries(const ByteSource& source);
+
+// The entries in the order the rule prefers them (ties keep directory order).
+std::vector<IconEntry> RankEntries(std::vector<IconEntry> entries, EntryRule rule);
+
+// One entry drawn over white at its own size.
+std::optional<raster::Bitmap> DecodeIconEntry(const ByteSource& source, const IconEntry& entry);
+
+}  // namespace qv::picture

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/raster/Bitmap.h"
+
+namespace qv::picture {
+
+// An icon as the platform holds it: a colour part and an AND mask (1 = transparent or
+// inverting), both top row first.
+struct Icon {
+    raster::Bitmap colour;
+    std::vector<std::uint8_t> mask;
+
+    // The icon drawn over white, the way it shows on screen.
+    raster::Bitmap OverWhite() const;
+};
+
+// The image list that turns 32 x 32 images into icons with white as the mask colour: every pixel
+// that is exactly white becomes transparent (mask 1, colour black), every other pixel stays
+// opaque with its colour. Emptied after each save.
+class IconSaving {
+  public:
+    static constexpr int kSize = 32;
+
+    // Adds an image; one of another size is fitted at the top-left corner over white.
+    void Add(const raster::Bitmap& image);
+    std::optional<Icon> MakeIcon(std::size_t index) const;
+    std::size_t Count() const { return images_.size(); }
+    void Clear() { images_.clear(); }
+
+  private:
+    std::vector<raster::Bitmap> images_;
+};
+
+// The bytes of a .ico file with the one icon: the colour bitmap at the smallest depth that keeps
+// every colour exactly (4 or 8 bits with the icon's own palette, else 24), and the 1-bit mask.
+std::string EncodeIcon(const Icon& icon);
+
+// The bytes of a 24-bit .bmp file.
+std::string EncodeBitmap(const raster::Bitmap& bitmap);
+
+// Write through a temporary file renamed over the target; false when the file could not be
+// written (the old file, if any, stays whole).
+bool WriteIconFile(const std::filesystem::path& file, const Icon& icon);
+bool WriteBitmapFile(const std::filesystem::path& file, const raster::Bitmap& bitmap);
+
+}  // namespace qv::picture

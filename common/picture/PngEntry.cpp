@@ -1,0 +1,93 @@
+#include "common/picture/PngEntry.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "common/picture/ByteSource.h"
+#include "common/picture/IconPixels.h"
+#include "common/picture/Limits.h"
+
+namespace qv::picture {
+
+namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+}  // namespace
+
+bool IsPng(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes) {
+    // Signature, then the IHDR chunk: length, "IHDR", width, height, depth, colour type.
+    if (!IsPng(bytes) || bytes.size() < 8 + 8 + 13) return std::nullopt;
+    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    const std::uint32_t width = BigEndian32(bytes.data() + 16);
+    const std::uint32_t height = BigEndian32(bytes.data() + 20);
+    if (!SizeAllowed(width, height)) return std::nullopt;
+    const int depth = bytes[24];
+    int channels = 0;
+    switch (bytes[25]) {
+        case 0:
+            channels = 1;
+            break;  // grey
+        case 2:
+            channels = 3;
+            break;  // RGB
+        case 3:
+            channels = 1;
+            break;  // palette
+        case 4:
+            channels = 2;
+            break;  // grey and alpha
+        case 6:
+            channels = 4;
+            break;  // RGBA
+        default:
+            return std::nullopt;
+    }
+    return PngInfo{static_cast<int>(width), static_cast<int>(height), channels * depth};
+}
+
+std::optional<raster::Bitmap> DecodePngOverWhite(std::span<const std::uint8_t> bytes) {
+    const auto info = ReadPngInfo(bytes);
+    if (!info) return std::nullopt;
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    if (static_cast<int>(image.width) != info->width ||
+        static_cast<int>(image.height) != info->height) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    auto bitmap = raster::Bitmap::Uninitialised(info->width, info->height);
+    if (!bitmap) return std::nullopt;
+    const std::uint8_t* p = rgba.data();
+    for (int y = 0; y < info->height; ++y) {
+        raster::Pixel* row = bitmap->Row(y);
+        for (int x = 0; x < info->width; ++x, p += 4) {
+            row[x] = BlendOverWhite(raster::MakePixel(p[0], p[1], p[2]), p[3]);
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace qv::picture

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "common/raster/Bitmap.h"
+
+namespace qv::picture {
+
+// True when the bytes start with the PNG signature.
+bool IsPng(std::span<const std::uint8_t> bytes);
+
+struct PngInfo {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;  // channels x bit depth, as the header declares
+};
+
+// The size and depth from the PNG header, without decoding.
+std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes);
+
+// Decodes a PNG-compressed icon entry, blended over white. Nothing for damaged data or a size
+// beyond the limits (checked before anything is allocated).
+std::optional<raster::Bitmap> DecodePngOverWhite(std::span<const std::uint8_t> bytes);
+
+}  // namespace qv::picture

@@ -1,0 +1,137 @@
+// picture-dump: what the suite reads from a picture file, and what it would save from it.
+//
+//   picture-dump FILE [--editor OUT.png] [--picture OUT.png] [--area X Y]
+//                     [--icon OUT.ico] [--bitmap OUT.bmp]
+//
+// Prints "kind: N" and one line per icon entry. Exit status: 0 for a bitmap or an icon, 1 for
+// anything else, 2 for wrong arguments, 3 when an output file could not be written.
+#include <png.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/picture/IconWriter.h"
+#include "common/picture/Picture.h"
+
+namespace {
+
+using qv::picture::EntryRule;
+using qv::picture::Picture;
+using qv::raster::Bitmap;
+
+struct Options {
+    std::string file;
+    std::string editorPng, picturePng, icon, bitmap;
+    std::optional<std::pair<int, int>> area;
+};
+
+int Usage() {
+    std::fputs(
+        "usage: picture-dump FILE [--editor OUT.png] [--picture OUT.png] [--area X Y]\n"
+        "                         [--icon OUT.ico] [--bitmap OUT.bmp]\n",
+        stderr);
+    return 2;
+}
+
+bool ParseInt(const char* text, int& value) {
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+std::optional<Options> Parse(int argc, char* argv[]) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= argc) return false;
+            target = argv[++i];
+            return true;
+        };
+        if (arg == "--editor") {
+            if (!value(options.editorPng)) return std::nullopt;
+        } else if (arg == "--picture") {
+            if (!value(options.picturePng)) return std::nullopt;
+        } else if (arg == "--icon") {
+            if (!value(options.icon)) return std::nullopt;
+        } else if (arg == "--bitmap") {
+            if (!value(options.bitmap)) return std::nullopt;
+        } else if (arg == "--area") {
+            int x = 0, y = 0;
+            if (i + 2 >= argc || !ParseInt(argv[i + 1], x) || !ParseInt(argv[i + 2], y)) {
+                return std::nullopt;
+            }
+            options.area = {x, y};
+            i += 2;
+        } else if (arg.rfind("--", 0) == 0 || !options.file.empty()) {
+            return std::nullopt;
+        } else {
+            options.file = arg;
+        }
+    }
+    if (options.file.empty()) return std::nullopt;
+    return options;
+}
+
+bool WritePng(const std::string& file, const Bitmap& bitmap) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(bitmap.Width());
+    image.height = static_cast<png_uint_32>(bitmap.Height());
+    image.format = PNG_FORMAT_BGRA;  // our pixels' byte order in memory, alpha always 255
+    return png_image_write_to_file(&image, file.c_str(), 0, bitmap.Data(),
+                                   static_cast<png_int_32>(bitmap.BytesPerLine()), nullptr) != 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const auto options = Parse(argc, argv);
+    if (!options) return Usage();
+
+    // The editor and the converter may take different entries of an icon.
+    const bool converterView = !options->picturePng.empty() || options->area.has_value();
+    const bool editorView =
+        !options->editorPng.empty() || !converterView ||
+        (!options->area && (!options->icon.empty() || !options->bitmap.empty()));
+    std::optional<Picture> editor, converter;
+    if (editorView) editor = qv::picture::LoadPicture(options->file, EntryRule::Editor);
+    if (converterView) converter = qv::picture::LoadPicture(options->file, EntryRule::Converter);
+    const Picture& any = editor ? *editor : *converter;
+
+    std::printf("kind: %d\n", static_cast<int>(any.kind));
+    for (const auto& entry : any.entries) {
+        std::printf("%dx%d bits=%d %s\n", entry.width, entry.height, entry.bits,
+                    entry.png ? "png" : "bmp");
+    }
+    if (any.kind == qv::picture::PictureKind::None) return 1;
+
+    bool written = true;
+    if (!options->editorPng.empty()) {
+        written &= WritePng(options->editorPng, qv::picture::EditorImage(editor->image));
+    }
+    if (!options->picturePng.empty()) written &= WritePng(options->picturePng, converter->image);
+    if (!options->icon.empty() || !options->bitmap.empty()) {
+        const Bitmap area = options->area
+                                ? qv::picture::CutArea(converter->image, options->area->first,
+                                                       options->area->second)
+                                : qv::picture::EditorImage(editor->image);
+        if (!options->icon.empty()) {
+            qv::picture::IconSaving saving;
+            saving.Add(area);
+            written &= qv::picture::WriteIconFile(options->icon, *saving.MakeIcon(0));
+        }
+        if (!options->bitmap.empty())
+            written &= qv::picture::WriteBitmapFile(options->bitmap, area);
+    }
+    if (!written) {
+        std::fputs("picture-dump: an output file could not be written\n", stderr);
+        return 3;
+    }
+    return 0;
+}
