@@ -1,0 +1,135 @@
+#include "common/picture/IconWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/picture/Picture.h"
+
+namespace qv::picture {
+namespace {
+
+namespace fs = std::filesystem;
+using raster::Bitmap;
+using raster::MakePixel;
+
+Picture Reload(const std::string& bytes) {
+    const MemorySource source(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return LoadPicture(source, EntryRule::Editor);
+}
+
+// A 32 x 32 image with the given number of distinct colours, neither white nor black, and a
+// white (transparent) border.
+Bitmap ImageWithColours(int colours) {
+    Bitmap image(32, 32, raster::kWhite);
+    for (int i = 0; i < 30 * 30; ++i) {
+        const int c = i % colours + 1;  // never black, which transparent pixels use
+        image.At(1 + i % 30, 1 + i / 30) = MakePixel(c & 0xff, (c * 7) & 0xff, c >> 8);
+    }
+    return image;
+}
+
+TEST(IconSaving, ExactlyWhiteBecomesTransparentAndEverythingElseOpaque) {
+    Bitmap image(32, 32, raster::kWhite);
+    image.At(0, 0) = MakePixel(254, 255, 255);
+    image.At(1, 0) = raster::kBlack;
+    IconSaving saving;
+    saving.Add(image);
+    const auto icon = saving.MakeIcon(0);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->mask[0], 0);
+    EXPECT_EQ(icon->colour.At(0, 0), MakePixel(254, 255, 255));
+    EXPECT_EQ(icon->mask[1], 0);
+    EXPECT_EQ(icon->mask[2], 1);
+    EXPECT_EQ(icon->colour.At(2, 0), raster::kBlack);  // transparent: mask set, colour black
+    EXPECT_TRUE(icon->OverWhite() == image);
+    EXPECT_FALSE(saving.MakeIcon(1));
+    saving.Clear();
+    EXPECT_EQ(saving.Count(), 0u);
+}
+
+TEST(EncodeIcon, TakesTheSmallestDepthThatKeepsEveryColourAndReadsBackExactly) {
+    const struct {
+        int colours;
+        int bits;
+    } cases[] = {{1, 4}, {15, 4}, {16, 8}, {255, 8}, {256, 24}, {900, 24}};
+    for (const auto& c : cases) {
+        const Bitmap image = ImageWithColours(c.colours);
+        IconSaving saving;
+        saving.Add(image);
+        const std::string bytes = EncodeIcon(*saving.MakeIcon(0));
+        // Transparent pixels need black in the palette too, hence 15 + 1 still fits 4 bits.
+        EXPECT_EQ(static_cast<unsigned char>(bytes[6 + 6]), c.bits) << c.colours;
+        const Picture back = Reload(bytes);
+        ASSERT_EQ(back.kind, PictureKind::Icon) << c.colours;
+        ASSERT_EQ(back.entries.size(), 1u);
+        EXPECT_EQ(back.entries[0].bits, c.bits);
+        EXPECT_TRUE(back.image == image) << c.colours;
+    }
+}
+
+TEST(EncodeIcon, AllWhiteIsFullyTransparent) {
+    IconSaving saving;
+    saving.Add(Bitmap(32, 32, raster::kWhite));
+    const auto icon = saving.MakeIcon(0);
+    for (std::uint8_t bit : icon->mask)
+        EXPECT_EQ(bit, 1);
+    EXPECT_TRUE(Reload(EncodeIcon(*icon)).image == Bitmap(32, 32, raster::kWhite));
+}
+
+TEST(EncodeBitmap, WritesA24BitFileThatReadsBackExactly) {
+    const Bitmap image = ImageWithColours(900);
+    const std::string bytes = EncodeBitmap(image);
+    EXPECT_EQ(bytes.size(), 54u + 32 * 32 * 3);
+    EXPECT_EQ(bytes[28], 24);
+    const Picture back = Reload(bytes);
+    ASSERT_EQ(back.kind, PictureKind::Bitmap);
+    EXPECT_TRUE(back.image == image);
+
+    Bitmap odd(3, 2, raster::kBlack);  // rows padded to four bytes
+    odd.At(2, 1) = MakePixel(1, 2, 3);
+    EXPECT_TRUE(Reload(EncodeBitmap(odd)).image == odd);
+}
+
+class WriteFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("qv-write-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path folder_;
+};
+
+TEST_F(WriteFileTest, ReplacesAnExistingFileWhole) {
+    const fs::path file = folder_ / "icon with blanks and ü.ico";
+    std::ofstream(file) << std::string(5000, 'x');
+    IconSaving saving;
+    saving.Add(ImageWithColours(3));
+    ASSERT_TRUE(WriteIconFile(file, *saving.MakeIcon(0)));
+    EXPECT_EQ(LoadPicture(file, EntryRule::Editor).kind, PictureKind::Icon);
+    EXPECT_LT(fs::file_size(file), 5000u);
+}
+
+TEST_F(WriteFileTest, AFailedWriteReportsItAndKeepsTheOldFile) {
+    IconSaving saving;
+    saving.Add(ImageWithColours(3));
+    const Icon icon = *saving.MakeIcon(0);
+    EXPECT_FALSE(WriteIconFile(folder_ / "missing folder" / "a.ico", icon));
+    EXPECT_FALSE(WriteBitmapFile(folder_ / "missing folder" / "a.bmp", icon.colour));
+
+    // The target is a folder with something in it: the rename fails.
+    const fs::path target = folder_ / "taken.ico";
+    fs::create_directories(target / "inside");
+    EXPECT_FALSE(WriteIconFile(target, icon));
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_))
+        ++entries;
+    EXPECT_EQ(entries, 1);  // no temporary file left behind
+}
+
+}  // namespace
+}  // namespace qv::picture
