@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, then the sanitizer build
-# (ASan + UBSan).
+# Builds everything and runs every test: the release build, the fuzz targets of the file
+# readers, then the sanitizer build (ASan + UBSan).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
@@ -15,6 +15,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== release build"
 "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
+
+echo "== fuzzing the readers (libFuzzer with ASan + UBSan), a minute each"
+"$root/scripts/build.sh" build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++
+ctest --test-dir "$root/build-fuzz" --output-on-failure --parallel "$(nproc)"
 
 echo "== sanitizer build (ASan + UBSan)"
 "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON

@@ -331,7 +331,12 @@ std::optional<Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader&
                                       std::vector<std::uint8_t>* alpha) {
     const int width = header.width, rows = header.height;
     if (header.Compressed()) {
-        if (dataOffset >= source.Size()) return std::nullopt;
+        // Run-length data can skip pixels, so its size does not fix the picture's; but a file
+        // with less than a byte for every 4096 pixels is a bomb, not a picture.
+        if (dataOffset >= source.Size() ||
+            (source.Size() - dataOffset) * 4096 < static_cast<std::uint64_t>(width) * rows) {
+            return std::nullopt;
+        }
         Bitmap bitmap(width, rows, raster::kWhite);
         DecodeRle(source, header, palette, dataOffset, bitmap);
         return bitmap;

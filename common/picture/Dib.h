@@ -53,7 +53,8 @@ std::vector<raster::Pixel> ReadPalette(const ByteSource& source, const DibHeader
 // Decodes the colour data at dataOffset into a bitmap of the header's size. alpha, when given,
 // receives the fourth byte of 32-bit pixels (top row first). Uncompressed data must be complete
 // (the last row may lack its padding); compressed data is read until its end code or the end
-// of the file, pixels it never sets staying white. Returns nothing when the data is not there.
+// of the file, pixels it never sets staying white, and must hold at least a byte for every 4096
+// pixels. Returns nothing when the data is not there.
 std::optional<raster::Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader& header,
                                               const std::vector<raster::Pixel>& palette,
                                               std::uint64_t dataOffset,

@@ -59,6 +59,12 @@ std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes) {
 std::optional<raster::Bitmap> DecodePngOverWhite(std::span<const std::uint8_t> bytes) {
     const auto info = ReadPngInfo(bytes);
     if (!info) return std::nullopt;
+    // Deflate expands at most about 1032 times: data too short for the size it claims is
+    // refused before the picture is allocated.
+    const std::uint64_t raw =
+        static_cast<std::uint64_t>(info->height) *
+        (1 + (static_cast<std::uint64_t>(info->width) * info->bitsPerPixel + 7) / 8);
+    if (static_cast<std::uint64_t>(bytes.size()) * 1032 < raw) return std::nullopt;
 
     png_image image;
     std::memset(&image, 0, sizeof image);
