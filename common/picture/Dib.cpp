@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <thread>
 
 #include "common/picture/Limits.h"
 
@@ -12,6 +13,9 @@ using raster::Bitmap;
 using raster::Pixel;
 
 namespace {
+
+// Pictures from this many pixels are decoded on two threads.
+constexpr std::uint64_t kParallelFrom = std::uint64_t{1} << 22;
 
 bool IsWindowsHeader(std::uint32_t size) {
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
@@ -61,6 +65,10 @@ class RowDecoder {
   public:
     RowDecoder(const DibHeader& header, const std::vector<Pixel>& palette)
         : header_(header), palette_(palette) {
+        // Every byte value maps to a colour, so 8-bit rows need no bounds test.
+        for (std::size_t i = 0; i < colours_.size(); ++i) {
+            colours_[i] = i < palette.size() ? palette[i] : raster::kBlack;
+        }
         if (header.bitCount == 16 || header.bitCount == 32) {
             for (int i = 0; i < 3; ++i)
                 channels_[i] = Channel(header.masks[i]);
@@ -73,10 +81,13 @@ class RowDecoder {
     void Decode(const std::uint8_t* in, Pixel* out, std::uint8_t* alpha) const {
         const int width = header_.width;
         switch (header_.bitCount) {
+            case 8:
+                for (int x = 0; x < width; ++x)
+                    out[x] = colours_[in[x]];
+                break;
             case 1:
             case 2:
-            case 4:
-            case 8: {
+            case 4: {
                 const int bits = header_.bitCount;
                 const int perByte = 8 / bits;
                 const unsigned mask = (1u << bits) - 1;
@@ -91,12 +102,23 @@ class RowDecoder {
                 for (int x = 0; x < width; ++x)
                     out[x] = FromFields(U16(in + 2 * x));
                 break;
-            case 24:
-                for (int x = 0; x < width; ++x) {
+            case 24: {
+                // Four pixels from three 32-bit words where whole groups fit.
+                int x = 0;
+                for (; x + 4 <= width; x += 4) {
+                    const std::uint8_t* p = in + 3 * x;
+                    const std::uint32_t a = U32(p), b = U32(p + 4), c = U32(p + 8);
+                    out[x] = raster::kOpaqueBits | (a & 0xffffff);
+                    out[x + 1] = raster::kOpaqueBits | (a >> 24) | ((b & 0xffff) << 8);
+                    out[x + 2] = raster::kOpaqueBits | (b >> 16) | ((c & 0xff) << 16);
+                    out[x + 3] = raster::kOpaqueBits | (c >> 8);
+                }
+                for (; x < width; ++x) {
                     const std::uint8_t* p = in + 3 * x;
                     out[x] = raster::kOpaqueBits | Pixel{p[2]} << 16 | Pixel{p[1]} << 8 | p[0];
                 }
                 break;
+            }
             case 32:
                 if (plainRgb32_) {
                     for (int x = 0; x < width; ++x)
@@ -124,6 +146,7 @@ class RowDecoder {
 
     const DibHeader& header_;
     const std::vector<Pixel>& palette_;
+    std::array<Pixel, 256> colours_{};
     Channel channels_[3];
     Channel alpha_;
     bool plainRgb32_ = false;
@@ -352,25 +375,46 @@ std::optional<Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader&
     if (!bitmap) return std::nullopt;
     if (alpha != nullptr) alpha->assign(static_cast<std::size_t>(width) * rows, 0);
 
-    // A megabyte of rows at a time: the file streams through a buffer that stays in cache.
-    const std::uint64_t chunkRows = std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / rowBytes);
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
     const RowDecoder decoder(header, palette);
-    for (std::uint64_t first = 0; first < static_cast<std::uint64_t>(rows); first += chunkRows) {
-        const std::uint64_t count = std::min<std::uint64_t>(chunkRows, rows - first);
-        const bool last = first + count == static_cast<std::uint64_t>(rows);
-        const std::uint64_t bytes = (count - 1) * rowBytes + (last ? lastRowBytes : rowBytes);
-        if (!source.Read(dataOffset + first * rowBytes,
-                         std::span(buffer.data(), static_cast<std::size_t>(bytes)))) {
-            return std::nullopt;
+    // Decodes stored rows [begin, end), a megabyte of rows at a time: the file streams through
+    // a buffer that stays in cache.
+    auto decodeRows = [&](std::uint64_t begin, std::uint64_t end) {
+        const std::uint64_t chunkRows =
+            std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / rowBytes);
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
+        for (std::uint64_t first = begin; first < end; first += chunkRows) {
+            const std::uint64_t count = std::min<std::uint64_t>(chunkRows, end - first);
+            const bool last = first + count == static_cast<std::uint64_t>(rows);
+            const std::uint64_t bytes = (count - 1) * rowBytes + (last ? lastRowBytes : rowBytes);
+            if (!source.Read(dataOffset + first * rowBytes,
+                             std::span(buffer.data(), static_cast<std::size_t>(bytes)))) {
+                return false;
+            }
+            for (std::uint64_t i = 0; i < count; ++i) {
+                const int stored = static_cast<int>(first + i);
+                const int y = header.topDown ? stored : rows - 1 - stored;
+                std::uint8_t* alphaRow = alpha != nullptr
+                                             ? alpha->data() + static_cast<std::size_t>(y) * width
+                                             : nullptr;
+                decoder.Decode(buffer.data() + i * rowBytes, bitmap->Row(y), alphaRow);
+            }
         }
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const int stored = static_cast<int>(first + i);
-            const int y = header.topDown ? stored : rows - 1 - stored;
-            std::uint8_t* alphaRow =
-                alpha != nullptr ? alpha->data() + static_cast<std::size_t>(y) * width : nullptr;
-            decoder.Decode(buffer.data() + i * rowBytes, bitmap->Row(y), alphaRow);
-        }
+        return true;
+    };
+
+    // Most of a large decode is the kernel clearing fresh pages for the picture as it is first
+    // written; halves decoded on two threads clear them on two cores.
+    const std::uint64_t total = static_cast<std::uint64_t>(rows);
+    const bool split = static_cast<std::uint64_t>(width) * rows >= kParallelFrom &&
+                       std::thread::hardware_concurrency() >= 2;
+    if (!split) {
+        if (!decodeRows(0, total)) return std::nullopt;
+    } else {
+        bool firstHalf = false;
+        std::thread helper([&] { firstHalf = decodeRows(0, total / 2); });
+        const bool secondHalf = decodeRows(total / 2, total);
+        helper.join();
+        if (!firstHalf || !secondHalf) return std::nullopt;
     }
     return bitmap;
 }

@@ -1,0 +1,69 @@
+// Decoding and encoding speed of the picture files. Reads the files that make-bench-files
+// writes into the folder named by QV_BENCH_DATA (default: bench-data in the working folder).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/picture/IconWriter.h"
+#include "common/picture/Picture.h"
+
+namespace qv::picture {
+namespace {
+
+std::filesystem::path Data(const char* name) {
+    const char* folder = std::getenv("QV_BENCH_DATA");
+    return std::filesystem::path(folder != nullptr ? folder : "bench-data") / name;
+}
+
+void Decode(benchmark::State& state, const char* name, EntryRule rule) {
+    const auto file = Data(name);
+    if (!std::filesystem::exists(file)) {
+        state.SkipWithError(("missing " + file.string()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Picture picture = LoadPicture(file, rule);
+        if (picture.kind == PictureKind::None) state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(picture.image.Data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+
+BENCHMARK_CAPTURE(Decode, Rgb24_1024, "rgb24-1024.bmp", EntryRule::Converter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, Rgb24_4096, "rgb24-4096.bmp", EntryRule::Converter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, Rgb24_12000, "rgb24-12000.bmp", EntryRule::Converter)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(Decode, Pal8_4096, "pal8-4096.bmp", EntryRule::Converter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, Rle8_4096, "rle8-4096.bmp", EntryRule::Converter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, Rgb32_4096, "rgb32-4096.bmp", EntryRule::Converter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, MultiIconEditor, "multi.ico", EntryRule::Editor)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Decode, MultiIconConverterPng, "multi.ico", EntryRule::Converter)
+    ->Unit(benchmark::kMicrosecond);
+
+void EncodeIcon32(benchmark::State& state) {
+    raster::Bitmap image(32, 32, raster::kWhite);
+    for (int y = 4; y < 28; ++y) {
+        for (int x = 4; x < 28; ++x)
+            image.At(x, y) = raster::MakePixel(x * 8, y * 8, 40);
+    }
+    for (auto _ : state) {
+        IconSaving saving;
+        saving.Add(image);
+        std::string bytes = EncodeIcon(*saving.MakeIcon(0));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(EncodeIcon32)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qv::picture
