@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "common/picture/Picture.h"
@@ -181,6 +183,32 @@ TEST(IconFiles, BrokenFilesGiveNothingOrASanePicture) {
     EXPECT_EQ(
         LargestDifference(smile.image, *EntryOracle(kData / "ico" / "image-rs" / "smile.ico", 0)),
         0);
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Truncation, EveryPrefixOfAFileGivesNothingOrASanePicture) {
+    for (const fs::path& file :
+         {kData / "bmpsuite" / "g" / "pal8.bmp", kData / "bmpsuite" / "g" / "pal4rle.bmp",
+          kData / "ico" / "image-rs" / "smile.ico",
+          kData / "ico" / "image-rs" / "png-32bpp-alpha.ico"}) {
+        const auto bytes = ReadBytes(file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        for (std::size_t length = 0; length < bytes.size(); ++length) {
+            const MemorySource source(std::span(bytes.data(), length));
+            ExpectNothingOrSanePicture(LoadPicture(source, EntryRule::Editor), file);
+        }
+    }
+    // An uncompressed bitmap may lack the padding of its last row (127 pixels, 1 byte of
+    // padding), but not a pixel of it.
+    const auto pal8 = ReadBytes(kData / "bmpsuite" / "g" / "pal8.bmp");
+    const MemorySource unpadded(std::span(pal8.data(), pal8.size() - 1));
+    EXPECT_EQ(LoadPicture(unpadded, EntryRule::Editor).kind, PictureKind::Bitmap);
+    const MemorySource cut(std::span(pal8.data(), pal8.size() - 2));
+    EXPECT_EQ(LoadPicture(cut, EntryRule::Editor).kind, PictureKind::None);
 }
 
 TEST(KindTest, TellsTheKindFromTheContentNotTheName) {
