@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/settings/Profile.h"
+
+namespace qv::settings {
+
+// One key of a program's settings section: its kind, default and the field of the program's
+// state record it fills. A table of these is read and written in its own order, so the key
+// strings and their rules stand in one place.
+template <class Record>
+struct SettingKey {
+    enum class Kind { Integer, Flag, Text };
+
+    const char* key;
+    Kind kind;
+    std::int16_t Record::*number = nullptr;  // Integer and Flag
+    std::string Record::*text = nullptr;     // Text
+    std::int16_t defaultNumber = 0;
+    const char* defaultText = "";
+    // Integer values a menu item can carry; others read as the default. Null: any 16-bit value.
+    bool (*allowed)(std::int32_t) = nullptr;
+};
+
+template <class Record>
+SettingKey<Record> IntegerKey(const char* key, std::int16_t Record::*field, std::int16_t fallback,
+                              bool (*allowed)(std::int32_t) = nullptr) {
+    return {key, SettingKey<Record>::Kind::Integer, field, nullptr, fallback, "", allowed};
+}
+
+template <class Record>
+SettingKey<Record> FlagKey(const char* key, std::int16_t Record::*field) {
+    return {key, SettingKey<Record>::Kind::Flag, field, nullptr, -1, "", nullptr};
+}
+
+template <class Record>
+SettingKey<Record> TextKey(const char* key, std::string Record::*field, const char* fallback) {
+    return {key, SettingKey<Record>::Kind::Text, nullptr, field, 0, fallback, nullptr};
+}
+
+// Text values are read through a buffer of 200 characters.
+inline constexpr std::size_t kTextBuffer = 201;
+
+template <class Record>
+void ReadKeys(const Profile& profile, const char* section,
+              const std::vector<SettingKey<Record>>& keys, Record& record) {
+    using Kind = typename SettingKey<Record>::Kind;
+    for (const auto& k : keys) {
+        switch (k.kind) {
+            case Kind::Text:
+                record.*k.text = profile.GetString(section, k.key, k.defaultText, kTextBuffer);
+                break;
+            case Kind::Flag:
+                record.*k.number = profile.GetInt(section, k.key, -1) != 0 ? -1 : 0;
+                break;
+            case Kind::Integer: {
+                // Values beyond 16 bits, or that name no menu item, fall back to the default.
+                const std::int32_t value = profile.GetInt(section, k.key, k.defaultNumber);
+                const bool fits = value >= std::numeric_limits<std::int16_t>::min() &&
+                                  value <= std::numeric_limits<std::int16_t>::max();
+                record.*k.number = fits && (k.allowed == nullptr || k.allowed(value))
+                                       ? static_cast<std::int16_t>(value)
+                                       : k.defaultNumber;
+                break;
+            }
+        }
+    }
+}
+
+// The keys' values as the file stores them: decimal integers, flags as "1" or "0", texts as held.
+template <class Record>
+std::vector<std::pair<std::string, std::string>> KeyValues(
+    const std::vector<SettingKey<Record>>& keys, const Record& record) {
+    using Kind = typename SettingKey<Record>::Kind;
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto& k : keys) {
+        switch (k.kind) {
+            case Kind::Text:
+                values.emplace_back(k.key, record.*k.text);
+                break;
+            case Kind::Flag:
+                values.emplace_back(k.key, record.*k.number != 0 ? "1" : "0");
+                break;
+            case Kind::Integer:
+                values.emplace_back(k.key, std::to_string(record.*k.number));
+                break;
+        }
+    }
+    return values;
+}
+
+}  // namespace qv::settings

@@ -1,0 +1,125 @@
+#include "editor/canvas/Canvas.h"
+
+#include <algorithm>
+
+#include "common/raster/Blit.h"
+
+namespace qv::editor {
+
+namespace {
+
+bool GridShown(const Editor& editor) {
+    return editor.ports.mainWindow.ItemChecked(Menu::Options, 0);
+}
+bool LineGrid(const Editor& editor) {
+    return editor.ports.mainWindow.ItemChecked(Menu::GridType, 0);
+}
+
+raster::Rect Union(const raster::Rect& a, const raster::Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// The canvas pixels the selection frame runs on.
+raster::Rect FrameArea(const DocumentSlot& slot) {
+    const int edge = kIconSize * slot.ZoomFactor;
+    const CanvasRect& r = slot.SelectionRect;
+    const int x2 = r.X2 >= edge ? r.X2 - 1 : r.X2;
+    const int y2 = r.Y2 >= edge ? r.Y2 - 1 : r.Y2;
+    return raster::RectFromCorners(r.X1, r.Y1, x2, y2);
+}
+
+}  // namespace
+
+void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;
+    DocumentSlot& slot = state.Active();
+    DocumentWindow& window = *slot.Window;
+    const int z = slot.ZoomFactor;
+
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, kIconSize - 1);
+    y2 = std::min(y2, kIconSize - 1);
+
+    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    raster::StretchBlt(window.EditIcon, x1 * z, y1 * z, w * z, h * z, window.Pic_Image, x1, y1, w,
+                       h, raster::RasterOp::Copy);
+    raster::Rect changed{x1 * z, y1 * z, (x2 + 1) * z, (y2 + 1) * z};
+    if (GridShown(editor)) ApplyGrid(editor, window.EditIcon, x1, y1, x2, y2);
+
+    if (IsSet(slot.SelectionFloating)) {
+        const IconRect& source = slot.FloatSource;
+        const int fw = source.Right - source.Left, fh = source.Bottom - source.Top;
+        const bool copy = IsSet(state.FloatCopyMode);
+        raster::StretchBlt(window.EditIcon, slot.SelectionRect.X1, slot.SelectionRect.Y1, fw * z,
+                           fh * z, copy ? window.Pic_Work : window.Pic_TempImage, source.Left,
+                           source.Top, fw, fh,
+                           copy ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+        changed = Union(changed, {slot.SelectionRect.X1, slot.SelectionRect.Y1,
+                                  slot.SelectionRect.X1 + fw * z, slot.SelectionRect.Y1 + fh * z});
+    }
+    editor.ports.documents.Repaint(state.ActiveDocument, changed);
+    if (IsSet(slot.SelectionActive)) DrawSelectionFrame(editor);
+}
+
+void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, int y2) {
+    if (!editor.state.ActiveOpen()) return;
+    const DocumentSlot& slot = editor.state.Active();
+    const int z = slot.ZoomFactor;
+    raster::BitBlt(canvas, z * x1, z * y1, z * (x2 - x1 + 1), z * (y2 - y1 + 1), slot.Window->Grid,
+                   z * x1, z * y1, raster::RasterOp::And);
+}
+
+void BuildGrid(Editor& editor, int slotNumber) {
+    if (slotNumber < 1 || slotNumber > kSlots) return;
+    DocumentSlot& slot = editor.state.Documents[slotNumber];
+    if (slot.DocumentOpen != kTrue || !IsSet(CheckAnyDocumentOpen(editor.state))) return;
+    const int z = slot.ZoomFactor;
+    const int size = slot.Window->EditIcon.Width();
+    raster::Bitmap& grid = slot.Window->Grid;
+    grid = raster::Bitmap(size, size, raster::kWhite);
+    if (LineGrid(editor)) {
+        const raster::Pen pen{raster::kBlack, 1, raster::PenStyle::Solid, raster::PenMode::Copy};
+        for (int i = 1; i <= kIconSize; ++i) {
+            raster::DrawLine(grid, 0, i * z, size, i * z, pen);
+            raster::DrawLine(grid, i * z, 0, i * z, size, pen);
+        }
+    } else {
+        for (int i = 0; i < kIconSize; ++i) {
+            for (int j = 0; j < kIconSize; ++j) {
+                raster::SetPixel(grid, j * z + z / 2, i * z + z / 2, raster::kBlack);
+            }
+        }
+    }
+}
+
+void DrawSelectionFrame(Editor& editor) {
+    if (!editor.state.ActiveOpen()) return;
+    DocumentSlot& slot = editor.state.Active();
+    DocumentWindow& window = *slot.Window;
+    window.CanvasPen.mode = raster::PenMode::Invert;
+    window.CanvasPen.style =
+        IsSet(slot.SelectionFloating) ? raster::PenStyle::Solid : raster::PenStyle::Dotted;
+    const raster::Rect area = FrameArea(slot);
+    raster::DrawFrame(window.EditIcon, area.left, area.top, area.right - 1, area.bottom - 1,
+                      window.CanvasPen);
+    window.CanvasPen.style = raster::PenStyle::Solid;
+    editor.ports.documents.Repaint(editor.state.ActiveDocument, area);
+}
+
+void CopyImageTo(Editor& editor, raster::Bitmap& target) {
+    if (!editor.state.ActiveOpen()) return;
+    target = editor.state.Active().Window->Pic_Image;
+}
+
+void PaintCanvas(Editor& editor) {
+    if (editor.state.ActiveOpen()) RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+}
+
+}  // namespace qv::editor

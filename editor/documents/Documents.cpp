@@ -1,0 +1,274 @@
+#include "editor/documents/Documents.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "common/picture/Picture.h"
+#include "editor/canvas/Canvas.h"
+#include "editor/edit/Enabling.h"
+
+namespace qv::editor {
+
+namespace {
+
+constexpr const char* kIconFilter = "Icon Files (*.ico)|*.ico";
+constexpr const char* kIconExtension = "ICO";
+constexpr const char* kUntitled = "[untitled";
+// A document window at 8:1, in twips.
+constexpr int kWindowWidth = 3990, kWindowHeight = 4275;
+
+std::string UntitledName(int slot) {
+    return std::string(kUntitled) + " " + std::to_string(slot) + "]";
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+int FirstFreeSlot(const EditorState& state) {
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        if (state.Documents[slot].DocumentOpen == kFalse) return slot;
+    }
+    return 0;
+}
+
+bool Untitled(const DocumentWindow& window) {
+    return window.Caption.rfind(kUntitled, 0) == 0;
+}
+
+void ShowWarning(Editor& editor, const std::string& title, const std::string& text) {
+    editor.ports.dialogs.ShowMessage(title, MessageIcon::Exclamation, MessageButtons::Ok, text);
+}
+
+void SetCaption(Editor& editor, int slot, const std::string& caption) {
+    editor.state.Documents[slot].Window->Caption = caption;
+    editor.ports.documents.SetCaption(slot, caption);
+}
+
+// Where an open comes from decides the caption and the texts of its messages.
+struct OpenRequest {
+    std::string path;
+    std::string caption;
+    const std::string* notIconText;
+};
+
+void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool fromDialog) {
+    EditorState& state = editor.state;
+    if (FirstFreeSlot(state) == 0) {
+        ShowWarning(editor, "Icon Creation Error", messages::kNoFreeSlot);
+        return;
+    }
+    std::optional<OpenRequest> request = given;
+    if (fromDialog) {
+        const auto choice = editor.ports.dialogs.OpenFile("*.ico", kIconFilter, kIconExtension);
+        if (!choice) return;
+        request = OpenRequest{choice->path, choice->title, &messages::kNotIconFromDialog};
+    }
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const DocumentSlot& document = state.Documents[slot];
+        if (document.DocumentOpen == kTrue && document.Window->ImageTag == request->path) {
+            ShowWarning(editor, "Load Error",
+                        "File " + Upper(request->caption) + " already loaded!");
+            return;
+        }
+    }
+
+    editor.ports.mainWindow.SetBusy(true);
+    picture::Picture test = picture::LoadPicture(request->path, picture::EntryRule::Editor);
+    if (test.kind != picture::PictureKind::Icon) {
+        editor.ports.mainWindow.SetBusy(false);
+        ShowWarning(editor, "Load Error", *request->notIconText);
+        return;
+    }
+    NewDocument(editor);
+    const int slot = state.ActiveDocument;
+    DocumentWindow& window = *state.Documents[slot].Window;
+    window.Pic_Image = picture::EditorImage(test.image);
+    window.ImageTag = request->path;
+    UpdateRecentFiles(editor, RecentMode::Add, request->path);
+    SetCaption(editor, slot, request->caption);
+    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    editor.ports.mainWindow.SetBusy(false);
+}
+
+}  // namespace
+
+void DocumentLoad(Editor& editor, int slotNumber) {
+    DocumentSlot& slot = editor.state.Documents[slotNumber];
+    slot.Window = std::make_unique<DocumentWindow>();
+    DocumentWindow& window = *slot.Window;
+    // The canvas's design size: 256 x 256 pixels inside its border, so 8:1.
+    window.EditIcon = raster::Bitmap(8 * kIconSize, 8 * kIconSize, raster::kWhite);
+    window.Tag = std::to_string(slotNumber);
+    slot.ZoomFactor = static_cast<std::int16_t>(window.EditIcon.Width() / kIconSize);
+    for (raster::Bitmap& undo : window.Pic_Undo)
+        undo = raster::Bitmap(kIconSize, kIconSize);
+    slot.SelectionActive = kFalse;
+    slot.SelectionFloating = kFalse;
+    slot.ZoomScrollValue = 34;
+    slot.UndoIndex = -1;
+    window.UndoTag = "-1";
+}
+
+void DocumentActivate(Editor& editor, int slotNumber) {
+    EditorState& state = editor.state;
+    if (slotNumber < 1 || slotNumber > kSlots || !state.Documents[slotNumber].Window) return;
+    state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
+    DocumentSlot& slot = state.Active();
+    const int undoTop = std::atoi(slot.Window->UndoTag.c_str());
+
+    if (IsSet(slot.SelectionActive) && !IsSet(slot.SelectionFloating) &&
+        state.SelectionCommandsEnabled == kFalse) {
+        SetSelectionCommandsEnabled(editor, kTrue);
+    }
+    if (IsSet(state.SelectionCommandsEnabled) &&
+        (!IsSet(slot.SelectionActive) || IsSet(slot.SelectionFloating))) {
+        SetSelectionCommandsEnabled(editor, kFalse);
+    }
+    if (IsSet(slot.SelectionActive) || IsSet(slot.SelectionFloating)) state.CurrentTool = 0;
+    if (slot.UndoIndex <= undoTop) {
+        SetUndoRedoEnabled(editor, ToFlag(slot.UndoIndex >= 0), ToFlag(slot.UndoIndex < undoTop));
+    }
+    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+}
+
+bool DocumentUnload(Editor& editor, int slotNumber) {
+    EditorState& state = editor.state;
+    if (slotNumber < 1 || slotNumber > kSlots || !state.Documents[slotNumber].Window) return true;
+    state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
+    DocumentSlot& slot = state.Active();
+    if (slot.DocumentModified == kTrue) {
+        const Answer answer = editor.ports.dialogs.ShowMessage(
+            "Question", MessageIcon::Question, MessageButtons::YesNoCancel,
+            std::string("Save changes to:") + kCR + slot.Window->Caption + kCR);
+        bool refuse = answer == Answer::Cancel;
+        if (answer == Answer::Yes) {
+            SaveDocument(editor, SaveMode::Save);
+            refuse = slot.DocumentModified == kTrue;
+        }
+        if (refuse) {
+            if (IsSet(state.ClosingAll)) state.CloseCancelled = kTrue;
+            return false;
+        }
+    }
+    slot.DocumentOpen = kFalse;
+    if (!IsSet(CheckAnyDocumentOpen(state))) UpdateNoDocumentCommands(editor);
+    slot.Window.reset();
+    return true;
+}
+
+void NewDocument(Editor& editor) {
+    EditorState& state = editor.state;
+    const int slotNumber = FirstFreeSlot(state);
+    if (slotNumber == 0) {
+        ShowWarning(editor, "Icon Creation Error", messages::kNoFreeSlot);
+        return;
+    }
+    UpdateNoDocumentCommands(editor);
+    state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
+    DocumentSlot& slot = state.Documents[slotNumber];
+    slot.DocumentModified = kFalse;
+    slot.DocumentOpen = kTrue;
+    if (!slot.Window) DocumentLoad(editor, slotNumber);
+    slot.Window->ImageTag = UntitledName(slotNumber);
+    slot.Window->Caption = UntitledName(slotNumber);
+    editor.ports.documents.Create(slotNumber);
+    // The view may have activated another window meanwhile; the new document is the active one.
+    state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
+    editor.ports.documents.SetCaption(slotNumber, slot.Window->Caption);
+    editor.ports.documents.SetSizeTwips(slotNumber, kWindowWidth, kWindowHeight);
+    const auto edge = static_cast<std::int16_t>(kIconSize * slot.ZoomFactor);
+    slot.SelectionRect = {0, 0, edge, edge};
+    if (editor.ports.mainWindow.ItemChecked(Menu::Options, 0)) BuildGrid(editor, slotNumber);
+    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+}
+
+void OpenWithDialog(Editor& editor) {
+    OpenIconFile(editor, std::nullopt, true);
+}
+
+void OpenRecentFile(Editor& editor, int entry) {
+    if (entry < 1 || entry > kRecentFiles) return;
+    const std::string path = editor.state.RecentFiles[entry];
+    OpenIconFile(editor, OpenRequest{path, path, &messages::kNotIconFromPath}, false);
+}
+
+void OpenIconPath(Editor& editor, const std::string& path) {
+    OpenIconFile(editor, OpenRequest{path, path, &messages::kNotIconFromPath}, false);
+}
+
+void SaveDocument(Editor& editor, SaveMode mode) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;
+    const int slot = state.ActiveDocument;
+    DocumentWindow& window = *state.Active().Window;
+    std::string target = window.ImageTag;
+    if (mode == SaveMode::SaveAs || Untitled(window)) {
+        const auto choice = editor.ports.dialogs.SaveFile(
+            Untitled(window) ? "*.ico" : window.ImageTag, kIconFilter, kIconExtension);
+        if (!choice) return;
+        target = choice->path;
+        SetCaption(editor, slot, choice->title);
+        window.ImageTag = target;
+    }
+    UpdateRecentFiles(editor, RecentMode::Add, target);
+    WriteIconFile(editor, target);
+}
+
+bool WriteIconFile(Editor& editor, const std::string& path) {
+    DocumentSlot& slot = editor.state.Active();
+    editor.IconSaving.Add(slot.Window->Pic_Image);
+    const auto icon = editor.IconSaving.MakeIcon(0);
+    slot.Window->Pic_Save = icon->OverWhite();
+    const bool written = picture::WriteIconFile(path, *icon);
+    editor.IconSaving.Clear();
+    // Only a file that was really written counts as saved: otherwise the close prompt would let
+    // the drawing go.
+    if (written) {
+        slot.DocumentModified = kFalse;
+    } else {
+        ShowWarning(editor, "Save Error",
+                    std::string("WARNING!") + kCR + "The icon could not be saved to:" + kCR + path);
+    }
+    return written;
+}
+
+void UpdateRecentFiles(Editor& editor, RecentMode mode, const std::string& path) {
+    EditorState& state = editor.state;
+    auto count = [&] {
+        state.RecentCount = static_cast<std::int16_t>(
+            std::count_if(state.RecentFiles.begin() + 1, state.RecentFiles.end(),
+                          [](const std::string& entry) { return !entry.empty(); }));
+    };
+    bool changed = mode == RecentMode::Add;
+    if (mode == RecentMode::Add) {
+        count();
+        if (std::find(state.RecentFiles.begin() + 1, state.RecentFiles.end(), path) !=
+            state.RecentFiles.end()) {
+            changed = false;
+        } else if (!state.RecentFiles[kRecentFiles].empty()) {
+            std::move_backward(state.RecentFiles.begin() + 1,
+                               state.RecentFiles.begin() + kRecentFiles, state.RecentFiles.end());
+            state.RecentFiles[1] = path;
+        } else {
+            // Right after the last filled entry; the first empty one, so that a list with a
+            // gap (edited by hand) never loses an entry.
+            *std::find(state.RecentFiles.begin() + 1, state.RecentFiles.end(), std::string()) =
+                path;
+        }
+    }
+    if (mode == RecentMode::Add && !changed) return;
+    count();
+    MainWindowPort& window = editor.ports.mainWindow;
+    window.SetItemVisible(Menu::File, 8, state.RecentCount > 0);
+    for (int entry = 1; entry <= kRecentFiles; ++entry) {
+        if (state.RecentFiles[entry].empty()) continue;
+        window.SetItemCaption(Menu::File, 8 + entry, state.RecentFiles[entry]);
+        window.SetItemVisible(Menu::File, 8 + entry, true);
+    }
+}
+
+}  // namespace qv::editor

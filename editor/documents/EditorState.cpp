@@ -1,0 +1,13 @@
+#include "editor/documents/EditorState.h"
+
+namespace qv::editor {
+
+Flag CheckAnyDocumentOpen(EditorState& state) {
+    state.AnyDocumentOpen = kFalse;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        if (state.Documents[slot].DocumentOpen == kTrue) state.AnyDocumentOpen = kTrue;
+    }
+    return state.AnyDocumentOpen;
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/Flags.h"
+#include "common/raster/Bitmap.h"
+#include "common/raster/Draw.h"
+
+namespace qv::editor {
+
+inline constexpr int kSlots = 15;
+inline constexpr int kIconSize = 32;
+inline constexpr int kUndoImages = 12;
+inline constexpr int kRecentFiles = 5;
+
+// A drag rectangle in canvas pixels, not normalised: (X1, Y1) where the drag began.
+struct CanvasRect {
+    std::int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+// A rectangle in icon pixels, normalised, right and bottom exclusive.
+struct IconRect {
+    std::int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// What a document window owns: its canvas, its hidden buffers and the texts it carries. It lives
+// from the window's load to its unload.
+struct DocumentWindow {
+    raster::Bitmap
+        EditIcon;  // the canvas's drawing area, 32·Z pixels square (the view adds the border)
+    raster::Bitmap Pic_Image{kIconSize, kIconSize, raster::kWhite};
+    raster::Bitmap Pic_Mask{kIconSize, kIconSize, raster::kBlack};
+    raster::Bitmap Pic_TempImage{kIconSize, kIconSize, raster::kWhite};
+    raster::Bitmap Pic_TempMask{kIconSize, kIconSize, raster::kWhite};
+    raster::Bitmap Pic_Work{kIconSize, kIconSize, raster::kWhite};
+    raster::Bitmap Pic_Save{kIconSize, kIconSize, raster::kWhite};
+    raster::Bitmap Grid;
+    std::array<raster::Bitmap, kUndoImages> Pic_Undo;
+
+    std::string Tag;       // the slot number as text
+    std::string ImageTag;  // the document's path, or "[untitled N]"
+    std::string UndoTag;   // UndoTop as text
+    std::string Caption;
+    Flag CircleShown = kFalse;
+    raster::Pen CanvasPen{raster::kBlack, 1, raster::PenStyle::Solid, raster::PenMode::Invert};
+};
+
+// One of the 15 slots of the document table (entry 0 is never used).
+struct DocumentSlot {
+    std::unique_ptr<DocumentWindow> Window;  // DocumentWindows: made on first use after a close
+    Flag DocumentOpen = kFalse;
+    Flag DocumentModified = kFalse;
+    std::int16_t ZoomFactor = 8;
+    std::int16_t ZoomScrollValue = 34;
+    std::int16_t UndoIndex = -1;
+    CanvasRect SelectionRect;
+    Flag SelectionActive = kFalse;
+    Flag SelectionFloating = kFalse;
+    Flag SelectionMovable = kFalse;
+    std::int16_t GrabX = 0, GrabY = 0;
+    IconRect SelectionPixels;
+    IconRect FloatSource;
+};
+
+// The editor's one state record. Field names are the programs' own; every rule that reads or
+// writes them lives in the editor's core.
+struct EditorState {
+    std::array<DocumentSlot, kSlots + 1> Documents;
+    std::int16_t ActiveDocument = 0;
+    Flag AnyDocumentOpen = kFalse;
+
+    std::int16_t CurrentTool = 3;
+    std::int16_t BrushSize = 1;
+    std::int16_t BrushHalfWidth = 0;
+    std::int16_t DragButton = 0;
+    Flag FloatCopyMode = kTrue;
+    float CircleCenterX = 0, CircleCenterY = 0, CircleAspect = 0, CircleRadius = 0;
+    Flag SelectionCommandsEnabled = kFalse;
+    Flag UndoStepping = kFalse;
+    Flag ClosingAll = kFalse;
+    Flag CloseCancelled = kFalse;
+
+    Flag PaletteShown = kTrue;
+    Flag ToolBoxShown = kTrue;
+    Flag PreviewLoaded = kFalse;
+    Flag IconPreviewShown = kTrue;
+    Flag UndoPreviewShown = kTrue;
+    Flag ZoomControlShown = kTrue;
+    Flag ToolBarShown = kTrue;
+    Flag GridOn = kTrue;
+    std::int16_t GridType = 0;
+
+    std::int16_t MainWindowState = 0;
+    std::int16_t MainWindowTop = 150;
+    std::int16_t MainWindowLeft = 1335;
+    std::int16_t MainWindowWidth = 7095;
+    std::int16_t MainWindowHeight = 6585;
+    std::int16_t PaletteTop = -1, PaletteLeft = -1;
+    std::int16_t ToolBoxTop = -1, ToolBoxLeft = -1;
+    std::int16_t PreviewTop = -1, PreviewLeft = -1;
+    std::string PaletteForeColor = "&H00000000&";
+    std::string PaletteBackColor = "&H80000005&";
+    std::int16_t PreviewBorder = 1;
+
+    std::string ConverterPath = "(None)";
+    std::string SetupPath = "(None)";
+    Flag SettingsLoading = kFalse;
+    std::array<std::string, kRecentFiles + 1> RecentFiles;  // entries 1..5; "" is empty
+    std::int16_t RecentCount = 0;
+
+    DocumentSlot& Active() { return Documents[ActiveDocument]; }
+    bool ActiveOpen() const { return Documents[ActiveDocument].DocumentOpen == kTrue; }
+};
+
+// The any-document-open test: sets AnyDocumentOpen from slots 1 to 15 and returns it.
+Flag CheckAnyDocumentOpen(EditorState& state);
+
+}  // namespace qv::editor

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "editor/shell/Editor.h"
+
+namespace qv::editor {
+
+// The four routines that enable and disable menu items and toolbar buttons together.
+void SetUndoRedoEnabled(Editor& editor, Flag undo, Flag redo);
+void UpdatePasteEnabled(Editor& editor);
+void SetSelectionCommandsEnabled(Editor& editor, Flag enabled);
+void UpdateNoDocumentCommands(Editor& editor);
+
+}  // namespace qv::editor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "editor/shell/Editor.h"
+
+namespace qv::editor {
+
+// Menu handlers, each given the clicked item's index.
+void FileCommand(Editor& editor, int index);
+void OptionsCommand(Editor& editor, int index);
+void GridTypeCommand(Editor& editor, int index);
+void BrushCommand(Editor& editor, int index);
+void HelpCommand(Editor& editor, int index);
+// A main toolbar button, by its key ("New", "Open", "Save", "Cut", ...).
+void ToolBarCommand(Editor& editor, const std::string& key);
+
+// Starting the companion programs from the folders of the shared settings section.
+void LaunchConverter(Editor& editor);
+void LaunchSetup(Editor& editor);
+
+}  // namespace qv::editor

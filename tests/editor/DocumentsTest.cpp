@@ -1,0 +1,250 @@
+#include "editor/documents/Documents.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/picture/Picture.h"
+#include "editor/shell/Startup.h"
+#include "tests/editor/FakePorts.h"
+
+namespace qv::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestEditor;
+
+const fs::path kData = QV_TESTDATA;
+const std::string kSmile = (kData / "ico" / "image-rs" / "smile.ico").string();
+
+class DocumentsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { MainWindowLoad(t.editor); }
+    EditorState& state() { return t.editor.state; }
+    TestEditor t;
+};
+
+TEST_F(DocumentsTest, NewDocumentsFillTheLowestFreeSlotsUpToFifteen) {
+    for (int i = 1; i <= kSlots; ++i)
+        NewDocument(t.editor);
+    EXPECT_EQ(state().ActiveDocument, 15);
+    EXPECT_EQ(t.documents.captions[7], "[untitled 7]");
+    EXPECT_EQ(state().Documents[7].Window->ImageTag, "[untitled 7]");
+    EXPECT_EQ(state().Documents[7].Window->Tag, "7");
+
+    NewDocument(t.editor);
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].title, "Icon Creation Error");
+    EXPECT_EQ(t.dialogs.messages[0].text,
+              "WARNING!\rIt's not possible to load more than 15 icons.  Close some and try again.");
+    // The same message, without a dialog, for every way of opening.
+    OpenWithDialog(t.editor);
+    OpenIconPath(t.editor, kSmile);
+    EXPECT_EQ(t.dialogs.messages.size(), 3u);
+    EXPECT_TRUE(t.dialogs.fileDialogs.empty());
+
+    t.documents.Close(4);
+    NewDocument(t.editor);
+    EXPECT_EQ(state().ActiveDocument, 4);
+    EXPECT_EQ(t.documents.captions[4], "[untitled 4]");
+}
+
+TEST_F(DocumentsTest, ANewDocumentIsWhiteAt8To1WithTheWholeCanvasAsItsRectangle) {
+    NewDocument(t.editor);
+    const DocumentSlot& slot = state().Documents[1];
+    EXPECT_EQ(slot.ZoomFactor, 8);
+    EXPECT_EQ(slot.ZoomScrollValue, 34);
+    EXPECT_EQ(slot.UndoIndex, -1);
+    EXPECT_EQ(slot.SelectionRect.X2, 256);
+    EXPECT_EQ(slot.SelectionRect.Y2, 256);
+    EXPECT_EQ(slot.DocumentModified, kFalse);
+    EXPECT_EQ(t.documents.sizes[1], (std::pair<int, int>{3990, 4275}));
+    EXPECT_TRUE(slot.Window->Pic_Image == raster::Bitmap(32, 32, raster::kWhite));
+    EXPECT_EQ(slot.Window->EditIcon.Width(), 256);
+}
+
+TEST_F(DocumentsTest, DocumentCommandsAreEnabledExactlyWhileADocumentIsOpen) {
+    auto documentCommands = [&] {
+        return t.mainWindow.ItemEnabled(Menu::File, 2) && t.mainWindow.ItemEnabled(Menu::File, 3) &&
+               t.mainWindow.ItemEnabled(Menu::Edit, 8) && t.mainWindow.ButtonEnabled(3);
+    };
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::File, 2));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::File, 3));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 8));
+    NewDocument(t.editor);
+    EXPECT_TRUE(documentCommands());
+    NewDocument(t.editor);
+    EXPECT_TRUE(documentCommands());
+    t.documents.Close(1);
+    EXPECT_TRUE(documentCommands());
+    t.documents.Close(2);
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::File, 2));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 8));
+    EXPECT_FALSE(t.mainWindow.ButtonEnabled(3));
+    EXPECT_EQ(state().AnyDocumentOpen, kFalse);
+    EXPECT_EQ(state().ActiveDocument, 2);  // still names the freed slot
+}
+
+TEST_F(DocumentsTest, PasteFollowsTheClipboardAtTheLastCheck) {
+    t.clipboard.hasBitmap = true;
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 5));  // no document yet
+    // New checks the clipboard before its slot counts as open, so the first document does not
+    // enable Paste; the second does.
+    NewDocument(t.editor);
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 5));
+    NewDocument(t.editor);
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(Menu::Edit, 5));
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(Menu::Edit, 6));
+    EXPECT_TRUE(t.mainWindow.ButtonEnabled(7));
+    t.clipboard.hasBitmap = false;
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(Menu::Edit, 5));  // until the next check
+    t.documents.Close(1);
+    t.documents.Close(2);
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 5));
+}
+
+TEST_F(DocumentsTest, OpeningAnIconDrawsItOverWhiteAndListsIt) {
+    OpenIconPath(t.editor, kSmile);
+    ASSERT_EQ(state().ActiveDocument, 1);
+    const DocumentWindow& window = *state().Documents[1].Window;
+    const auto expected = picture::LoadPicture(kSmile, picture::EntryRule::Editor);
+    EXPECT_TRUE(window.Pic_Image == picture::EditorImage(expected.image));
+    EXPECT_EQ(window.ImageTag, kSmile);
+    EXPECT_EQ(t.documents.captions[1], kSmile);
+    EXPECT_EQ(state().RecentFiles[1], kSmile);
+    EXPECT_EQ(state().Documents[1].DocumentModified, kFalse);
+    EXPECT_EQ(t.mainWindow.busyDepth, 0);
+    // The canvas shows the image magnified.
+    EXPECT_EQ(window.EditIcon.At(8 * 10 + 3, 8 * 12 + 5) & raster::kColourBits,
+              window.Pic_Image.At(10, 12) & raster::kColourBits);
+}
+
+TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpening) {
+    const std::string textA =
+        "WARNING!\rThis file is not a Windows compatible icon.  If you want to convert a bitmap "
+        "to an icon, use the Bitmaps Converter instead";
+    const std::string textB =
+        "WARNING!\rThis file is not a Windows compatible icon or no longer available.  If you "
+        "want to convert a bitmap to an icon, use the Bitmaps Converter instead";
+    const std::string bitmap = (kData / "bmpsuite" / "g" / "pal8.bmp").string();
+
+    t.dialogs.files.push_back(FileChoice{bitmap, "pal8.bmp"});
+    OpenWithDialog(t.editor);
+    OpenIconPath(t.editor, "/no/such/file.ico");
+    OpenIconPath(t.editor, "\"" + kSmile + "\"");  // quotes are part of the path
+    state().RecentFiles[1] = "/gone.ico";
+    OpenRecentFile(t.editor, 1);
+    ASSERT_EQ(t.dialogs.messages.size(), 4u);
+    EXPECT_EQ(t.dialogs.messages[0].text, textA);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(t.dialogs.messages[i].title, "Load Error");
+        EXPECT_EQ(t.dialogs.messages[i].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(t.dialogs.messages[i].text, textB);
+    }
+    EXPECT_EQ(CheckAnyDocumentOpen(state()), kFalse);
+    EXPECT_EQ(state().RecentFiles[1], "/gone.ico");  // a missing recent file stays listed
+    EXPECT_EQ(t.mainWindow.busyDepth, 0);
+}
+
+TEST_F(DocumentsTest, TheSamePathCannotBeOpenedTwice) {
+    t.dialogs.files.push_back(FileChoice{kSmile, "smile.ico"});
+    OpenWithDialog(t.editor);
+    EXPECT_EQ(t.dialogs.fileDialogs[0], "open *.ico Icon Files (*.ico)|*.ico ICO");
+    t.dialogs.files.push_back(FileChoice{kSmile, "smile.ico"});
+    OpenWithDialog(t.editor);
+    OpenRecentFile(t.editor, 1);
+    ASSERT_EQ(t.dialogs.messages.size(), 2u);
+    EXPECT_EQ(t.dialogs.messages[0].text, "File SMILE.ICO already loaded!");
+    EXPECT_EQ(t.dialogs.messages[1].text, "File " + testing::Upper(kSmile) + " already loaded!");
+    EXPECT_EQ(CheckAnyDocumentOpen(state()), kTrue);
+    EXPECT_EQ(state().Documents[2].DocumentOpen, kFalse);
+}
+
+class SavingTest : public DocumentsTest {
+  protected:
+    std::string File(const std::string& name) { return t.folder + "/" + name; }
+};
+
+TEST_F(SavingTest, SavingANewDocumentAsksForANameAndWritesAnIcon) {
+    NewDocument(t.editor);
+    state().Documents[1].Window->Pic_Image.At(3, 4) = raster::MakePixel(200, 10, 10);
+    state().Documents[1].DocumentModified = kTrue;
+
+    SaveDocument(t.editor, SaveMode::Save);  // cancelled
+    EXPECT_EQ(t.dialogs.fileDialogs.back(), "save *.ico Icon Files (*.ico)|*.ico ICO");
+    EXPECT_EQ(state().Documents[1].DocumentModified, kTrue);
+    EXPECT_EQ(t.documents.captions[1], "[untitled 1]");
+
+    const std::string path = File("my icon ü.ico");
+    t.dialogs.files.push_back(FileChoice{path, "my icon ü.ico"});
+    SaveDocument(t.editor, SaveMode::Save);
+    EXPECT_EQ(state().Documents[1].DocumentModified, kFalse);
+    EXPECT_EQ(t.documents.captions[1], "my icon ü.ico");
+    EXPECT_EQ(state().Documents[1].Window->ImageTag, path);
+    EXPECT_EQ(state().RecentFiles[1], path);
+    const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
+    ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
+    EXPECT_TRUE(saved.image == state().Documents[1].Window->Pic_Image);
+
+    // Save goes to the path now; Save As offers it.
+    SaveDocument(t.editor, SaveMode::Save);
+    EXPECT_EQ(t.dialogs.fileDialogs.size(), 2u);
+    SaveDocument(t.editor, SaveMode::SaveAs);
+    EXPECT_EQ(t.dialogs.fileDialogs.back(), "save " + path + " Icon Files (*.ico)|*.ico ICO");
+}
+
+TEST_F(SavingTest, AFailedWriteIsReportedAndTheDocumentStaysModified) {
+    NewDocument(t.editor);
+    state().Documents[1].DocumentModified = kTrue;
+    const std::string path = File("missing folder/a.ico");
+    t.dialogs.files.push_back(FileChoice{path, "a.ico"});
+    SaveDocument(t.editor, SaveMode::Save);
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].title, "Save Error");
+    EXPECT_EQ(t.dialogs.messages[0].text, "WARNING!\rThe icon could not be saved to:\r" + path);
+    EXPECT_EQ(state().Documents[1].DocumentModified, kTrue);
+
+    // So the close prompt's Yes keeps the window open.
+    t.dialogs.answers.push_back(Answer::Yes);
+    t.documents.Close(1);
+    EXPECT_EQ(state().Documents[1].DocumentOpen, kTrue);
+}
+
+TEST_F(SavingTest, TheClosePromptSavesDiscardsOrKeepsTheWindow) {
+    NewDocument(t.editor);
+    t.documents.Close(1);  // unmodified: no question
+    EXPECT_TRUE(t.dialogs.messages.empty());
+
+    NewDocument(t.editor);
+    state().Documents[1].DocumentModified = kTrue;
+    t.dialogs.answers = {Answer::Cancel, Answer::Yes, Answer::No};
+    t.documents.Close(1);  // Cancel
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].title, "Question");
+    EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(t.dialogs.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(t.dialogs.messages[0].text, "Save changes to:\r[untitled 1]\r");
+    EXPECT_EQ(state().Documents[1].DocumentOpen, kTrue);
+    t.documents.Close(1);  // Yes, then the save dialog is cancelled
+    EXPECT_EQ(state().Documents[1].DocumentOpen, kTrue);
+    t.documents.Close(1);  // No
+    EXPECT_EQ(state().Documents[1].DocumentOpen, kFalse);
+}
+
+TEST_F(SavingTest, TheRecentListAppendsUntilFullThenTakesNewPathsAtTheFront) {
+    for (const char* name : {"a", "b", "c"})
+        UpdateRecentFiles(t.editor, RecentMode::Add, name);
+    EXPECT_EQ(state().RecentFiles[1], "a");
+    EXPECT_EQ(state().RecentFiles[3], "c");
+    EXPECT_FALSE((t.mainWindow.hidden[{Menu::File, 8}]));
+    EXPECT_EQ((t.mainWindow.captions[{Menu::File, 11}]), "c");
+    UpdateRecentFiles(t.editor, RecentMode::Add, "b");  // already listed: no change
+    for (const char* name : {"d", "e", "f"})
+        UpdateRecentFiles(t.editor, RecentMode::Add, name);
+    const std::array<std::string, 6> expected{"", "f", "a", "b", "c", "d"};
+    EXPECT_EQ(state().RecentFiles, expected);
+    EXPECT_EQ((t.mainWindow.captions[{Menu::File, 9}]), "f");
+}
+
+}  // namespace
+}  // namespace qv::editor
