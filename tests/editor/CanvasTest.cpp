@@ -1,0 +1,125 @@
+#include "editor/canvas/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/shell/Commands.h"
+#include "editor/shell/Startup.h"
+#include "tests/editor/FakePorts.h"
+
+namespace qv::editor {
+namespace {
+
+using raster::kBlack;
+using raster::kWhite;
+using testing::TestEditor;
+
+const raster::Pixel kRed = raster::MakePixel(255, 0, 0);
+
+class CanvasTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainWindowLoad(t.editor);
+        NewDocument(t.editor);
+    }
+    DocumentSlot& slot() { return t.editor.state.Documents[1]; }
+    DocumentWindow& window() { return *slot().Window; }
+    // Switches the document to z:1, as the zoom control will.
+    void Zoom(int z) {
+        slot().ZoomFactor = static_cast<std::int16_t>(z);
+        window().EditIcon = raster::Bitmap(32 * z, 32 * z);
+        BuildGrid(t.editor, 1);
+    }
+    raster::Rect LastRepaint() const { return t.documents.repaints.back().second; }
+    TestEditor t;
+};
+
+TEST_F(CanvasTest, RepaintsTheClampedRectangleInAnyOrder) {
+    FillRect(window().Pic_Image, {0, 0, 32, 32}, kRed);
+    OptionsCommand(t.editor, 0);  // grid off, for plain pixels
+    window().EditIcon = raster::Bitmap(256, 256, kWhite);
+    RenderPixelRect(t.editor, -3, 40, 5, 2);
+    EXPECT_EQ(LastRepaint(), (raster::Rect{0, 16, 48, 256}));
+    EXPECT_EQ(window().EditIcon.At(47, 16), kRed);
+    EXPECT_EQ(window().EditIcon.At(48, 16), kWhite);
+    EXPECT_EQ(window().EditIcon.At(0, 15), kWhite);
+    RenderPixelRect(t.editor, 31, 31, 0, 0);
+    EXPECT_EQ(LastRepaint(), (raster::Rect{0, 0, 256, 256}));
+    EXPECT_TRUE(window().EditIcon == raster::Bitmap(256, 256, kRed));
+}
+
+TEST_F(CanvasTest, TheLineGridMarksEveryEighthRowAndColumnButTheFirst) {
+    RenderPixelRect(t.editor, 0, 0, 31, 31);
+    const raster::Bitmap& canvas = window().EditIcon;
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(canvas.At(i, 3), i % 8 == 0 && i > 0 ? kBlack : kWhite) << i;
+        EXPECT_EQ(canvas.At(3, i), i % 8 == 0 && i > 0 ? kBlack : kWhite) << i;
+    }
+}
+
+TEST_F(CanvasTest, AtOneToOneTheGridCoversTheWholeCanvas) {
+    Zoom(1);
+    RenderPixelRect(t.editor, 0, 0, 31, 31);
+    raster::Bitmap expected(32, 32, kBlack);
+    expected.At(0, 0) = kWhite;
+    EXPECT_TRUE(window().EditIcon == expected);
+    GridTypeCommand(t.editor, 1);  // dotted
+    EXPECT_TRUE(window().EditIcon == raster::Bitmap(32, 32, kBlack));
+}
+
+TEST_F(CanvasTest, AtTwoToOneTheDotsStandOnOddPixels) {
+    GridTypeCommand(t.editor, 1);
+    Zoom(2);
+    RenderPixelRect(t.editor, 0, 0, 31, 31);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            EXPECT_EQ(window().EditIcon.At(x, y), x % 2 == 1 && y % 2 == 1 ? kBlack : kWhite);
+        }
+    }
+}
+
+TEST_F(CanvasTest, TheSelectionFrameRunsOnTheEdgesAndDrawingItTwiceRestores) {
+    RenderPixelRect(t.editor, 0, 0, 31, 31);
+    const raster::Bitmap before = window().EditIcon;
+    slot().SelectionRect = {0, 0, 256, 256};
+    DrawSelectionFrame(t.editor);
+    const raster::Bitmap framed = window().EditIcon;
+    EXPECT_FALSE(framed == before);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const bool edge = x == 0 || x == 255 || y == 0 || y == 255;
+            if (!edge) {
+                ASSERT_EQ(framed.At(x, y), before.At(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_NE(framed.At(0, 0), before.At(0, 0));
+    DrawSelectionFrame(t.editor);
+    EXPECT_TRUE(window().EditIcon == before);
+}
+
+TEST_F(CanvasTest, AnInvertingFloatingSelectionLeavesBlackLiftedPixelsUnchanged) {
+    OptionsCommand(t.editor, 0);
+    FillRect(window().Pic_Image, {0, 0, 32, 32}, kRed);
+    FillRect(window().Pic_TempImage, {0, 0, 4, 4}, kBlack);
+    window().Pic_TempImage.At(1, 1) = kWhite;
+    slot().SelectionFloating = kTrue;
+    t.editor.state.FloatCopyMode = kFalse;
+    slot().FloatSource = {0, 0, 4, 4};
+    slot().SelectionRect = {16, 16, 48, 48};
+    RenderPixelRect(t.editor, 0, 0, 31, 31);
+    EXPECT_EQ(window().EditIcon.At(16, 16), kRed);
+    EXPECT_EQ(window().EditIcon.At(16 + 8, 16 + 8), raster::MakePixel(0, 255, 255));
+}
+
+TEST_F(CanvasTest, NothingIsDrawnWithoutAnOpenActiveDocument) {
+    t.documents.Close(1);
+    const auto repaints = t.documents.repaints.size();
+    RenderPixelRect(t.editor, 0, 0, 31, 31);
+    DrawSelectionFrame(t.editor);
+    PaintCanvas(t.editor);
+    BuildGrid(t.editor, 1);
+    EXPECT_EQ(t.documents.repaints.size(), repaints);
+}
+
+}  // namespace
+}  // namespace qv::editor

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/settings/ProfileFile.h"
+#include "editor/documents/Documents.h"
+#include "editor/shell/Commands.h"
+#include "editor/shell/Settings.h"
+#include "editor/shell/Startup.h"
+#include "tests/editor/FakePorts.h"
+
+namespace qv::editor {
+namespace {
+
+using testing::TestEditor;
+
+void WriteText(const std::string& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Startup, WithoutASettingsFileTheEditorStartsWithItsDefaults) {
+    TestEditor t;
+    SplashLoad(t.editor);
+    MainWindowLoad(t.editor);
+    const WindowPlacement p = t.mainWindow.placement;
+    EXPECT_EQ(p.top, 150);
+    EXPECT_EQ(p.left, 1335);
+    EXPECT_EQ(p.width, 7095);
+    EXPECT_EQ(p.height, 6585);
+    EXPECT_EQ(p.state, 0);
+    EXPECT_TRUE(t.mainWindow.barShown);
+    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::View, 7));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::Options, 0));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::GridType, 0));
+    EXPECT_FALSE(t.mainWindow.ItemChecked(Menu::GridType, 1));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::Brush, 1));
+    EXPECT_EQ(t.editor.state.CurrentTool, 3);
+    EXPECT_EQ(t.editor.state.ConverterPath, "(None)");
+    EXPECT_EQ(t.editor.state.PaletteBackColor, "&H80000005&");
+    EXPECT_EQ(t.mainWindow.status, "");
+    // Every Edit item that acts is off; only the Flip and Rotate parents stay on.
+    for (int index : {0, 1, 3, 4, 5, 6, 7, 8, 10}) {
+        EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, index)) << index;
+    }
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(Menu::Edit, 11));
+    for (int button : {3, 5, 6, 7, 9, 10})
+        EXPECT_FALSE(t.mainWindow.ButtonEnabled(button));
+    EXPECT_TRUE((t.mainWindow.hidden[{Menu::File, 8}]));  // no recent files: no separator
+}
+
+TEST(Startup, TheCommandLineOpensItsIconOrReportsIt) {
+    TestEditor bad("\"/tmp/quoted path.ico\"");
+    MainWindowLoad(bad.editor);
+    ASSERT_EQ(bad.dialogs.messages.size(), 1u);
+    EXPECT_EQ(bad.dialogs.messages[0].title, "Load Error");
+    EXPECT_EQ(CheckAnyDocumentOpen(bad.editor.state), kFalse);
+
+    TestEditor good(std::string(QV_TESTDATA) + "/ico/image-rs/smile.ico");
+    MainWindowLoad(good.editor);
+    EXPECT_TRUE(good.dialogs.messages.empty());
+    EXPECT_EQ(good.editor.state.Documents[1].DocumentOpen, kTrue);
+}
+
+TEST(Settings, StoredValuesAreReadAsThePlatformReadsThemAndOddOnesFallBack) {
+    TestEditor t;
+    const std::string path(250, 'p');
+    WriteText(t.editor.settingsFile.string(),
+              "[QRVL]\nMPpath=/opt/quorvell\n"
+              "[DRVN]\n"
+              "Main_WindowTop=300\nMain_WindowLeft=-45\nMain_WindowWidth=40000\n"
+              "Main_ToolBar=7\nMain_Grid=shown\nMain_GridType=5\nMain_BrushSize=3\n"
+              "ToolBox_CurrentTool=9\nPalette_BackColor=-2147483643\n"
+              "Recent_2=" +
+                  path + "\n");
+    ReadSettings(t.editor.state, t.editor.settingsFile);
+    const EditorState& s = t.editor.state;
+    EXPECT_EQ(s.ConverterPath, "/opt/quorvell");
+    EXPECT_EQ(s.SetupPath, "(None)");
+    EXPECT_EQ(s.MainWindowTop, 300);
+    EXPECT_EQ(s.MainWindowLeft, -45);    // used as read, even off the screen
+    EXPECT_EQ(s.MainWindowWidth, 7095);  // beyond 16 bits: the default
+    EXPECT_EQ(s.ToolBarShown, kTrue);    // "7" is shown
+    EXPECT_EQ(s.GridOn, kFalse);         // a word reads as 0
+    EXPECT_EQ(s.GridType, 0);
+    EXPECT_EQ(s.BrushSize, 1);
+    EXPECT_EQ(s.CurrentTool, 3);
+    EXPECT_EQ(s.PaletteBackColor, "-2147483643");
+    EXPECT_EQ(s.RecentFiles[1], "");
+    EXPECT_EQ(s.RecentFiles[2], path.substr(0, 200));
+    EXPECT_EQ(s.SettingsLoading, kFalse);
+}
+
+TEST(Settings, AFirstRunWritesTheTwentyFourKeysInOrderAndNoEmptyRecentEntries) {
+    TestEditor t;
+    WriteText(t.editor.settingsFile.string(), "[MRPH]\nMain_WindowTop=600\n[QRVL]\nDVpath=/x\n");
+    t.editor.state.ToolBarShown = 7;  // any non-zero flag is written "1"
+    WriteSettings(t.editor.state, t.editor.settingsFile);
+    EXPECT_EQ(ReadText(t.editor.settingsFile.string()),
+              "[MRPH]\nMain_WindowTop=600\n[QRVL]\nDVpath=/x\n"
+              "[DRVN]\n"
+              "Main_WindowState=0\nMain_WindowTop=150\nMain_WindowLeft=1335\n"
+              "Main_WindowWidth=7095\nMain_WindowHeight=6585\nMain_ToolBar=1\nMain_Grid=1\n"
+              "Main_GridType=0\nMain_BrushSize=1\nPalette=1\nPalette_WindowTop=-1\n"
+              "Palette_WindowLeft=-1\nPalette_ForeColor=&H00000000&\n"
+              "Palette_BackColor=&H80000005&\nToolBox=1\nToolBox_WindowTop=-1\n"
+              "ToolBox_WindowLeft=-1\nToolBox_CurrentTool=3\nIcon Preview=1\nUndo Preview=1\n"
+              "Zoom Control=1\nPreview_WindowTop=-1\nPreview_WindowLeft=-1\n"
+              "Preview_PreviewBorder=1\n");
+}
+
+TEST(Closing, ARefusedPromptStopsTheClosingAndWritesNothing) {
+    TestEditor t;
+    MainWindowLoad(t.editor);
+    NewDocument(t.editor);
+    NewDocument(t.editor);
+    t.editor.state.Documents[1].DocumentModified = kTrue;
+    t.editor.state.Documents[2].DocumentModified = kTrue;
+    t.dialogs.answers = {Answer::No, Answer::Cancel};
+    EXPECT_FALSE(MainWindowQueryUnload(t.editor));
+    EXPECT_EQ(t.editor.state.Documents[1].DocumentOpen, kFalse);
+    EXPECT_EQ(t.editor.state.Documents[2].DocumentOpen, kTrue);
+    EXPECT_EQ(t.editor.state.ClosingAll, kFalse);
+    EXPECT_EQ(t.editor.state.CloseCancelled, kFalse);
+    EXPECT_FALSE(std::filesystem::exists(t.editor.settingsFile));
+
+    t.dialogs.answers = {Answer::No};
+    EXPECT_TRUE(MainWindowQueryUnload(t.editor));
+    EXPECT_TRUE(std::filesystem::exists(t.editor.settingsFile));
+}
+
+TEST(Closing, CapturesTheMarksAndPlacementButNotAMinimisedPlacement) {
+    TestEditor t;
+    MainWindowLoad(t.editor);
+    OptionsCommand(t.editor, 0);  // grid off
+    GridTypeCommand(t.editor, 1);
+    BrushCommand(t.editor, 5);
+    t.mainWindow.placement = {10, 20, 3000, 4000, 1};
+    UpdateRecentFiles(t.editor, RecentMode::Add, "/icons/a.ico");
+    EXPECT_TRUE(MainWindowQueryUnload(t.editor));
+    const auto profile = settings::LoadProfile(t.editor.settingsFile);
+    EXPECT_EQ(profile.GetInt("DRVN", "Main_Grid", -1), 0);
+    EXPECT_EQ(profile.GetInt("DRVN", "Main_GridType", -1), 1);
+    EXPECT_EQ(profile.GetInt("DRVN", "Main_BrushSize", -1), 5);
+    EXPECT_EQ(profile.GetInt("DRVN", "Main_WindowState", -1), 1);
+    EXPECT_EQ(profile.GetInt("DRVN", "Main_WindowTop", -1), 150);
+    EXPECT_EQ(profile.GetString("DRVN", "Recent_1", "", 201), "/icons/a.ico");
+
+    // The next start restores the placement, then minimises.
+    TestEditor next;
+    std::filesystem::copy_file(t.editor.settingsFile, next.editor.settingsFile);
+    SplashLoad(next.editor);
+    MainWindowLoad(next.editor);
+    EXPECT_EQ(next.mainWindow.placement.top, 150);
+    EXPECT_EQ(next.mainWindow.placement.state, 1);
+    EXPECT_TRUE(next.mainWindow.ItemChecked(Menu::Brush, 5));
+    EXPECT_FALSE(next.mainWindow.ItemChecked(Menu::Brush, 1));
+    EXPECT_EQ((next.mainWindow.captions[{Menu::File, 9}]), "/icons/a.ico");
+}
+
+TEST(Commands, BrushAndGridMarksFollowTheirMenus) {
+    TestEditor t;
+    MainWindowLoad(t.editor);
+    BrushCommand(t.editor, 2);
+    BrushCommand(t.editor, 2);  // choosing the checked brush keeps it checked
+    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::Brush, 2));
+    EXPECT_FALSE(t.mainWindow.ItemChecked(Menu::Brush, 1));
+    EXPECT_EQ(t.editor.state.BrushSize, 2);
+    BrushCommand(t.editor, 3);  // names no item
+    EXPECT_EQ(t.editor.state.BrushSize, 2);
+
+    OptionsCommand(t.editor, 0);
+    EXPECT_FALSE(t.mainWindow.ItemChecked(Menu::Options, 0));
+    EXPECT_EQ(t.editor.state.GridOn, kTrue);  // the field follows only at closing
+    GridTypeCommand(t.editor, 1);
+    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::GridType, 1));
+    EXPECT_FALSE(t.mainWindow.ItemChecked(Menu::GridType, 0));
+    EXPECT_EQ(t.mainWindow.busyDepth, 0);
+}
+
+TEST(Commands, HelpAndToolbarButtonsRunTheirCommands) {
+    TestEditor t;
+    MainWindowLoad(t.editor);
+    HelpCommand(t.editor, 0);
+    HelpCommand(t.editor, 2);
+    ToolBarCommand(t.editor, "Help");
+    EXPECT_EQ(t.dialogs.quickHelp, 2);
+    EXPECT_EQ(t.dialogs.about, 1);
+    ToolBarCommand(t.editor, "New");
+    EXPECT_EQ(t.editor.state.Documents[1].DocumentOpen, kTrue);
+    FileCommand(t.editor, 7);
+    EXPECT_EQ(t.mainWindow.closeRequests, 1);
+}
+
+TEST(Launching, StartsTheCompanionsFromTheirFoldersOrExplains) {
+    TestEditor t;
+    t.editor.state.ConverterPath = "C:\\Quorvell\\";
+    FileCommand(t.editor, 5);
+    OptionsCommand(t.editor, 3);
+    ASSERT_EQ(t.processes.commands.size(), 2u);
+    EXPECT_EQ(t.processes.commands[0], "C:\\Quorvell\\\\Morphell.exe");
+    EXPECT_EQ(t.processes.commands[1], "(None)\\QVsetup.exe");
+    ASSERT_EQ(t.dialogs.messages.size(), 2u);
+    EXPECT_EQ(t.dialogs.messages[0].title, "Shell Error");
+    EXPECT_EQ(t.dialogs.messages[0].text,
+              "WARNING!!!\rYou did not correctly configured the path of Morphell in the Quorvell "
+              "Setup program.");
+    EXPECT_EQ(t.dialogs.messages[1].text,
+              "WARNING!!!\rYou first have to configure the path of the setup program in the "
+              "Quorvell Setup program (QVSETUP.EXE) before running it from Drawvane <Set "
+              "Options...> menu.");
+    t.processes.starts = true;
+    FileCommand(t.editor, 5);
+    EXPECT_EQ(t.dialogs.messages.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qv::editor
