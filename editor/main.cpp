@@ -1,10 +1,47 @@
 #include <QApplication>
+#include <QTimer>
+#include <string>
 
+#include "common/settings/ProfileFile.h"
+#include "common/ui/FixedWindows.h"
+#include "common/ui/QtPlatform.h"
+#include "editor/documents/DocumentViews.h"
+#include "editor/shell/EditorDialogs.h"
 #include "editor/shell/MainWindow.h"
+#include "editor/shell/Startup.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    qv::editor::MainWindow window;
-    window.show();
+    // The main window appears only after the splash has gone; the program ends with it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The argument text is one icon path: the arguments joined with single blanks.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+
+    using namespace qv::editor;
+    MainWindow window;
+    EditorDialogs dialogs(&window);
+    DocumentViews documents(window.DocumentArea());
+    qv::ui::QtClipboard clipboard;
+    qv::ui::QtProcesses processes;
+    Editor editor(EditorPorts{window, dialogs, documents, clipboard, processes},
+                  qv::settings::SettingsFilePath(), commandLine);
+    window.Attach(&editor);
+    documents.Attach(&editor);
+    QObject::connect(&window, &MainWindow::Closed, &app, &QApplication::quit);
+
+    qv::ui::SplashWindow splash(qv::ui::Program::Editor);
+    splash.show();
+    SplashLoad(editor);
+    constexpr int kSplashMilliseconds = 15000;
+    QTimer::singleShot(kSplashMilliseconds, &window, [&] {
+        splash.close();
+        MainWindowLoad(editor);
+        window.ShowAsPlaced();
+    });
     return app.exec();
 }

@@ -118,8 +118,4 @@ void CopyImageTo(Editor& editor, raster::Bitmap& target) {
     target = editor.state.Active().Window->Pic_Image;
 }
 
-void PaintCanvas(Editor& editor) {
-    if (editor.state.ActiveOpen()) RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
-}
-
 }  // namespace qv::editor

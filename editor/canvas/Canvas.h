@@ -21,7 +21,4 @@ void DrawSelectionFrame(Editor& editor);
 // The target becomes a copy of the active document's 32 x 32 image.
 void CopyImageTo(Editor& editor, raster::Bitmap& target);
 
-// The canvas's Paint event, whichever window received it: repaints the active document.
-void PaintCanvas(Editor& editor);
-
 }  // namespace qv::editor

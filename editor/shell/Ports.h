@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/Ports.h"
 #include "common/raster/Rect.h"
 
 namespace qv::editor {
@@ -10,20 +11,10 @@ namespace qv::editor {
 // The menus of the main window, whose items are addressed by index.
 enum class Menu { File, Edit, EditFlip, EditRotate, View, Options, GridType, Brush, Help };
 
-enum class MessageIcon { Exclamation, Question, Stop };
-enum class MessageButtons { Ok, YesNoCancel };
-enum class Answer { Ok, Yes, No, Cancel };
-
 // A main window's place in twips and its state (0 normal, 1 minimised, 2 maximised).
 struct WindowPlacement {
     int top = 0, left = 0, width = 0, height = 0;
     int state = 0;
-};
-
-// What a file dialog returns unless the user cancelled: the full path and the file title.
-struct FileChoice {
-    std::string path;
-    std::string title;
 };
 
 // The main window as the core drives it: menu items and toolbar buttons by index, the bar, the
@@ -75,19 +66,6 @@ class DocumentWindowPort {
     virtual void Close(int slot) = 0;
     // The canvas pixels (of the drawing area, right and bottom exclusive) that changed.
     virtual void Repaint(int slot, const raster::Rect& area) = 0;
-};
-
-class ClipboardPort {
-  public:
-    virtual ~ClipboardPort() = default;
-    virtual bool HasBitmap() const = 0;
-};
-
-// Starts a program as a separate process, never through a shell; false when it cannot start.
-class ProcessPort {
-  public:
-    virtual ~ProcessPort() = default;
-    virtual bool Start(const std::string& command) = 0;
 };
 
 struct EditorPorts {

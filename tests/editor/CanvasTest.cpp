@@ -116,7 +116,6 @@ TEST_F(CanvasTest, NothingIsDrawnWithoutAnOpenActiveDocument) {
     const auto repaints = t.documents.repaints.size();
     RenderPixelRect(t.editor, 0, 0, 31, 31);
     DrawSelectionFrame(t.editor);
-    PaintCanvas(t.editor);
     BuildGrid(t.editor, 1);
     EXPECT_EQ(t.documents.repaints.size(), repaints);
 }

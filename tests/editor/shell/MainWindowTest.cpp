@@ -1,20 +1,155 @@
+#include "editor/shell/MainWindow.h"
+
+#include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
-#include "editor/shell/MainWindow.h"
+#include "editor/canvas/CanvasWidget.h"
+#include "editor/documents/DocumentViews.h"
+#include "editor/shell/Startup.h"
+#include "tests/editor/FakePorts.h"
+
+using namespace qv::editor;
+
+// The real main window and document windows, with scripted dialogs.
+struct Harness {
+    Harness()
+        : folder(testing::TestEditor::MakeFolder()),
+          documents(window.DocumentArea()),
+          editor(EditorPorts{window, dialogs, documents, clipboard, processes},
+                 folder + "/QRVL.INI", "") {
+        window.Attach(&editor);
+        documents.Attach(&editor);
+    }
+    ~Harness() { std::filesystem::remove_all(folder); }
+
+    std::string folder;
+    MainWindow window;
+    testing::FakeDialogs dialogs;
+    DocumentViews documents;
+    testing::FakeClipboard clipboard;
+    testing::FakeProcesses processes;
+    Editor editor;
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void opensAsAnEmptyMultipleDocumentFrameCaptionedDrawvane() {
-        qv::editor::MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    void everyMenuItemHasItsCaptionShortcutAndIndex() {
+        MainWindow window;
         QCOMPARE(window.windowTitle(), QString("Drawvane"));
-        QVERIFY(window.DocumentArea() != nullptr);
-        QCOMPARE(window.centralWidget(), window.DocumentArea());
-        QVERIFY(window.DocumentArea()->subWindowList().isEmpty());
+        const struct {
+            Menu menu;
+            int index;
+            const char* caption;
+            const char* shortcut;
+        } items[] = {
+            {Menu::File, 0, "&New", ""},
+            {Menu::File, 1, "&Open...", ""},
+            {Menu::File, 2, "&Save As...", "Ctrl+A"},
+            {Menu::File, 3, "Sa&ve", "Ctrl+S"},
+            {Menu::File, 5, "Morphell", ""},
+            {Menu::File, 7, "E&xit", "Ctrl+X"},
+            {Menu::Edit, 0, "&Undo", "Ctrl+Z"},
+            {Menu::Edit, 1, "R&edo", "Ctrl+Q"},
+            {Menu::Edit, 3, "Cu&t", "Shift+Del"},
+            {Menu::Edit, 4, "&Copy", "Ctrl+Ins"},
+            {Menu::Edit, 5, "&Paste", "Shift+Ins"},
+            {Menu::Edit, 6, "Paste &Opaque", "Ctrl+O"},
+            {Menu::Edit, 7, "&Delete", "Del"},
+            {Menu::Edit, 8, "&Select All", ""},
+            {Menu::Edit, 10, "&Invert", "Ctrl+I"},
+            {Menu::Edit, 11, "&Flip", ""},
+            {Menu::Edit, 12, "&Rotate", ""},
+            {Menu::EditFlip, 0, "&Horizontal", "Ctrl+H"},
+            {Menu::EditFlip, 1, "&Vertical", "Ctrl+V"},
+            {Menu::EditRotate, 0, "90\u00b0 &Right", "Ctrl+R"},
+            {Menu::EditRotate, 1, "90\u00b0 &Left", "Ctrl+L"},
+            {Menu::View, 0, "&Arrange Toolboxes", ""},
+            {Menu::View, 1, "&Hide All", ""},
+            {Menu::View, 2, "&Show All", ""},
+            {Menu::View, 4, "&Icon Preview", ""},
+            {Menu::View, 5, "&Palette", ""},
+            {Menu::View, 6, "&Undo Window", ""},
+            {Menu::View, 7, "Too&lbar", ""},
+            {Menu::View, 8, "&Tool Selection", ""},
+            {Menu::View, 9, "&Zoom Control", ""},
+            {Menu::Options, 0, "&Grid", "Ctrl+G"},
+            {Menu::Options, 1, "Grid &Type", ""},
+            {Menu::Options, 3, "&Set Options...", ""},
+            {Menu::GridType, 0, "&Line Grid", ""},
+            {Menu::GridType, 1, "&Dotted Grid", ""},
+            {Menu::Brush, 1, "&Small  (1x1)", "Shift+F1"},
+            {Menu::Brush, 2, "&Medium  (3x3)", "Shift+F2"},
+            {Menu::Brush, 5, "&Large  (5x5)", "Shift+F3"},
+            {Menu::Help, 0, "&Quick Help...", ""},
+            {Menu::Help, 2, "&About...", ""},
+        };
+        for (const auto& item : items) {
+            const QAction* action = window.Item(item.menu, item.index);
+            QVERIFY2(action != nullptr, item.caption);
+            QCOMPARE(action->text(), QString::fromUtf8(item.caption));
+            QCOMPARE(action->shortcut(), QKeySequence(QString::fromUtf8(item.shortcut)));
+        }
+        for (int index : {8, 9, 10, 11, 12, 13})
+            QVERIFY(!window.Item(Menu::File, index)->isVisible());
+        const char* keys[] = {"New",   "Open",  "Save",  nullptr, "Cut",   "Copy",
+                              "Paste", nullptr, "Undo1", "Undo2", nullptr, "Help"};
+        for (int button = 1; button <= 12; ++button) {
+            const QAction* action = window.ToolButton(button);
+            if (keys[button - 1] == nullptr) {
+                QVERIFY(action == nullptr);
+            } else {
+                QCOMPARE(action->objectName(), QString(keys[button - 1]));
+            }
+        }
+        QCOMPARE(window.ToolButton(10)->toolTip(), QString("Redo"));
+    }
+
+    void clicksReachTheCoreAndTheCoreSetsTheMarks() {
+        Harness h;
+        MainWindowLoad(h.editor);
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        QVERIFY(!h.window.Item(Menu::File, 3)->isEnabled());
+
+        h.window.Item(Menu::Brush, 5)->trigger();
+        QVERIFY(h.window.Item(Menu::Brush, 5)->isChecked());
+        QVERIFY(!h.window.Item(Menu::Brush, 1)->isChecked());
+        h.window.Item(Menu::Brush, 5)->trigger();  // the checked brush stays checked
+        QVERIFY(h.window.Item(Menu::Brush, 5)->isChecked());
+        QCOMPARE(h.editor.state.BrushSize, std::int16_t{5});
+
+        h.window.ToolButton(1)->trigger();  // New
+        const auto windows = h.window.DocumentArea()->subWindowList();
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows[0]->windowTitle(), QString("[untitled 1]"));
+        QCOMPARE(h.window.DocumentArea()->activeSubWindow(), windows[0]);
+        QCOMPARE(windows[0]->widget()->size(), QSize(258, 258));
+        QVERIFY(h.window.Item(Menu::File, 3)->isEnabled());
+        QVERIFY(h.window.ToolButton(3)->isEnabled());
+
+        h.window.Item(Menu::Help, 2)->trigger();
+        QCOMPARE(h.dialogs.about, 1);
+        h.window.Item(Menu::Options, 0)->trigger();
+        QVERIFY(!h.window.Item(Menu::Options, 0)->isChecked());
+
+        QVERIFY(h.window.close());
+        QVERIFY(std::filesystem::exists(h.editor.settingsFile));
+    }
+
+    void theMainWindowAppearsQuicklyAfterTheSplash() {
+        // Reported, not asserted: from the splash timer's handler to the window on screen.
+        Harness h;
+        QElapsedTimer timer;
+        timer.start();
+        MainWindowLoad(h.editor);
+        h.window.ShowAsPlaced();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        qInfo("main window shown %.1f ms after the splash timer fired",
+              static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
 };
 

@@ -1,0 +1,114 @@
+#include "common/ui/QtPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+
+#include "common/ProgramPath.h"
+#include "common/Units.h"
+
+namespace qv::ui {
+
+namespace {
+
+QString Text(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QChar('\r'), QChar('\n'));
+    return shown;
+}
+
+// "Icon Files (*.ico)|*.ico" shows as "Icon Files (*.ico)".
+QString QtFilter(const std::string& filter) {
+    return QString::fromStdString(filter.substr(0, filter.find('|')));
+}
+
+std::optional<FileChoice> FileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const std::string& fileName, const std::string& filter,
+                                     const std::string& defaultExtension) {
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter(QtFilter(filter));
+    dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).toLower());
+    const QFileInfo initial(QString::fromStdString(fileName));
+    if (!fileName.empty() && fileName.find('*') == std::string::npos) {
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().first();
+    return FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()};
+}
+
+}  // namespace
+
+Answer ShowMessageBox(QWidget* parent, const std::string& title, MessageIcon icon,
+                      MessageButtons buttons, const std::string& text) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setText(Text(text));
+    box.setIcon(icon == MessageIcon::Question ? QMessageBox::Question
+                : icon == MessageIcon::Stop   ? QMessageBox::Critical
+                                              : QMessageBox::Warning);
+    if (buttons == MessageButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        default:
+            return buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+
+std::optional<FileChoice> OpenFileDialog(QWidget* parent, const std::string& fileName,
+                                         const std::string& filter,
+                                         const std::string& defaultExtension) {
+    return FileDialog(parent, QFileDialog::AcceptOpen, fileName, filter, defaultExtension);
+}
+
+std::optional<FileChoice> SaveFileDialog(QWidget* parent, const std::string& fileName,
+                                         const std::string& filter,
+                                         const std::string& defaultExtension) {
+    return FileDialog(parent, QFileDialog::AcceptSave, fileName, filter, defaultExtension);
+}
+
+void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QScreen* screen = QApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
+    const double top = PixelsToTwips(area.height()) * 0.85 / 2 - heightTwips / 2.0;
+    const double left = PixelsToTwips(area.width()) / 2.0 - widthTwips / 2.0;
+    window->move(area.left() + TwipsToPixels(static_cast<int>(Nearest(left))),
+                 area.top() + TwipsToPixels(static_cast<int>(Nearest(top))));
+    QApplication::restoreOverrideCursor();
+}
+
+bool QtClipboard::HasBitmap() const {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasImage();
+}
+
+bool QtProcesses::Start(const std::string& command) {
+    const QString program = QString::fromStdString(NativeProgramPath(command));
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable()) return false;
+    return QProcess::startDetached(file.absoluteFilePath(), {});
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "common/Ports.h"
+
+namespace qv::ui {
+
+// A message box with the programs' title, icon and buttons; CR in the text breaks the line.
+Answer ShowMessageBox(QWidget* parent, const std::string& title, MessageIcon icon,
+                      MessageButtons buttons, const std::string& text);
+
+// Qt's own file dialogs (so tests can drive them). filter "Icon Files (*.ico)|*.ico"; the
+// default extension is appended when the chosen name has none. Nothing when cancelled.
+std::optional<FileChoice> OpenFileDialog(QWidget* parent, const std::string& fileName,
+                                         const std::string& filter,
+                                         const std::string& defaultExtension);
+std::optional<FileChoice> SaveFileDialog(QWidget* parent, const std::string& fileName,
+                                         const std::string& filter,
+                                         const std::string& defaultExtension);
+
+// Places a window of the given size in twips: top at 85 % of half the screen height less half
+// the window, left centred.
+void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips);
+
+class QtClipboard : public ClipboardPort {
+  public:
+    bool HasBitmap() const override;
+};
+
+// Starts the program file the command names (after NativeProgramPath), detached, no shell.
+class QtProcesses : public ProcessPort {
+  public:
+    bool Start(const std::string& command) override;
+};
+
+}  // namespace qv::ui

@@ -1,0 +1,85 @@
+#include "editor/documents/DocumentViews.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "common/Units.h"
+#include "common/ui/Pictures.h"
+#include "editor/canvas/CanvasWidget.h"
+#include "editor/documents/Documents.h"
+
+namespace qv::editor {
+
+DocumentView::DocumentView(Editor& editor, int slot)
+    : editor_(editor), slot_(slot), canvas_(new CanvasWidget(editor, slot)) {
+    setObjectName("DVdocmodele");
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed border, a minimise box and no maximise box.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(ui::ProgramIcon(ui::Program::Editor)));
+    setWidget(canvas_);
+}
+
+void DocumentView::closeEvent(QCloseEvent* event) {
+    if (DocumentUnload(editor_, slot_)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+DocumentViews::DocumentViews(QMdiArea* area) : area_(area) {
+    QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this](QMdiSubWindow* window) {
+        // Only a switch to another document window activates; the frame losing and regaining
+        // the focus does not.
+        auto* view = dynamic_cast<DocumentView*>(window);
+        if (view == nullptr || window == lastActivated_ || editor_ == nullptr) return;
+        lastActivated_ = window;
+        DocumentActivate(*editor_, view->Slot());
+    });
+}
+
+DocumentView* DocumentViews::View(int slot) const {
+    for (QMdiSubWindow* window : area_->subWindowList()) {
+        auto* view = dynamic_cast<DocumentView*>(window);
+        if (view != nullptr && view->Slot() == slot && !view->isHidden()) return view;
+    }
+    return nullptr;
+}
+
+void DocumentViews::Create(int slot) {
+    auto* view = new DocumentView(*editor_, slot);
+    QObject::connect(view, &QObject::destroyed, area_, [this, view] {
+        if (lastActivated_ == view) lastActivated_ = nullptr;
+    });
+    area_->addSubWindow(view);
+    view->show();
+    area_->setActiveSubWindow(view);
+}
+
+void DocumentViews::SetCaption(int slot, const std::string& caption) {
+    if (DocumentView* view = View(slot)) view->setWindowTitle(QString::fromStdString(caption));
+}
+
+void DocumentViews::SetSizeTwips(int slot, int, int) {
+    // The window's twips include its frame, whose size depends on the style: the canvas is what
+    // must fit, and the frame follows it.
+    if (DocumentView* view = View(slot)) {
+        view->Canvas()->FitCanvas();
+        view->adjustSize();
+    }
+}
+
+void DocumentViews::Close(int slot) {
+    if (DocumentView* view = View(slot)) view->close();
+}
+
+void DocumentViews::Repaint(int slot, const raster::Rect& area) {
+    if (DocumentView* view = View(slot)) {
+        view->Canvas()->update(QRect(area.left + 1, area.top + 1, area.Width(), area.Height()));
+    }
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <map>
+
+#include "editor/shell/Editor.h"
+#include "editor/shell/Ports.h"
+
+class QMdiArea;
+
+namespace qv::editor {
+
+class CanvasWidget;
+
+// DVdocmodele: a document's child window, holding its canvas. Closing it asks the core.
+class DocumentView : public QMdiSubWindow {
+  public:
+    DocumentView(Editor& editor, int slot);
+    int Slot() const { return slot_; }
+    CanvasWidget* Canvas() const { return canvas_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    Editor& editor_;
+    int slot_;
+    CanvasWidget* canvas_;
+};
+
+// The document windows inside the main window's document area.
+class DocumentViews : public DocumentWindowPort {
+  public:
+    explicit DocumentViews(QMdiArea* area);
+    void Attach(Editor* editor) { editor_ = editor; }
+
+    void Create(int slot) override;
+    void SetCaption(int slot, const std::string& caption) override;
+    void SetSizeTwips(int slot, int width, int height) override;
+    void Close(int slot) override;
+    void Repaint(int slot, const raster::Rect& area) override;
+
+    DocumentView* View(int slot) const;
+
+  private:
+    QMdiArea* area_;
+    Editor* editor_ = nullptr;
+    QMdiSubWindow* lastActivated_ = nullptr;
+};
+
+}  // namespace qv::editor
