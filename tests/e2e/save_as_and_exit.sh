@@ -18,8 +18,8 @@ source="$folder/smile 'copy'.ico"
 target="$folder/saved again.ico"
 cp "$data/ico/image-rs/smile.ico" "$source"
 
-wait_for_window() {  # a visible window whose name matches, within 40 s
-    for _ in $(seq 400); do
+wait_for_window() {  # a visible window whose name matches, within $2 tenths of a second
+    for _ in $(seq "${2:-400}"); do
         if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n $id ]]; then
             echo "$id"
             return 0
@@ -30,20 +30,34 @@ wait_for_window() {  # a visible window whose name matches, within 40 s
     return 1
 }
 
+focus() {  # gives a window the keyboard focus and waits until it has it
+    for _ in $(seq 50); do
+        xdotool windowfocus "$1" 2>/dev/null || true
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && { sleep 0.3; return 0; }
+        sleep 0.1
+    done
+    echo "window $1 did not take the focus" >&2
+    return 1
+}
+
 "$drawvane" "$source" &
 pid=$!
 main=$(wait_for_window '^Drawvane$')  # after the 15-second splash
-sleep 0.5
-xdotool windowfocus --sync "$main"
-xdotool key ctrl+a
-dialog=$(wait_for_window 'Save')
-xdotool windowfocus --sync "$dialog"
-sleep 0.3
+# A key pressed while the window is still settling can be lost: press again until the dialog
+# shows.
+dialog=
+for _ in 1 2 3; do
+    focus "$main"
+    xdotool key ctrl+a
+    dialog=$(wait_for_window 'Save' 50) && break
+done
+[[ -n $dialog ]]
+focus "$dialog"
 xdotool key ctrl+a BackSpace
 xdotool type --delay 5 "$target"
 xdotool key Return
 for _ in $(seq 100); do [[ -f $target ]] && break; sleep 0.1; done
-xdotool windowfocus --sync "$main"
+focus "$main"
 xdotool key ctrl+x
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
