@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <string>
 
@@ -43,5 +45,8 @@ int main(int argc, char* argv[]) {
         MainWindowLoad(editor);
         window.ShowAsPlaced();
     });
-    return app.exec();
+    const int result = app.exec();
+    // Document windows still waiting to be deleted go before the core they show.
+    qDeleteAll(window.DocumentArea()->subWindowList());
+    return result;
 }

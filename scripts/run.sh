@@ -9,4 +9,8 @@ case "${1:-}" in
 esac
 "$root/scripts/setup.sh" run
 "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release
+if [[ ! -x "$root/build/bin/$program" ]]; then
+    echo "$program is not part of this build yet" >&2
+    exit 1
+fi
 exec "$root/build/bin/$program" "$@"

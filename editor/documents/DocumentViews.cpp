@@ -31,14 +31,16 @@ void DocumentView::closeEvent(QCloseEvent* event) {
 }
 
 DocumentViews::DocumentViews(QMdiArea* area) : area_(area) {
-    QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this](QMdiSubWindow* window) {
-        // Only a switch to another document window activates; the frame losing and regaining
-        // the focus does not.
-        auto* view = dynamic_cast<DocumentView*>(window);
-        if (view == nullptr || window == lastActivated_ || editor_ == nullptr) return;
-        lastActivated_ = window;
-        DocumentActivate(*editor_, view->Slot());
-    });
+    QObject::connect(area_, &QMdiArea::subWindowActivated, &context_,
+                     [this](QMdiSubWindow* window) {
+                         // Only a switch to another document window activates; the frame losing and
+                         // regaining the focus does not.
+                         auto* view = dynamic_cast<DocumentView*>(window);
+                         if (view == nullptr || window == lastActivated_ || editor_ == nullptr)
+                             return;
+                         lastActivated_ = window;
+                         DocumentActivate(*editor_, view->Slot());
+                     });
 }
 
 DocumentView* DocumentViews::View(int slot) const {
@@ -51,7 +53,7 @@ DocumentView* DocumentViews::View(int slot) const {
 
 void DocumentViews::Create(int slot) {
     auto* view = new DocumentView(*editor_, slot);
-    QObject::connect(view, &QObject::destroyed, area_, [this, view] {
+    QObject::connect(view, &QObject::destroyed, &context_, [this, view] {
         if (lastActivated_ == view) lastActivated_ = nullptr;
     });
     area_->addSubWindow(view);

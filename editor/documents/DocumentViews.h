@@ -44,6 +44,8 @@ class DocumentViews : public DocumentWindowPort {
 
   private:
     QMdiArea* area_;
+    // The context of this object's connections: they end with it, even while the area lives on.
+    QObject context_;
     Editor* editor_ = nullptr;
     QMdiSubWindow* lastActivated_ = nullptr;
 };

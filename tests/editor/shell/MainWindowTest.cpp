@@ -1,10 +1,13 @@
 #include "editor/shell/MainWindow.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <cmath>
 
+#include "editor/canvas/Canvas.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/documents/DocumentViews.h"
 #include "editor/shell/Startup.h"
@@ -138,6 +141,40 @@ class MainWindowTest : public QObject {
 
         QVERIFY(h.window.close());
         QVERIFY(std::filesystem::exists(h.editor.settingsFile));
+    }
+
+    void theCanvasStaysPixelExactAtFractionalDisplayScales() {
+        Harness h;
+        MainWindowLoad(h.editor);
+        h.window.Item(Menu::Options, 0)->trigger();  // grid off: only icon pixels show
+        h.window.ToolButton(1)->trigger();
+        const QColor red(255, 0, 0), blue(0, 0, 255);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                h.editor.state.Documents[1].Window->Pic_Image.At(x, y) =
+                    (x + y) % 2 == 0 ? qv::raster::MakePixel(255, 0, 0)
+                                     : qv::raster::MakePixel(0, 0, 255);
+            }
+        }
+        RenderPixelRect(h.editor, 0, 0, 31, 31);
+        auto* view = h.documents.View(1);
+        QVERIFY(view != nullptr);
+        for (const double scale : {1.25, 1.5}) {
+            QImage shown(QSize(258, 258) * scale, QImage::Format_RGB32);
+            shown.setDevicePixelRatio(scale);
+            shown.fill(Qt::black);
+            view->Canvas()->render(&shown);
+            // Inside the border every device pixel is one of the icon's colours: no smoothing.
+            const int inner = static_cast<int>(256 * scale);
+            const int edge = static_cast<int>(std::ceil(scale));
+            for (int y = edge; y < inner; ++y) {
+                for (int x = edge; x < inner; ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    QVERIFY2(c == red || c == blue,
+                             qPrintable(QString("%1,%2 at %3").arg(x).arg(y).arg(scale)));
+                }
+            }
+        }
     }
 
     void theMainWindowAppearsQuicklyAfterTheSplash() {
