@@ -141,9 +141,19 @@ void LinePoints(int x1, int y1, int x2, int y2, const Rect& clip,
     }
 }
 
-void DrawLine(Bitmap& bitmap, int x1, int y1, int x2, int y2, const Pen& pen) {
+namespace {
+
+using PointSink = std::function<void(int x, int y, int index)>;
+// Reports the points of a path that lie inside a clip rectangle.
+using PathWalker = std::function<void(const Rect& clip, const PointSink& point)>;
+
+// Draws a path whose thin outline spans the corners (x1, y1) and (x2, y2): a thin pen touches
+// each point once, following the dotted pattern; a wider one stamps its square on every point
+// and touches each covered pixel once.
+void Stroke(Bitmap& bitmap, int x1, int y1, int x2, int y2, const Pen& pen,
+            const PathWalker& walk) {
     if (pen.width <= 1) {
-        LinePoints(x1, y1, x2, y2, bitmap.Bounds(), [&](int x, int y, int index) {
+        walk(bitmap.Bounds(), [&](int x, int y, int index) {
             if (DrawsAt(pen, index)) ApplyPen(bitmap.At(x, y), pen);
         });
         return;
@@ -151,25 +161,24 @@ void DrawLine(Bitmap& bitmap, int x1, int y1, int x2, int y2, const Pen& pen) {
     Coverage coverage(bitmap, PenReach(x1, y1, x2, y2, pen.width));
     const Rect centres = PenReach(coverage.Box().left, coverage.Box().top, coverage.Box().right - 1,
                                   coverage.Box().bottom - 1, pen.width);
-    LinePoints(x1, y1, x2, y2, centres,
-               [&](int x, int y, int) { coverage.Stamp(x, y, pen.width); });
-    coverage.Stamp(x2, y2, pen.width);
+    walk(centres, [&](int x, int y, int) { coverage.Stamp(x, y, pen.width); });
     coverage.Apply(bitmap, pen);
 }
 
+}  // namespace
+
+void DrawLine(Bitmap& bitmap, int x1, int y1, int x2, int y2, const Pen& pen) {
+    Stroke(bitmap, x1, y1, x2, y2, pen, [&](const Rect& clip, const PointSink& point) {
+        LinePoints(x1, y1, x2, y2, clip, point);
+        // Wide pens cover the end point too.
+        if (pen.width > 1 && clip.Contains(x2, y2)) point(x2, y2, 0);
+    });
+}
+
 void DrawFrame(Bitmap& bitmap, int x1, int y1, int x2, int y2, const Pen& pen) {
-    if (pen.width <= 1) {
-        FramePoints(x1, y1, x2, y2, bitmap.Bounds(), [&](int x, int y, int index) {
-            if (DrawsAt(pen, index)) ApplyPen(bitmap.At(x, y), pen);
-        });
-        return;
-    }
-    Coverage coverage(bitmap, PenReach(x1, y1, x2, y2, pen.width));
-    const Rect centres = PenReach(coverage.Box().left, coverage.Box().top, coverage.Box().right - 1,
-                                  coverage.Box().bottom - 1, pen.width);
-    FramePoints(x1, y1, x2, y2, centres,
-                [&](int x, int y, int) { coverage.Stamp(x, y, pen.width); });
-    coverage.Apply(bitmap, pen);
+    Stroke(bitmap, x1, y1, x2, y2, pen, [&](const Rect& clip, const PointSink& point) {
+        FramePoints(x1, y1, x2, y2, clip, point);
+    });
 }
 
 void FillBox(Bitmap& bitmap, int x1, int y1, int x2, int y2, const Pen& pen) {

@@ -86,24 +86,28 @@ void ToolBarCommand(Editor& editor, const std::string& key) {
     if (key == "Help") HelpCommand(editor, 0);
 }
 
-void LaunchConverter(Editor& editor) {
-    if (!editor.ports.processes.Start(editor.state.ConverterPath + "\\Morphell.exe")) {
-        editor.ports.dialogs.ShowMessage(
-            "Shell Error", MessageIcon::Exclamation, MessageButtons::Ok,
-            std::string("WARNING!!!") + kCR +
-                "You did not correctly configured the path of Morphell in the Quorvell Setup "
-                "program.");
+namespace {
+
+// Starts the program file in the folder; a start that fails is explained by the message.
+void Launch(Editor& editor, const std::string& folder, const char* file, const char* message) {
+    if (!editor.ports.processes.Start(folder + "\\" + file)) {
+        editor.ports.dialogs.ShowMessage("Shell Error", MessageIcon::Exclamation,
+                                         MessageButtons::Ok,
+                                         std::string("WARNING!!!") + kCR + message);
     }
 }
 
+}  // namespace
+
+void LaunchConverter(Editor& editor) {
+    Launch(editor, editor.state.ConverterPath, "Morphell.exe",
+           "You did not correctly configured the path of Morphell in the Quorvell Setup program.");
+}
+
 void LaunchSetup(Editor& editor) {
-    if (!editor.ports.processes.Start(editor.state.SetupPath + "\\QVsetup.exe")) {
-        editor.ports.dialogs.ShowMessage(
-            "Shell Error", MessageIcon::Exclamation, MessageButtons::Ok,
-            std::string("WARNING!!!") + kCR +
-                "You first have to configure the path of the setup program in the Quorvell Setup "
-                "program (QVSETUP.EXE) before running it from Drawvane <Set Options...> menu.");
-    }
+    Launch(editor, editor.state.SetupPath, "QVsetup.exe",
+           "You first have to configure the path of the setup program in the Quorvell Setup "
+           "program (QVSETUP.EXE) before running it from Drawvane <Set Options...> menu.");
 }
 
 }  // namespace qv::editor
