@@ -87,8 +87,11 @@ void ReadSettings(EditorState& state, const std::filesystem::path& file) {
 void WriteSettings(const EditorState& state, const std::filesystem::path& file) {
     auto values = settings::KeyValues(SectionKeys(), state);
     for (int entry = 1; entry <= kRecentFiles; ++entry) {
-        if (!state.RecentFiles[entry].empty()) {
-            values.emplace_back(RecentKey(entry), state.RecentFiles[entry]);
+        const std::string& path = state.RecentFiles[entry];
+        // A file name with a line break cannot stand on one line of the file; it is left out
+        // rather than losing the whole section.
+        if (!path.empty() && path.find_first_of("\r\n") == std::string::npos) {
+            values.emplace_back(RecentKey(entry), path);
         }
     }
     settings::WritePrivateProfileStrings(kSection, values, file);
