@@ -1,5 +1,6 @@
 #include "editor/shell/MainWindow.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "common/ui/QtColours.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/documents/DocumentViews.h"
@@ -175,6 +177,14 @@ class MainWindowTest : public QObject {
                 }
             }
         }
+    }
+
+    void systemColoursComeFromTheApplicationPalette() {
+        const qv::ui::QtSystemColours colours;
+        const QColor base = QApplication::palette().color(QPalette::Base);
+        QCOMPARE(colours.SystemColour(qv::kWindowBackgroundColour), base.rgb() | 0xff000000u);
+        QCOMPARE(qv::ResolveColour(qv::ColourFromText("&H80000005&"), colours),
+                 base.rgb() | 0xff000000u);
     }
 
     void theMainWindowAppearsQuicklyAfterTheSplash() {
