@@ -81,6 +81,7 @@ const QColor kLightGrey(192, 192, 192);
 SplashWindow::SplashWindow(Program program)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("Welcome");
+    setWindowTitle("Welcome");  // never shown (no title bar); names the window for tools
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Px(4695), Px(3900));
     auto* border = new QFrame(this);
