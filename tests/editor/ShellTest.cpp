@@ -102,7 +102,7 @@ TEST(Settings, StoredValuesAreReadAsThePlatformReadsThemAndOddOnesFallBack) {
 TEST(Settings, AFirstRunWritesTheTwentyFourKeysInOrderAndNoEmptyRecentEntries) {
     TestEditor t;
     WriteText(t.editor.settingsFile.string(), "[MRPH]\nMain_WindowTop=600\n[QRVL]\nDVpath=/x\n");
-    t.editor.state.ToolBarShown = 7;  // any non-zero flag is written "1"
+    t.editor.state.ToolBarShown = 7;                       // any non-zero flag is written "1"
     t.editor.state.RecentFiles[1] = "/tmp/odd\nname.ico";  // cannot be stored: left out
     WriteSettings(t.editor.state, t.editor.settingsFile);
     EXPECT_EQ(ReadText(t.editor.settingsFile.string()),
