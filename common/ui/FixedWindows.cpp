@@ -43,6 +43,12 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, const
     label->setAlignment(style.alignment);
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TranslucentBackground);
+    // The designed sizes fit "MS Sans Serif"; a wider desktop font is made a little smaller
+    // until the whole text fits its place.
+    while (label->heightForWidth(place.width()) > place.height() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        label->setFont(font);
+    }
     return label;
 }
 
