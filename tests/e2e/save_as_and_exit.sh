@@ -57,9 +57,17 @@ xdotool key ctrl+a BackSpace
 xdotool type --delay 5 "$target"
 xdotool key Return
 for _ in $(seq 100); do [[ -f $target ]] && break; sleep 0.1; done
-focus "$main"
-xdotool key ctrl+x
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# Ctrl+X until the main window goes (a key can be lost while the dialog's focus returns), then
+# give the process time to end (a sanitizer build checks for leaks on the way out).
+for _ in 1 2 3; do
+    focus "$main" || break
+    xdotool key ctrl+x
+    for _ in $(seq 30); do
+        xdotool search --onlyvisible --name '^Drawvane$' >/dev/null 2>&1 || break 2
+        sleep 0.1
+    done
+done
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
     echo "Drawvane did not exit on Ctrl+X" >&2
     exit 1
