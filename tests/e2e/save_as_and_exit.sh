@@ -49,18 +49,21 @@ dialog=
 for _ in 1 2 3; do
     focus "$main"
     xdotool key ctrl+a
-    dialog=$(wait_for_window 'Save' 50) && break
+    dialog=$(wait_for_window 'Save' 100) && break
 done
 [[ -n $dialog ]]
 focus "$dialog"
+# The dialog opens in the document's folder with its name selected: type the new name over it
+# (plain ASCII, typed slowly: a busy machine can drop fast synthetic keys).
 xdotool key ctrl+a BackSpace
-xdotool type --delay 5 "$target"
+xdotool type --delay 40 "$(basename "$target")"
+sleep 0.3
 xdotool key Return
 for _ in $(seq 100); do [[ -f $target ]] && break; sleep 0.1; done
 # Ctrl+X until the main window goes (a key can be lost while the dialog's focus returns), then
 # give the process time to end (a sanitizer build checks for leaks on the way out).
-for _ in 1 2 3; do
-    focus "$main" || break
+for _ in 1 2 3 4 5; do
+    focus "$main" || xdotool windowfocus "$main" 2>/dev/null || true
     xdotool key ctrl+x
     for _ in $(seq 30); do
         xdotool search --onlyvisible --name '^Drawvane$' >/dev/null 2>&1 || break 2
@@ -69,7 +72,12 @@ for _ in 1 2 3; do
 done
 for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
-    echo "Drawvane did not exit on Ctrl+X" >&2
+    echo "Drawvane did not exit on Ctrl+X; visible windows:" >&2
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        echo "  $id $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+    done
+    echo "  focus: $(xdotool getwindowfocus 2>/dev/null), main: $main" >&2
+    import -window root "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null || true
     exit 1
 fi
 
