@@ -15,6 +15,18 @@ QPixmap Blank(int width, int height) {
     return pixmap;
 }
 
+// A bold question mark filling the pixmap, in the given colour and pixel size.
+void DrawQuestionMark(QPixmap& pixmap, const QColor& colour, int pixelSize) {
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, "?");
+}
+
 }  // namespace
 
 QPixmap ProgramIcon(Program program) {
@@ -77,14 +89,7 @@ QPixmap Clouds(int width, int height) {
 
 QPixmap QuestionMark() {
     QPixmap pixmap = Blank(32, 32);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(30);
-    p.setFont(font);
-    p.setPen(QColor(230, 200, 0));
-    p.drawText(pixmap.rect(), Qt::AlignCenter, "?");
+    DrawQuestionMark(pixmap, QColor(230, 200, 0), 30);
     return pixmap;
 }
 
@@ -128,14 +133,9 @@ QIcon ToolbarIcon(const QString& key) {
         p.setPen(Qt::NoPen);
         const double x = left ? 3 : 13;
         p.drawPolygon(QPolygonF({QPointF(x - 3, 8), QPointF(x + 3, 8), QPointF(x, 12)}));
-    } else if (key == "Help") {
-        QFont font = p.font();
-        font.setBold(true);
-        font.setPixelSize(15);
-        p.setFont(font);
-        p.setPen(QColor(0, 0, 160));
-        p.drawText(pixmap.rect(), Qt::AlignCenter, "?");
     }
+    p.end();
+    if (key == "Help") DrawQuestionMark(pixmap, QColor(0, 0, 160), 15);
     return QIcon(pixmap);
 }
 
