@@ -6,10 +6,7 @@
 
 #include "common/settings/ProfileFile.h"
 #include "common/ui/FixedWindows.h"
-#include "common/ui/QtPlatform.h"
-#include "editor/documents/DocumentViews.h"
-#include "editor/shell/EditorDialogs.h"
-#include "editor/shell/MainWindow.h"
+#include "editor/shell/EditorWindows.h"
 #include "editor/shell/Startup.h"
 
 int main(int argc, char* argv[]) {
@@ -25,15 +22,10 @@ int main(int argc, char* argv[]) {
     }
 
     using namespace qv::editor;
-    MainWindow window;
-    EditorDialogs dialogs(&window);
-    DocumentViews documents(window.DocumentArea());
-    qv::ui::QtClipboard clipboard;
-    qv::ui::QtProcesses processes;
-    Editor editor(EditorPorts{window, dialogs, documents, clipboard, processes},
-                  qv::settings::SettingsFilePath(), commandLine);
-    window.Attach(&editor);
-    documents.Attach(&editor);
+    EditorWindows windows;
+    MainWindow& window = windows.window;
+    Editor editor(windows.Ports(), qv::settings::SettingsFilePath(), commandLine);
+    windows.Attach(editor);
     QObject::connect(&window, &MainWindow::Closed, &app, &QApplication::quit);
 
     qv::ui::SplashWindow splash(qv::ui::Program::Editor);

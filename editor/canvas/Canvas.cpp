@@ -9,10 +9,10 @@ namespace qv::editor {
 namespace {
 
 bool GridShown(const Editor& editor) {
-    return editor.ports.mainWindow.ItemChecked(Menu::Options, 0);
+    return IsSet(editor.state.GridOn);
 }
 bool LineGrid(const Editor& editor) {
-    return editor.ports.mainWindow.ItemChecked(Menu::GridType, 0);
+    return editor.state.GridType == 0;
 }
 
 raster::Rect Union(const raster::Rect& a, const raster::Rect& b) {
@@ -22,23 +22,31 @@ raster::Rect Union(const raster::Rect& a, const raster::Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-// The canvas pixels the selection frame runs on.
+// The canvas bitmap pixels the selection frame runs on.
 raster::Rect FrameArea(const DocumentSlot& slot) {
-    const int edge = kIconSize * slot.ZoomFactor;
+    const int z = slot.ZoomFactor, cell = slot.Window->CellSize;
+    const int edge = kIconSize * cell;
     const CanvasRect& r = slot.SelectionRect;
-    const int x2 = r.X2 >= edge ? r.X2 - 1 : r.X2;
-    const int y2 = r.Y2 >= edge ? r.Y2 - 1 : r.Y2;
-    return raster::RectFromCorners(r.X1, r.Y1, x2, y2);
+    const int x2 = CanvasPixel(r.X2, z, cell), y2 = CanvasPixel(r.Y2, z, cell);
+    return raster::RectFromCorners(CanvasPixel(r.X1, z, cell), CanvasPixel(r.Y1, z, cell),
+                                   x2 >= edge ? edge - 1 : x2, y2 >= edge ? edge - 1 : y2);
 }
 
 }  // namespace
+
+int CanvasPixel(int c, int z, int cell) {
+    if (z == cell) return c;
+    // Floor division, so positions left of the canvas keep their icon pixel.
+    const int icon = c >= 0 ? c / z : -((-c + z - 1) / z);
+    return icon * cell + (c - icon * z) * cell / z;
+}
 
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;
     DocumentSlot& slot = state.Active();
     DocumentWindow& window = *slot.Window;
-    const int z = slot.ZoomFactor;
+    const int z = window.CellSize;
 
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
@@ -57,21 +65,21 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
         const IconRect& source = slot.FloatSource;
         const int fw = source.Right - source.Left, fh = source.Bottom - source.Top;
         const bool copy = IsSet(state.FloatCopyMode);
-        raster::StretchBlt(window.EditIcon, slot.SelectionRect.X1, slot.SelectionRect.Y1, fw * z,
-                           fh * z, copy ? window.Pic_Work : window.Pic_TempImage, source.Left,
-                           source.Top, fw, fh,
-                           copy ? raster::RasterOp::Copy : raster::RasterOp::Invert);
-        changed = Union(changed, {slot.SelectionRect.X1, slot.SelectionRect.Y1,
-                                  slot.SelectionRect.X1 + fw * z, slot.SelectionRect.Y1 + fh * z});
+        const int left = CanvasPixel(slot.SelectionRect.X1, slot.ZoomFactor, z);
+        const int top = CanvasPixel(slot.SelectionRect.Y1, slot.ZoomFactor, z);
+        raster::StretchBlt(window.EditIcon, left, top, fw * z, fh * z,
+                           copy ? window.Pic_Work : window.Pic_TempImage, source.Left, source.Top,
+                           fw, fh, copy ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+        changed = Union(changed, {left, top, left + fw * z, top + fh * z});
     }
-    editor.ports.documents.Repaint(state.ActiveDocument, changed);
+    ShowCanvasArea(editor, changed);
     if (IsSet(slot.SelectionActive)) DrawSelectionFrame(editor);
 }
 
 void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, int y2) {
     if (!editor.state.ActiveOpen()) return;
     const DocumentSlot& slot = editor.state.Active();
-    const int z = slot.ZoomFactor;
+    const int z = slot.Window->CellSize;
     raster::BitBlt(canvas, z * x1, z * y1, z * (x2 - x1 + 1), z * (y2 - y1 + 1), slot.Window->Grid,
                    z * x1, z * y1, raster::RasterOp::And);
 }
@@ -80,7 +88,7 @@ void BuildGrid(Editor& editor, int slotNumber) {
     if (slotNumber < 1 || slotNumber > kSlots) return;
     DocumentSlot& slot = editor.state.Documents[slotNumber];
     if (slot.DocumentOpen != kTrue || !IsSet(CheckAnyDocumentOpen(editor.state))) return;
-    const int z = slot.ZoomFactor;
+    const int z = slot.Window->CellSize;
     const int size = slot.Window->EditIcon.Width();
     raster::Bitmap& grid = slot.Window->Grid;
     grid = raster::Bitmap(size, size, raster::kWhite);
@@ -110,7 +118,14 @@ void DrawSelectionFrame(Editor& editor) {
     raster::DrawFrame(window.EditIcon, area.left, area.top, area.right - 1, area.bottom - 1,
                       window.CanvasPen);
     window.CanvasPen.style = raster::PenStyle::Solid;
-    editor.ports.documents.Repaint(editor.state.ActiveDocument, area);
+    ShowCanvasArea(editor, area);
+}
+
+void ShowCanvasArea(Editor& editor, const raster::Rect& area) {
+    if (!editor.state.ActiveOpen()) return;
+    const raster::Rect shown =
+        raster::Intersect(area, editor.state.Active().Window->EditIcon.Bounds());
+    if (!shown.Empty()) editor.ports.documents.Repaint(editor.state.ActiveDocument, shown);
 }
 
 void CopyImageTo(Editor& editor, raster::Bitmap& target) {

@@ -1,15 +1,20 @@
 #pragma once
 
-#include "editor/shell/Editor.h"
+#include "editor/core/Editor.h"
 
 namespace qv::editor {
+
+// The canvas bitmap's pixel for a logical canvas coordinate c at zoom z: the same icon pixel and
+// the same share of it, so the bitmap may hold more pixels per icon pixel than the zoom (a
+// screen at 150 % gets 12 for 8:1). With cell equal to z it is c itself.
+int CanvasPixel(int c, int z, int cell);
 
 // Redraws icon pixels (x1, y1)-(x2, y2) of the active document's canvas, corners included and in
 // any order, clamped to the icon: magnified image, grid, floating selection, selection frame.
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2);
 
 // Combines the active document's grid into the canvas over icon pixels (x1, y1)-(x2, y2),
-// ordered and inclusive.
+// ordered and inclusive; the platform's clipping keeps it inside the canvas.
 void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, int y2);
 
 // Rebuilds the grid of a slot for its zoom and the checked grid type.
@@ -17,6 +22,10 @@ void BuildGrid(Editor& editor, int slot);
 
 // Draws the active document's selection frame in invert mode; twice in a row restores the canvas.
 void DrawSelectionFrame(Editor& editor);
+
+// Tells the active document's view that this area of its canvas bitmap changed (clipped to the
+// canvas; right and bottom exclusive).
+void ShowCanvasArea(Editor& editor, const raster::Rect& area);
 
 // The target becomes a copy of the active document's 32 x 32 image.
 void CopyImageTo(Editor& editor, raster::Bitmap& target);

@@ -1,15 +1,42 @@
 #include "editor/canvas/CanvasWidget.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "editor/canvas/Mouse.h"
+
 namespace qv::editor {
+
+namespace {
+
+int ButtonMask(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? kLeftButton : 0) |
+           (buttons & Qt::RightButton ? kRightButton : 0) |
+           (buttons & Qt::MiddleButton ? kMiddleButton : 0);
+}
+
+int ShiftMask(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? kShiftKey : 0) |
+           (modifiers & Qt::ControlModifier ? kCtrlKey : 0) |
+           (modifiers & Qt::AltModifier ? kAltKey : 0);
+}
+
+// The drawing area starts inside the one-pixel border.
+CanvasMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) {
+    const QPointF at = event->position() - QPointF(1, 1);
+    return {ButtonMask(buttons), ShiftMask(event->modifiers()), static_cast<float>(at.x()),
+            static_cast<float>(at.y())};
+}
+
+}  // namespace
 
 CanvasWidget::CanvasWidget(Editor& editor, int slot, QWidget* parent)
     : QWidget(parent), editor_(editor), slot_(slot) {
     setObjectName("EditIcon");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // the pixel position shows with no button held too
     FitCanvas();
 }
 
@@ -37,6 +64,18 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
                        QImage::Format_RGB32);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(1, 1, canvas.Width(), canvas.Height()), image);
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    CanvasMouseDown(editor_, slot_, Translate(event, event->button()));
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+    CanvasMouseMove(editor_, slot_, Translate(event, event->buttons()));
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+    CanvasMouseUp(editor_, slot_, Translate(event, event->button()));
 }
 
 }  // namespace qv::editor

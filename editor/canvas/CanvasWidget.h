@@ -2,12 +2,13 @@
 
 #include <QWidget>
 
-#include "editor/shell/Editor.h"
+#include "editor/core/Editor.h"
 
 namespace qv::editor {
 
 // EditIcon: shows the canvas bitmap of its document inside a one-pixel border, without a copy,
-// pixel-exact at any display scale. It draws nothing of its own.
+// pixel-exact at any display scale. It draws nothing of its own; its mouse events go to the
+// core as positions relative to the drawing area (Qt keeps the mouse while a button is held).
 class CanvasWidget : public QWidget {
   public:
     CanvasWidget(Editor& editor, int slot, QWidget* parent = nullptr);
@@ -17,6 +18,9 @@ class CanvasWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     Editor& editor_;

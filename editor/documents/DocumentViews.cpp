@@ -84,4 +84,13 @@ void DocumentViews::Repaint(int slot, const raster::Rect& area) {
     }
 }
 
+void DocumentViews::SetPointer(int slot, Pointer pointer) {
+    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::CrossCursor, Qt::UpArrowCursor,
+                                             Qt::SizeAllCursor};
+    if (DocumentView* view = View(slot)) {
+        const Qt::CursorShape shape = shapes[static_cast<int>(pointer)];
+        if (view->Canvas()->cursor().shape() != shape) view->Canvas()->setCursor(shape);
+    }
+}
+
 }  // namespace qv::editor

@@ -3,8 +3,8 @@
 #include <QMdiSubWindow>
 #include <map>
 
-#include "editor/shell/Editor.h"
-#include "editor/shell/Ports.h"
+#include "editor/core/Editor.h"
+#include "editor/core/Ports.h"
 
 class QMdiArea;
 
@@ -39,6 +39,7 @@ class DocumentViews : public DocumentWindowPort {
     void SetSizeTwips(int slot, int width, int height) override;
     void Close(int slot) override;
     void Repaint(int slot, const raster::Rect& area) override;
+    void SetPointer(int slot, Pointer pointer) override;
 
     DocumentView* View(int slot) const;
 

@@ -100,10 +100,13 @@ void DocumentLoad(Editor& editor, int slotNumber) {
     DocumentSlot& slot = editor.state.Documents[slotNumber];
     slot.Window = std::make_unique<DocumentWindow>();
     DocumentWindow& window = *slot.Window;
-    // The canvas's design size: 256 x 256 pixels inside its border, so 8:1.
-    window.EditIcon = raster::Bitmap(8 * kIconSize, 8 * kIconSize, raster::kWhite);
+    // The canvas's design size: 256 x 256 pixels inside its border, so 8:1, one canvas pixel to
+    // a screen pixel until the view asks for its screen's scale.
+    constexpr int kDesignWidth = 8 * kIconSize;
+    slot.ZoomFactor = static_cast<std::int16_t>(kDesignWidth / kIconSize);
+    window.CellSize = slot.ZoomFactor;
+    window.EditIcon = raster::Bitmap(kDesignWidth, kDesignWidth, raster::kWhite);
     window.Tag = std::to_string(slotNumber);
-    slot.ZoomFactor = static_cast<std::int16_t>(window.EditIcon.Width() / kIconSize);
     for (raster::Bitmap& undo : window.Pic_Undo)
         undo = raster::Bitmap(kIconSize, kIconSize);
     slot.SelectionActive = kFalse;
@@ -128,7 +131,10 @@ void DocumentActivate(Editor& editor, int slotNumber) {
         (!IsSet(slot.SelectionActive) || IsSet(slot.SelectionFloating))) {
         SetSelectionCommandsEnabled(editor, kFalse);
     }
-    if (IsSet(slot.SelectionActive) || IsSet(slot.SelectionFloating)) state.CurrentTool = 0;
+    if (IsSet(slot.SelectionActive) || IsSet(slot.SelectionFloating)) {
+        state.CurrentTool = kSelector;
+        if (IsSet(state.ToolBoxShown)) editor.ports.toolSelection.PressButton(kSelector + 1);
+    }
     if (slot.UndoIndex <= undoTop) {
         SetUndoRedoEnabled(editor, ToFlag(slot.UndoIndex >= 0), ToFlag(slot.UndoIndex < undoTop));
     }
@@ -182,7 +188,7 @@ void NewDocument(Editor& editor) {
     editor.ports.documents.SetSizeTwips(slotNumber, kWindowWidth, kWindowHeight);
     const auto edge = static_cast<std::int16_t>(kIconSize * slot.ZoomFactor);
     slot.SelectionRect = {0, 0, edge, edge};
-    if (editor.ports.mainWindow.ItemChecked(Menu::Options, 0)) BuildGrid(editor, slotNumber);
+    if (IsSet(editor.state.GridOn)) BuildGrid(editor, slotNumber);
     RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
 }
 
@@ -263,11 +269,11 @@ void UpdateRecentFiles(Editor& editor, RecentMode mode, const std::string& path)
     if (mode == RecentMode::Add && !changed) return;
     count();
     MainWindowPort& window = editor.ports.mainWindow;
-    window.SetItemVisible(Menu::File, 8, state.RecentCount > 0);
+    window.SetItemVisible(item::FileRecentSeparator, state.RecentCount > 0);
     for (int entry = 1; entry <= kRecentFiles; ++entry) {
         if (state.RecentFiles[entry].empty()) continue;
-        window.SetItemCaption(Menu::File, 8 + entry, state.RecentFiles[entry]);
-        window.SetItemVisible(Menu::File, 8 + entry, true);
+        window.SetItemCaption(item::FileRecent(entry), state.RecentFiles[entry]);
+        window.SetItemVisible(item::FileRecent(entry), true);
     }
 }
 

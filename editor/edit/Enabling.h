@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/shell/Editor.h"
+#include "editor/core/Editor.h"
 
 namespace qv::editor {
 

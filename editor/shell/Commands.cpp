@@ -6,45 +6,32 @@
 namespace qv::editor {
 
 void FileCommand(Editor& editor, int index) {
-    switch (index) {
-        case 0:
-            NewDocument(editor);
-            break;
-        case 1:
-            OpenWithDialog(editor);
-            break;
-        case 2:
-            SaveDocument(editor, SaveMode::SaveAs);
-            break;
-        case 3:
-            SaveDocument(editor, SaveMode::Save);
-            break;
-        case 5:
-            LaunchConverter(editor);
-            break;
-        case 7:
-            editor.ports.mainWindow.Close();
-            break;
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-            OpenRecentFile(editor, index - 8);
-            break;
-        default:
-            break;
+    if (index == item::FileNew.index) {
+        NewDocument(editor);
+    } else if (index == item::FileOpen.index) {
+        OpenWithDialog(editor);
+    } else if (index == item::FileSaveAs.index) {
+        SaveDocument(editor, SaveMode::SaveAs);
+    } else if (index == item::FileSave.index) {
+        SaveDocument(editor, SaveMode::Save);
+    } else if (index == item::FileConverter.index) {
+        LaunchConverter(editor);
+    } else if (index == item::FileExit.index) {
+        editor.ports.mainWindow.Close();
+    } else if (index >= item::FileRecent(1).index &&
+               index <= item::FileRecent(kRecentFiles).index) {
+        OpenRecentFile(editor, index - item::FileRecent(1).index + 1);
     }
 }
 
 void OptionsCommand(Editor& editor, int index) {
     MainWindowPort& window = editor.ports.mainWindow;
-    if (index == 0) {
-        const bool shown = !window.ItemChecked(Menu::Options, 0);
-        window.SetItemChecked(Menu::Options, 0, shown);
-        if (shown) BuildGrid(editor, editor.state.ActiveDocument);
+    if (index == item::OptionsGrid.index) {
+        editor.state.GridOn = ToFlag(!IsSet(editor.state.GridOn));
+        window.SetItemChecked(item::OptionsGrid, IsSet(editor.state.GridOn));
+        if (IsSet(editor.state.GridOn)) BuildGrid(editor, editor.state.ActiveDocument);
         RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
-    } else if (index == 3) {
+    } else if (index == item::OptionsSetOptions.index) {
         LaunchSetup(editor);
     }
 }
@@ -53,9 +40,9 @@ void GridTypeCommand(Editor& editor, int index) {
     if (index != 0 && index != 1) return;
     MainWindowPort& window = editor.ports.mainWindow;
     window.SetBusy(true);
-    window.SetItemChecked(Menu::GridType, 0, false);
-    window.SetItemChecked(Menu::GridType, 1, false);
-    window.SetItemChecked(Menu::GridType, index, true);
+    editor.state.GridType = static_cast<std::int16_t>(index);
+    window.SetItemChecked(item::GridLine, index == 0);
+    window.SetItemChecked(item::GridDotted, index == 1);
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (!IsSet(editor.state.Documents[slot].DocumentOpen)) continue;
         BuildGrid(editor, slot);
@@ -69,21 +56,21 @@ void GridTypeCommand(Editor& editor, int index) {
 void BrushCommand(Editor& editor, int index) {
     if (index != 1 && index != 2 && index != 5) return;
     MainWindowPort& window = editor.ports.mainWindow;
-    window.SetItemChecked(Menu::Brush, editor.state.BrushSize, false);
+    window.SetItemChecked({Menu::Brush, editor.state.BrushSize}, false);
     editor.state.BrushSize = static_cast<std::int16_t>(index);
-    window.SetItemChecked(Menu::Brush, index, true);
+    window.SetItemChecked({Menu::Brush, index}, true);
 }
 
 void HelpCommand(Editor& editor, int index) {
-    if (index == 0) editor.ports.dialogs.ShowQuickHelp();
-    if (index == 2) editor.ports.dialogs.ShowAbout();
+    if (index == item::HelpQuickHelp.index) editor.ports.dialogs.ShowQuickHelp();
+    if (index == item::HelpAbout.index) editor.ports.dialogs.ShowAbout();
 }
 
 void ToolBarCommand(Editor& editor, const std::string& key) {
-    if (key == "New") FileCommand(editor, 0);
-    if (key == "Open") FileCommand(editor, 1);
-    if (key == "Save") FileCommand(editor, 3);
-    if (key == "Help") HelpCommand(editor, 0);
+    if (key == "New") FileCommand(editor, item::FileNew.index);
+    if (key == "Open") FileCommand(editor, item::FileOpen.index);
+    if (key == "Save") FileCommand(editor, item::FileSave.index);
+    if (key == "Help") HelpCommand(editor, item::HelpQuickHelp.index);
 }
 
 namespace {

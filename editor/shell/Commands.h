@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/shell/Editor.h"
+#include "editor/core/Editor.h"
 
 namespace qv::editor {
 

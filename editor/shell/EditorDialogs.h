@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "editor/shell/Ports.h"
+#include "editor/core/Ports.h"
 
 namespace qv::editor {
 

@@ -15,6 +15,7 @@
 #include "common/ui/Pictures.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
+#include "editor/toolwindows/ViewMenu.h"
 
 namespace qv::editor {
 
@@ -46,85 +47,86 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), documentArea_(new
     BuildStatusBar();
 }
 
-QAction* MainWindow::AddItem(QMenu* menu, Menu id, int index, const QString& caption,
+QAction* MainWindow::AddItem(QMenu* menu, MenuItem id, const QString& caption,
                              const QString& shortcut, bool checkable) {
     QAction* action = caption == "-" ? menu->addSeparator() : menu->addAction(caption);
     if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
     action->setCheckable(checkable);
-    items_[{id, index}] = action;
-    connect(action, &QAction::triggered, this, [this, action, id, index] {
+    items_[id] = action;
+    connect(action, &QAction::triggered, this, [this, action, id] {
         // The core owns every check mark: undo Qt's own toggle before the command sets it.
         if (action->isCheckable()) action->setChecked(!action->isChecked());
-        Dispatch(id, index);
+        Dispatch(id);
     });
     return action;
 }
 
 void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
-    AddItem(file, Menu::File, 0, "&New");
-    AddItem(file, Menu::File, 1, "&Open...");
-    AddItem(file, Menu::File, 2, "&Save As...", "Ctrl+A");
-    AddItem(file, Menu::File, 3, "Sa&ve", "Ctrl+S");
-    AddItem(file, Menu::File, 4, "-");
-    AddItem(file, Menu::File, 5, "Morphell");
-    AddItem(file, Menu::File, 6, "-");
-    AddItem(file, Menu::File, 7, "E&xit", "Ctrl+X");
-    AddItem(file, Menu::File, 8, "-")->setVisible(false);
-    for (int index = 9; index <= 13; ++index)
-        AddItem(file, Menu::File, index, "")->setVisible(false);
+    AddItem(file, item::FileNew, "&New");
+    AddItem(file, item::FileOpen, "&Open...");
+    AddItem(file, item::FileSaveAs, "&Save As...", "Ctrl+A");
+    AddItem(file, item::FileSave, "Sa&ve", "Ctrl+S");
+    AddItem(file, {Menu::File, 4}, "-");
+    AddItem(file, item::FileConverter, "Morphell");
+    AddItem(file, {Menu::File, 6}, "-");
+    AddItem(file, item::FileExit, "E&xit", "Ctrl+X");
+    AddItem(file, item::FileRecentSeparator, "-")->setVisible(false);
+    for (int index = item::FileRecent(1).index; index <= item::FileRecent(kRecentFiles).index;
+         ++index)
+        AddItem(file, {Menu::File, index}, "")->setVisible(false);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
-    AddItem(edit, Menu::Edit, 0, "&Undo", "Ctrl+Z");
-    AddItem(edit, Menu::Edit, 1, "R&edo", "Ctrl+Q");
-    AddItem(edit, Menu::Edit, 2, "-");
-    AddItem(edit, Menu::Edit, 3, "Cu&t", "Shift+Del");
-    AddItem(edit, Menu::Edit, 4, "&Copy", "Ctrl+Ins");
-    AddItem(edit, Menu::Edit, 5, "&Paste", "Shift+Ins");
-    AddItem(edit, Menu::Edit, 6, "Paste &Opaque", "Ctrl+O");
-    AddItem(edit, Menu::Edit, 7, "&Delete", "Del");
-    AddItem(edit, Menu::Edit, 8, "&Select All");
-    AddItem(edit, Menu::Edit, 9, "-");
-    AddItem(edit, Menu::Edit, 10, "&Invert", "Ctrl+I");
+    AddItem(edit, item::EditUndo, "&Undo", "Ctrl+Z");
+    AddItem(edit, item::EditRedo, "R&edo", "Ctrl+Q");
+    AddItem(edit, {Menu::Edit, 2}, "-");
+    AddItem(edit, item::EditCut, "Cu&t", "Shift+Del");
+    AddItem(edit, item::EditCopy, "&Copy", "Ctrl+Ins");
+    AddItem(edit, item::EditPaste, "&Paste", "Shift+Ins");
+    AddItem(edit, item::EditPasteOpaque, "Paste &Opaque", "Ctrl+O");
+    AddItem(edit, item::EditDelete, "&Delete", "Del");
+    AddItem(edit, item::EditSelectAll, "&Select All");
+    AddItem(edit, {Menu::Edit, 9}, "-");
+    AddItem(edit, item::EditInvert, "&Invert", "Ctrl+I");
     QMenu* flip = edit->addMenu("&Flip");
-    items_[{Menu::Edit, 11}] = flip->menuAction();
-    AddItem(flip, Menu::EditFlip, 0, "&Horizontal", "Ctrl+H");
-    AddItem(flip, Menu::EditFlip, 1, "&Vertical", "Ctrl+V");
+    items_[{item::EditFlip}] = flip->menuAction();
+    AddItem(flip, item::FlipHorizontal, "&Horizontal", "Ctrl+H");
+    AddItem(flip, item::FlipVertical, "&Vertical", "Ctrl+V");
     QMenu* rotate = edit->addMenu("&Rotate");
-    items_[{Menu::Edit, 12}] = rotate->menuAction();
-    AddItem(rotate, Menu::EditRotate, 0, QString::fromUtf8("90° &Right"), "Ctrl+R");
-    AddItem(rotate, Menu::EditRotate, 1, QString::fromUtf8("90° &Left"), "Ctrl+L");
+    items_[{item::EditRotate}] = rotate->menuAction();
+    AddItem(rotate, item::RotateRight, QString::fromUtf8("90° &Right"), "Ctrl+R");
+    AddItem(rotate, item::RotateLeft, QString::fromUtf8("90° &Left"), "Ctrl+L");
 
     QMenu* view = menuBar()->addMenu("&View");
-    AddItem(view, Menu::View, 0, "&Arrange Toolboxes");
-    AddItem(view, Menu::View, 1, "&Hide All");
-    AddItem(view, Menu::View, 2, "&Show All");
-    AddItem(view, Menu::View, 3, "-");
-    AddItem(view, Menu::View, 4, "&Icon Preview", {}, true);
-    AddItem(view, Menu::View, 5, "&Palette", {}, true);
-    AddItem(view, Menu::View, 6, "&Undo Window", {}, true);
-    AddItem(view, Menu::View, 7, "Too&lbar", {}, true)->setChecked(true);
-    AddItem(view, Menu::View, 8, "&Tool Selection", {}, true);
-    AddItem(view, Menu::View, 9, "&Zoom Control", {}, true);
+    AddItem(view, item::ViewArrange, "&Arrange Toolboxes");
+    AddItem(view, item::ViewHideAll, "&Hide All");
+    AddItem(view, item::ViewShowAll, "&Show All");
+    AddItem(view, {Menu::View, 3}, "-");
+    AddItem(view, item::ViewIconPreview, "&Icon Preview", {}, true);
+    AddItem(view, item::ViewPalette, "&Palette", {}, true);
+    AddItem(view, item::ViewUndoWindow, "&Undo Window", {}, true);
+    AddItem(view, item::ViewToolbar, "Too&lbar", {}, true)->setChecked(true);
+    AddItem(view, item::ViewToolSelection, "&Tool Selection", {}, true);
+    AddItem(view, item::ViewZoomControl, "&Zoom Control", {}, true);
 
     QMenu* options = menuBar()->addMenu("&Options");
-    AddItem(options, Menu::Options, 0, "&Grid", "Ctrl+G", true)->setChecked(true);
+    AddItem(options, item::OptionsGrid, "&Grid", "Ctrl+G", true)->setChecked(true);
     QMenu* gridType = options->addMenu("Grid &Type");
-    items_[{Menu::Options, 1}] = gridType->menuAction();
-    AddItem(gridType, Menu::GridType, 0, "&Line Grid", {}, true)->setChecked(true);
-    AddItem(gridType, Menu::GridType, 1, "&Dotted Grid", {}, true);
-    AddItem(options, Menu::Options, 2, "-");
-    AddItem(options, Menu::Options, 3, "&Set Options...");
+    items_[{item::OptionsGridType}] = gridType->menuAction();
+    AddItem(gridType, item::GridLine, "&Line Grid", {}, true)->setChecked(true);
+    AddItem(gridType, item::GridDotted, "&Dotted Grid", {}, true);
+    AddItem(options, {Menu::Options, 2}, "-");
+    AddItem(options, item::OptionsSetOptions, "&Set Options...");
 
     QMenu* brush = menuBar()->addMenu("&Brush");
-    AddItem(brush, Menu::Brush, 1, "&Small  (1x1)", "Shift+F1", true)->setChecked(true);
-    AddItem(brush, Menu::Brush, 2, "&Medium  (3x3)", "Shift+F2", true);
-    AddItem(brush, Menu::Brush, 5, "&Large  (5x5)", "Shift+F3", true);
+    AddItem(brush, item::BrushSmall, "&Small  (1x1)", "Shift+F1", true)->setChecked(true);
+    AddItem(brush, item::BrushMedium, "&Medium  (3x3)", "Shift+F2", true);
+    AddItem(brush, item::BrushLarge, "&Large  (5x5)", "Shift+F3", true);
 
     QMenu* help = menuBar()->addMenu("&Help");
-    AddItem(help, Menu::Help, 0, "&Quick Help...");
-    AddItem(help, Menu::Help, 1, "-");
-    AddItem(help, Menu::Help, 2, "&About...");
+    AddItem(help, item::HelpQuickHelp, "&Quick Help...");
+    AddItem(help, {Menu::Help, 1}, "-");
+    AddItem(help, item::HelpAbout, "&About...");
 }
 
 void MainWindow::BuildBar() {
@@ -150,7 +152,7 @@ void MainWindow::BuildBar() {
             QAction* action = toolBar->addAction(ui::ToolbarIcon(b.key), b.tooltip);
             action->setObjectName(b.key);
             action->setToolTip(b.tooltip);
-            buttons_[number] = action;
+            buttons_[static_cast<ToolButton>(number)] = action;
             const std::string key = b.key;
             connect(action, &QAction::triggered, this, [this, key] {
                 if (editor_ != nullptr) ToolBarCommand(*editor_, key);
@@ -211,11 +213,15 @@ void MainWindow::BuildStatusBar() {
     clock->start(1000);
 }
 
-void MainWindow::Dispatch(Menu menu, int index) {
+void MainWindow::Dispatch(MenuItem item) {
     if (editor_ == nullptr) return;
-    switch (menu) {
+    const int index = item.index;
+    switch (item.menu) {
         case Menu::File:
             FileCommand(*editor_, index);
+            break;
+        case Menu::View:
+            ViewCommand(*editor_, index);
             break;
         case Menu::Options:
             OptionsCommand(*editor_, index);
@@ -230,42 +236,42 @@ void MainWindow::Dispatch(Menu menu, int index) {
             HelpCommand(*editor_, index);
             break;
         default:
-            break;  // the Edit and View commands belong to the drawing subsystems
+            break;  // the Edit commands belong to the editing subsystem
     }
 }
 
-QAction* MainWindow::Item(Menu menu, int index) const {
-    const auto it = items_.find({menu, index});
+QAction* MainWindow::Item(MenuItem item) const {
+    const auto it = items_.find(item);
     return it == items_.end() ? nullptr : it->second;
 }
 
-QAction* MainWindow::ToolButton(int button) const {
+QAction* MainWindow::Button(ToolButton button) const {
     const auto it = buttons_.find(button);
     return it == buttons_.end() ? nullptr : it->second;
 }
 
-void MainWindow::SetItemEnabled(Menu menu, int index, bool enabled) {
-    if (QAction* a = Item(menu, index)) a->setEnabled(enabled);
+void MainWindow::SetItemEnabled(MenuItem item, bool enabled) {
+    if (QAction* a = Item(item)) a->setEnabled(enabled);
 }
-bool MainWindow::ItemEnabled(Menu menu, int index) const {
-    const QAction* a = Item(menu, index);
+bool MainWindow::ItemEnabled(MenuItem item) const {
+    const QAction* a = Item(item);
     return a != nullptr && a->isEnabled();
 }
-void MainWindow::SetItemChecked(Menu menu, int index, bool checked) {
-    if (QAction* a = Item(menu, index)) a->setChecked(checked);
+void MainWindow::SetItemChecked(MenuItem item, bool checked) {
+    if (QAction* a = Item(item)) a->setChecked(checked);
 }
-bool MainWindow::ItemChecked(Menu menu, int index) const {
-    const QAction* a = Item(menu, index);
-    return a != nullptr && a->isChecked();
+void MainWindow::SetItemVisible(MenuItem item, bool visible) {
+    if (QAction* a = Item(item)) a->setVisible(visible);
 }
-void MainWindow::SetItemVisible(Menu menu, int index, bool visible) {
-    if (QAction* a = Item(menu, index)) a->setVisible(visible);
+void MainWindow::SetItemCaption(MenuItem item, const std::string& caption) {
+    if (QAction* a = Item(item)) a->setText(QString::fromStdString(caption));
 }
-void MainWindow::SetItemCaption(Menu menu, int index, const std::string& caption) {
-    if (QAction* a = Item(menu, index)) a->setText(QString::fromStdString(caption));
+void MainWindow::SetToolButtonEnabled(ToolButton button, bool enabled) {
+    if (QAction* a = Button(button)) a->setEnabled(enabled);
 }
-void MainWindow::SetToolButtonEnabled(int button, bool enabled) {
-    if (QAction* a = ToolButton(button)) a->setEnabled(enabled);
+void MainWindow::ShowPixelPosition(const std::string& x, const std::string& y) {
+    mouseX_->setText(QString::fromStdString(x));
+    mouseY_->setText(QString::fromStdString(y));
 }
 void MainWindow::ShowBar(bool shown) {
     barHolder_->setVisible(shown);

@@ -5,8 +5,8 @@
 #include <map>
 #include <utility>
 
-#include "editor/shell/Editor.h"
-#include "editor/shell/Ports.h"
+#include "editor/core/Editor.h"
+#include "editor/core/Ports.h"
 
 class QMdiArea;
 class QToolBar;
@@ -28,20 +28,20 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void ShowAsPlaced();
 
     QMdiArea* DocumentArea() const { return documentArea_; }
-    QAction* Item(Menu menu, int index) const;
-    QAction* ToolButton(int button) const;
+    QAction* Item(MenuItem item) const;
+    QAction* Button(ToolButton button) const;
     QLabel* MouseX() const { return mouseX_; }
     QLabel* MouseY() const { return mouseY_; }
     QString StatusText(int panel) const { return status_[panel - 1]->text(); }
 
-    void SetItemEnabled(Menu menu, int index, bool enabled) override;
-    bool ItemEnabled(Menu menu, int index) const override;
-    void SetItemChecked(Menu menu, int index, bool checked) override;
-    bool ItemChecked(Menu menu, int index) const override;
-    void SetItemVisible(Menu menu, int index, bool visible) override;
-    void SetItemCaption(Menu menu, int index, const std::string& caption) override;
-    void SetToolButtonEnabled(int button, bool enabled) override;
+    void SetItemEnabled(MenuItem item, bool enabled) override;
+    bool ItemEnabled(MenuItem item) const override;
+    void SetItemChecked(MenuItem item, bool checked) override;
+    void SetItemVisible(MenuItem item, bool visible) override;
+    void SetItemCaption(MenuItem item, const std::string& caption) override;
+    void SetToolButtonEnabled(ToolButton button, bool enabled) override;
     void ShowBar(bool shown) override;
+    void ShowPixelPosition(const std::string& x, const std::string& y) override;
     void SetStatusText(const std::string& text) override;
     void SetPlacement(const WindowPlacement& placement) override;
     WindowPlacement Placement() const override;
@@ -59,9 +59,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void BuildMenus();
     void BuildBar();
     void BuildStatusBar();
-    QAction* AddItem(QMenu* menu, Menu id, int index, const QString& caption,
-                     const QString& shortcut = {}, bool checkable = false);
-    void Dispatch(Menu menu, int index);
+    QAction* AddItem(QMenu* menu, MenuItem id, const QString& caption, const QString& shortcut = {},
+                     bool checkable = false);
+    void Dispatch(MenuItem item);
 
     Editor* editor_ = nullptr;
     QMdiArea* documentArea_;
@@ -69,8 +69,8 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     QLabel* mouseX_ = nullptr;
     QLabel* mouseY_ = nullptr;
     QLabel* status_[3] = {};
-    std::map<std::pair<Menu, int>, QAction*> items_;
-    std::map<int, QAction*> buttons_;
+    std::map<MenuItem, QAction*> items_;
+    std::map<ToolButton, QAction*> buttons_;
     int placedState_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "editor/documents/EditorState.h"
+#include "editor/core/EditorState.h"
 
 namespace qv::editor {
 

@@ -3,6 +3,8 @@
 #include "editor/documents/Documents.h"
 #include "editor/edit/Enabling.h"
 #include "editor/shell/Settings.h"
+#include "editor/toolwindows/Palette.h"
+#include "editor/toolwindows/ToolSelection.h"
 
 namespace qv::editor {
 
@@ -19,15 +21,23 @@ void MainWindowLoad(Editor& editor) {
     UpdateRecentFiles(editor, RecentMode::Refresh);
 
     window.ShowBar(IsSet(state.ToolBarShown));
-    window.SetItemChecked(Menu::View, 7, IsSet(state.ToolBarShown));
-    window.SetItemChecked(Menu::Options, 0, IsSet(state.GridOn));
-    window.SetItemChecked(Menu::GridType, 0, state.GridType == 0);
-    window.SetItemChecked(Menu::GridType, 1, state.GridType == 1);
+    window.SetItemChecked(item::ViewToolbar, IsSet(state.ToolBarShown));
+    window.SetItemChecked(item::OptionsGrid, IsSet(state.GridOn));
+    window.SetItemChecked(item::GridLine, state.GridType == 0);
+    window.SetItemChecked(item::GridDotted, state.GridType == 1);
     for (int brush : {1, 2, 5})
-        window.SetItemChecked(Menu::Brush, brush, state.BrushSize == brush);
+        window.SetItemChecked({Menu::Brush, brush}, state.BrushSize == brush);
 
     window.SetPlacement({state.MainWindowTop, state.MainWindowLeft, state.MainWindowWidth,
                          state.MainWindowHeight, state.MainWindowState});
+    if (IsSet(state.PaletteShown)) {
+        window.SetStatusText("Loading Palette...");
+        PaletteLoad(editor);
+    }
+    if (IsSet(state.ToolBoxShown)) {
+        window.SetStatusText("Loading ToolBoxes...");
+        ToolSelectionLoad(editor);
+    }
     window.SetStatusText("");
     if (!editor.commandLine.empty()) OpenIconPath(editor, editor.commandLine);
 }
@@ -44,8 +54,6 @@ bool MainWindowQueryUnload(Editor& editor) {
         }
     }
     MainWindowPort& window = editor.ports.mainWindow;
-    state.GridOn = ToFlag(window.ItemChecked(Menu::Options, 0));
-    state.GridType = window.ItemChecked(Menu::GridType, 1) ? 1 : 0;
     const WindowPlacement placement = window.Placement();
     state.MainWindowState = static_cast<std::int16_t>(placement.state);
     if (placement.state != 1) {
@@ -54,7 +62,12 @@ bool MainWindowQueryUnload(Editor& editor) {
         state.MainWindowWidth = static_cast<std::int16_t>(placement.width);
         state.MainWindowHeight = static_cast<std::int16_t>(placement.height);
     }
+    if (IsSet(state.PaletteShown)) CapturePalette(editor);
+    if (IsSet(state.ToolBoxShown)) CaptureToolSelection(editor);
     WriteSettings(state, editor.settingsFile);
+    // Their unloads clear the shown flags, which were written as they stood while open.
+    editor.ports.palette.Close();
+    editor.ports.toolSelection.Close();
     state.ClosingAll = kFalse;
     state.CloseCancelled = kFalse;
     return true;

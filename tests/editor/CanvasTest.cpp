@@ -26,6 +26,7 @@ class CanvasTest : public ::testing::Test {
     // Switches the document to z:1, as the zoom control will.
     void Zoom(int z) {
         slot().ZoomFactor = static_cast<std::int16_t>(z);
+        window().CellSize = z;
         window().EditIcon = raster::Bitmap(32 * z, 32 * z);
         BuildGrid(t.editor, 1);
     }

@@ -65,12 +65,14 @@ TEST_F(DocumentsTest, ANewDocumentIsWhiteAt8To1WithTheWholeCanvasAsItsRectangle)
 
 TEST_F(DocumentsTest, DocumentCommandsAreEnabledExactlyWhileADocumentIsOpen) {
     auto documentCommands = [&] {
-        return t.mainWindow.ItemEnabled(Menu::File, 2) && t.mainWindow.ItemEnabled(Menu::File, 3) &&
-               t.mainWindow.ItemEnabled(Menu::Edit, 8) && t.mainWindow.ButtonEnabled(3);
+        return t.mainWindow.ItemEnabled(item::FileSaveAs) &&
+               t.mainWindow.ItemEnabled(item::FileSave) &&
+               t.mainWindow.ItemEnabled(item::EditSelectAll) &&
+               t.mainWindow.ButtonEnabled(ToolButton::Save);
     };
-    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::File, 2));
-    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::File, 3));
-    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 8));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::FileSaveAs));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::FileSave));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::EditSelectAll));
     NewDocument(t.editor);
     EXPECT_TRUE(documentCommands());
     NewDocument(t.editor);
@@ -78,29 +80,29 @@ TEST_F(DocumentsTest, DocumentCommandsAreEnabledExactlyWhileADocumentIsOpen) {
     t.documents.Close(1);
     EXPECT_TRUE(documentCommands());
     t.documents.Close(2);
-    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::File, 2));
-    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 8));
-    EXPECT_FALSE(t.mainWindow.ButtonEnabled(3));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::FileSaveAs));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::EditSelectAll));
+    EXPECT_FALSE(t.mainWindow.ButtonEnabled(ToolButton::Save));
     EXPECT_EQ(state().AnyDocumentOpen, kFalse);
     EXPECT_EQ(state().ActiveDocument, 2);  // still names the freed slot
 }
 
 TEST_F(DocumentsTest, PasteFollowsTheClipboardAtTheLastCheck) {
     t.clipboard.hasBitmap = true;
-    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 5));  // no document yet
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::EditPaste));  // no document yet
     // New checks the clipboard before its slot counts as open, so the first document does not
     // enable Paste; the second does.
     NewDocument(t.editor);
-    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 5));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::EditPaste));
     NewDocument(t.editor);
-    EXPECT_TRUE(t.mainWindow.ItemEnabled(Menu::Edit, 5));
-    EXPECT_TRUE(t.mainWindow.ItemEnabled(Menu::Edit, 6));
-    EXPECT_TRUE(t.mainWindow.ButtonEnabled(7));
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(item::EditPaste));
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(item::EditPasteOpaque));
+    EXPECT_TRUE(t.mainWindow.ButtonEnabled(ToolButton::Paste));
     t.clipboard.hasBitmap = false;
-    EXPECT_TRUE(t.mainWindow.ItemEnabled(Menu::Edit, 5));  // until the next check
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(item::EditPaste));  // until the next check
     t.documents.Close(1);
     t.documents.Close(2);
-    EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, 5));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::EditPaste));
 }
 
 TEST_F(DocumentsTest, OpeningAnIconDrawsItOverWhiteAndListsIt) {
@@ -236,14 +238,14 @@ TEST_F(SavingTest, TheRecentListAppendsUntilFullThenTakesNewPathsAtTheFront) {
         UpdateRecentFiles(t.editor, RecentMode::Add, name);
     EXPECT_EQ(state().RecentFiles[1], "a");
     EXPECT_EQ(state().RecentFiles[3], "c");
-    EXPECT_FALSE((t.mainWindow.hidden[{Menu::File, 8}]));
-    EXPECT_EQ((t.mainWindow.captions[{Menu::File, 11}]), "c");
+    EXPECT_FALSE((t.mainWindow.hidden[{item::FileRecentSeparator}]));
+    EXPECT_EQ((t.mainWindow.captions[item::FileRecent(3)]), "c");
     UpdateRecentFiles(t.editor, RecentMode::Add, "b");  // already listed: no change
     for (const char* name : {"d", "e", "f"})
         UpdateRecentFiles(t.editor, RecentMode::Add, name);
     const std::array<std::string, 6> expected{"", "f", "a", "b", "c", "d"};
     EXPECT_EQ(state().RecentFiles, expected);
-    EXPECT_EQ((t.mainWindow.captions[{Menu::File, 9}]), "f");
+    EXPECT_EQ((t.mainWindow.captions[item::FileRecent(1)]), "f");
 }
 
 }  // namespace

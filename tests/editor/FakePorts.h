@@ -4,14 +4,17 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editor/core/Editor.h"
 #include "editor/documents/Documents.h"
-#include "editor/shell/Editor.h"
+#include "editor/toolwindows/Palette.h"
+#include "editor/toolwindows/ToolSelection.h"
 
 namespace qv::editor::testing {
 
@@ -19,38 +22,42 @@ namespace qv::editor::testing {
 // unchecked, as in the window's design.
 class FakeMainWindow : public MainWindowPort {
   public:
-    void SetItemEnabled(Menu m, int i, bool on) override { disabled[{m, i}] = !on; }
-    bool ItemEnabled(Menu m, int i) const override { return !Get(disabled, m, i); }
-    void SetItemChecked(Menu m, int i, bool on) override { checked[{m, i}] = on; }
-    bool ItemChecked(Menu m, int i) const override { return Get(checked, m, i); }
-    void SetItemVisible(Menu m, int i, bool on) override { hidden[{m, i}] = !on; }
-    void SetItemCaption(Menu m, int i, const std::string& c) override { captions[{m, i}] = c; }
-    void SetToolButtonEnabled(int button, bool on) override { buttonDisabled[button] = !on; }
+    void SetItemEnabled(MenuItem item, bool on) override { disabled[item] = !on; }
+    bool ItemEnabled(MenuItem item) const override { return !Get(disabled, item); }
+    void SetItemChecked(MenuItem item, bool on) override { checked[item] = on; }
+    bool ItemChecked(MenuItem item) const { return Get(checked, item); }
+    void SetItemVisible(MenuItem item, bool on) override { hidden[item] = !on; }
+    void SetItemCaption(MenuItem item, const std::string& c) override { captions[item] = c; }
+    void SetToolButtonEnabled(ToolButton button, bool on) override { buttonDisabled[button] = !on; }
     void ShowBar(bool shown) override { barShown = shown; }
+    void ShowPixelPosition(const std::string& x, const std::string& y) override {
+        mouseX = x;
+        mouseY = y;
+    }
     void SetStatusText(const std::string& text) override { status = text; }
     void SetPlacement(const WindowPlacement& p) override { placement = p; }
     WindowPlacement Placement() const override { return placement; }
     void Close() override { ++closeRequests; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
-    bool ButtonEnabled(int button) const {
+    bool ButtonEnabled(ToolButton button) const {
         const auto it = buttonDisabled.find(button);
         return it == buttonDisabled.end() || !it->second;
     }
 
-    using Key = std::pair<Menu, int>;
-    std::map<Key, bool> disabled, checked, hidden;
-    std::map<Key, std::string> captions;
-    std::map<int, bool> buttonDisabled;
+    std::map<MenuItem, bool> disabled, checked, hidden;
+    std::map<MenuItem, std::string> captions;
+    std::map<ToolButton, bool> buttonDisabled;
     bool barShown = false;
+    std::string mouseX, mouseY;
     std::string status = "unset";
     WindowPlacement placement;
     int closeRequests = 0;
     int busyDepth = 0;
 
   private:
-    static bool Get(const std::map<Key, bool>& map, Menu m, int i) {
-        const auto it = map.find({m, i});
+    static bool Get(const std::map<MenuItem, bool>& map, MenuItem item) {
+        const auto it = map.find(item);
         return it != map.end() && it->second;
     }
 };
@@ -116,6 +123,7 @@ class FakeDocuments : public DocumentWindowPort {
         if (editor != nullptr && DocumentUnload(*editor, slot)) open.erase(slot);
     }
     void Repaint(int slot, const raster::Rect& area) override { repaints.push_back({slot, area}); }
+    void SetPointer(int slot, Pointer shape) override { pointers[slot] = shape; }
 
     Editor* editor = nullptr;
     std::vector<int> created;
@@ -123,6 +131,52 @@ class FakeDocuments : public DocumentWindowPort {
     std::map<int, std::string> captions;
     std::map<int, std::pair<int, int>> sizes;
     std::vector<std::pair<int, raster::Rect>> repaints;
+    std::map<int, Pointer> pointers;
+};
+
+// A tool window that closes like the platform's: its close runs the unload in the core.
+template <class Port>
+class FakeToolWindow : public Port {
+  public:
+    void Open() override {
+        ++opens;
+        shown = true;
+    }
+    void Close() override {
+        if (!shown) return;
+        shown = false;
+        if (unload) unload();
+    }
+    void Place(const ToolWindowPlace& p) override { place = p; }
+    ToolWindowPlace Place() const override { return place; }
+
+    std::function<void()> unload;
+    bool shown = false;
+    int opens = 0;
+    ToolWindowPlace place{-100, -100};
+};
+
+class FakePalette : public FakeToolWindow<PaletteWindowPort> {
+  public:
+    void ShowColours(ColourNumber fore, ColourNumber back) override {
+        foreground = fore;
+        background = back;
+    }
+    ColourNumber foreground = 12345, background = 12345;
+};
+
+class FakeToolSelection : public FakeToolWindow<ToolSelectionPort> {
+  public:
+    void SetWidth(int twips) override { width = twips; }
+    void PressButton(int button) override { pressed = button; }
+    int width = 1560;
+    int pressed = 0;
+};
+
+// The system's window background is a pale yellow, so tests tell it from white.
+class FakeSystemColours : public SystemColourPort {
+  public:
+    raster::Pixel SystemColour(int) const override { return raster::MakePixel(255, 255, 224); }
 };
 
 class FakeClipboard : public ClipboardPort {
@@ -151,9 +205,12 @@ inline std::string Upper(std::string text) {
 struct TestEditor {
     explicit TestEditor(const std::string& commandLine = "")
         : folder(MakeFolder()),
-          editor(EditorPorts{mainWindow, dialogs, documents, clipboard, processes},
+          editor(EditorPorts{mainWindow, dialogs, documents, clipboard, processes, palette,
+                             toolSelection, systemColours},
                  folder + "/QRVL.INI", commandLine) {
         documents.editor = &editor;
+        palette.unload = [this] { PaletteUnload(editor); };
+        toolSelection.unload = [this] { ToolSelectionUnload(editor); };
     }
     ~TestEditor() { std::filesystem::remove_all(folder); }
 
@@ -168,6 +225,9 @@ struct TestEditor {
     FakeDocuments documents;
     FakeClipboard clipboard;
     FakeProcesses processes;
+    FakePalette palette;
+    FakeToolSelection toolSelection;
+    FakeSystemColours systemColours;
     std::string folder;
     Editor editor;
 };

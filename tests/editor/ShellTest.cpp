@@ -38,23 +38,27 @@ TEST(Startup, WithoutASettingsFileTheEditorStartsWithItsDefaults) {
     EXPECT_EQ(p.height, 6585);
     EXPECT_EQ(p.state, 0);
     EXPECT_TRUE(t.mainWindow.barShown);
-    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::View, 7));
-    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::Options, 0));
-    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::GridType, 0));
-    EXPECT_FALSE(t.mainWindow.ItemChecked(Menu::GridType, 1));
-    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::Brush, 1));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::ViewToolbar));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::OptionsGrid));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::GridLine));
+    EXPECT_FALSE(t.mainWindow.ItemChecked(item::GridDotted));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::BrushSmall));
     EXPECT_EQ(t.editor.state.CurrentTool, 3);
     EXPECT_EQ(t.editor.state.ConverterPath, "(None)");
     EXPECT_EQ(t.editor.state.PaletteBackColor, "&H80000005&");
     EXPECT_EQ(t.mainWindow.status, "");
     // Every Edit item that acts is off; only the Flip and Rotate parents stay on.
-    for (int index : {0, 1, 3, 4, 5, 6, 7, 8, 10}) {
-        EXPECT_FALSE(t.mainWindow.ItemEnabled(Menu::Edit, index)) << index;
+    for (MenuItem off :
+         {item::EditUndo, item::EditRedo, item::EditCut, item::EditCopy, item::EditPaste,
+          item::EditPasteOpaque, item::EditDelete, item::EditSelectAll, item::EditInvert}) {
+        EXPECT_FALSE(t.mainWindow.ItemEnabled(off)) << off.index;
     }
-    EXPECT_TRUE(t.mainWindow.ItemEnabled(Menu::Edit, 11));
-    for (int button : {3, 5, 6, 7, 9, 10})
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(item::EditFlip));
+    for (ToolButton button : {ToolButton::Save, ToolButton::Cut, ToolButton::Copy,
+                              ToolButton::Paste, ToolButton::Undo, ToolButton::Redo})
         EXPECT_FALSE(t.mainWindow.ButtonEnabled(button));
-    EXPECT_TRUE((t.mainWindow.hidden[{Menu::File, 8}]));  // no recent files: no separator
+    EXPECT_TRUE(
+        (t.mainWindow.hidden[{item::FileRecentSeparator}]));  // no recent files: no separator
 }
 
 TEST(Startup, TheCommandLineOpensItsIconOrReportsIt) {
@@ -162,9 +166,9 @@ TEST(Closing, CapturesTheMarksAndPlacementButNotAMinimisedPlacement) {
     MainWindowLoad(next.editor);
     EXPECT_EQ(next.mainWindow.placement.top, 150);
     EXPECT_EQ(next.mainWindow.placement.state, 1);
-    EXPECT_TRUE(next.mainWindow.ItemChecked(Menu::Brush, 5));
-    EXPECT_FALSE(next.mainWindow.ItemChecked(Menu::Brush, 1));
-    EXPECT_EQ((next.mainWindow.captions[{Menu::File, 9}]), "/icons/a.ico");
+    EXPECT_TRUE(next.mainWindow.ItemChecked(item::BrushLarge));
+    EXPECT_FALSE(next.mainWindow.ItemChecked(item::BrushSmall));
+    EXPECT_EQ((next.mainWindow.captions[item::FileRecent(1)]), "/icons/a.ico");
 }
 
 TEST(Commands, BrushAndGridMarksFollowTheirMenus) {
@@ -172,18 +176,19 @@ TEST(Commands, BrushAndGridMarksFollowTheirMenus) {
     MainWindowLoad(t.editor);
     BrushCommand(t.editor, 2);
     BrushCommand(t.editor, 2);  // choosing the checked brush keeps it checked
-    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::Brush, 2));
-    EXPECT_FALSE(t.mainWindow.ItemChecked(Menu::Brush, 1));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::BrushMedium));
+    EXPECT_FALSE(t.mainWindow.ItemChecked(item::BrushSmall));
     EXPECT_EQ(t.editor.state.BrushSize, 2);
     BrushCommand(t.editor, 3);  // names no item
     EXPECT_EQ(t.editor.state.BrushSize, 2);
 
     OptionsCommand(t.editor, 0);
-    EXPECT_FALSE(t.mainWindow.ItemChecked(Menu::Options, 0));
-    EXPECT_EQ(t.editor.state.GridOn, kTrue);  // the field follows only at closing
+    EXPECT_FALSE(t.mainWindow.ItemChecked(item::OptionsGrid));
+    EXPECT_EQ(t.editor.state.GridOn, kFalse);
     GridTypeCommand(t.editor, 1);
-    EXPECT_TRUE(t.mainWindow.ItemChecked(Menu::GridType, 1));
-    EXPECT_FALSE(t.mainWindow.ItemChecked(Menu::GridType, 0));
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::GridDotted));
+    EXPECT_FALSE(t.mainWindow.ItemChecked(item::GridLine));
+    EXPECT_EQ(t.editor.state.GridType, 1);
     EXPECT_EQ(t.mainWindow.busyDepth, 0);
 }
 

@@ -22,7 +22,8 @@ struct Harness {
     Harness()
         : folder(testing::TestEditor::MakeFolder()),
           documents(window.DocumentArea()),
-          editor(EditorPorts{window, dialogs, documents, clipboard, processes},
+          editor(EditorPorts{window, dialogs, documents, clipboard, processes, palette,
+                             toolSelection, systemColours},
                  folder + "/QRVL.INI", "") {
         window.Attach(&editor);
         documents.Attach(&editor);
@@ -35,6 +36,9 @@ struct Harness {
     DocumentViews documents;
     testing::FakeClipboard clipboard;
     testing::FakeProcesses processes;
+    testing::FakePalette palette;
+    testing::FakeToolSelection toolSelection;
+    qv::ui::QtSystemColours systemColours;
     Editor editor;
 };
 
@@ -93,24 +97,24 @@ class MainWindowTest : public QObject {
             {Menu::Help, 2, "&About...", ""},
         };
         for (const auto& item : items) {
-            const QAction* action = window.Item(item.menu, item.index);
+            const QAction* action = window.Item({item.menu, item.index});
             QVERIFY2(action != nullptr, item.caption);
             QCOMPARE(action->text(), QString::fromUtf8(item.caption));
             QCOMPARE(action->shortcut(), QKeySequence(QString::fromUtf8(item.shortcut)));
         }
         for (int index : {8, 9, 10, 11, 12, 13})
-            QVERIFY(!window.Item(Menu::File, index)->isVisible());
+            QVERIFY(!window.Item({Menu::File, index})->isVisible());
         const char* keys[] = {"New",   "Open",  "Save",  nullptr, "Cut",   "Copy",
                               "Paste", nullptr, "Undo1", "Undo2", nullptr, "Help"};
         for (int button = 1; button <= 12; ++button) {
-            const QAction* action = window.ToolButton(button);
+            const QAction* action = window.Button(static_cast<ToolButton>(button));
             if (keys[button - 1] == nullptr) {
                 QVERIFY(action == nullptr);
             } else {
                 QCOMPARE(action->objectName(), QString(keys[button - 1]));
             }
         }
-        QCOMPARE(window.ToolButton(10)->toolTip(), QString("Redo"));
+        QCOMPARE(window.Button(ToolButton::Redo)->toolTip(), QString("Redo"));
     }
 
     void clicksReachTheCoreAndTheCoreSetsTheMarks() {
@@ -118,28 +122,28 @@ class MainWindowTest : public QObject {
         MainWindowLoad(h.editor);
         h.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
-        QVERIFY(!h.window.Item(Menu::File, 3)->isEnabled());
+        QVERIFY(!h.window.Item(item::FileSave)->isEnabled());
 
-        h.window.Item(Menu::Brush, 5)->trigger();
-        QVERIFY(h.window.Item(Menu::Brush, 5)->isChecked());
-        QVERIFY(!h.window.Item(Menu::Brush, 1)->isChecked());
-        h.window.Item(Menu::Brush, 5)->trigger();  // the checked brush stays checked
-        QVERIFY(h.window.Item(Menu::Brush, 5)->isChecked());
+        h.window.Item(item::BrushLarge)->trigger();
+        QVERIFY(h.window.Item(item::BrushLarge)->isChecked());
+        QVERIFY(!h.window.Item(item::BrushSmall)->isChecked());
+        h.window.Item(item::BrushLarge)->trigger();  // the checked brush stays checked
+        QVERIFY(h.window.Item(item::BrushLarge)->isChecked());
         QCOMPARE(h.editor.state.BrushSize, std::int16_t{5});
 
-        h.window.ToolButton(1)->trigger();  // New
+        h.window.Button(ToolButton::New)->trigger();  // New
         const auto windows = h.window.DocumentArea()->subWindowList();
         QCOMPARE(windows.size(), 1);
         QCOMPARE(windows[0]->windowTitle(), QString("[untitled 1]"));
         QCOMPARE(h.window.DocumentArea()->activeSubWindow(), windows[0]);
         QCOMPARE(windows[0]->widget()->size(), QSize(258, 258));
-        QVERIFY(h.window.Item(Menu::File, 3)->isEnabled());
-        QVERIFY(h.window.ToolButton(3)->isEnabled());
+        QVERIFY(h.window.Item(item::FileSave)->isEnabled());
+        QVERIFY(h.window.Button(ToolButton::Save)->isEnabled());
 
-        h.window.Item(Menu::Help, 2)->trigger();
+        h.window.Item(item::HelpAbout)->trigger();
         QCOMPARE(h.dialogs.about, 1);
-        h.window.Item(Menu::Options, 0)->trigger();
-        QVERIFY(!h.window.Item(Menu::Options, 0)->isChecked());
+        h.window.Item(item::OptionsGrid)->trigger();
+        QVERIFY(!h.window.Item(item::OptionsGrid)->isChecked());
 
         QVERIFY(h.window.close());
         QVERIFY(std::filesystem::exists(h.editor.settingsFile));
@@ -148,8 +152,8 @@ class MainWindowTest : public QObject {
     void theCanvasStaysPixelExactAtFractionalDisplayScales() {
         Harness h;
         MainWindowLoad(h.editor);
-        h.window.Item(Menu::Options, 0)->trigger();  // grid off: only icon pixels show
-        h.window.ToolButton(1)->trigger();
+        h.window.Item(item::OptionsGrid)->trigger();  // grid off: only icon pixels show
+        h.window.Button(ToolButton::New)->trigger();
         const QColor red(255, 0, 0), blue(0, 0, 255);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/picture/IconWriter.h"
-#include "editor/documents/EditorState.h"
-#include "editor/shell/Ports.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/Ports.h"
 
 namespace qv::editor {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Colours.h"
 #include "common/Flags.h"
 #include "common/raster/Bitmap.h"
 #include "common/raster/Draw.h"
@@ -15,6 +16,11 @@ inline constexpr int kSlots = 15;
 inline constexpr int kIconSize = 32;
 inline constexpr int kUndoImages = 12;
 inline constexpr int kRecentFiles = 5;
+
+// The tools, by their CurrentTool number; the tool selection window's button is the number + 1.
+inline constexpr std::int16_t kSelector = 0, kPencil = 1, kFill = 2, kLine = 3, kBox = 4, kBoxF = 5,
+                              kCircle = 6, kCircleF = 7;
+inline constexpr int kTools = 8;
 
 // A drag rectangle in canvas pixels, not normalised: (X1, Y1) where the drag began.
 struct CanvasRect {
@@ -29,8 +35,11 @@ struct IconRect {
 // What a document window owns: its canvas, its hidden buffers and the texts it carries. It lives
 // from the window's load to its unload.
 struct DocumentWindow {
-    raster::Bitmap
-        EditIcon;  // the canvas's drawing area, 32·Z pixels square (the view adds the border)
+    // The canvas's drawing area, CellSize pixels per icon pixel (the view adds the border).
+    // CellSize is the zoom in the screen's own pixels; the zoom factor Z of the document stays
+    // the logical one that mouse positions and the snap arithmetic use.
+    raster::Bitmap EditIcon;
+    int CellSize = 8;
     raster::Bitmap Pic_Image{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Pic_Mask{kIconSize, kIconSize, raster::kBlack};
     raster::Bitmap Pic_TempImage{kIconSize, kIconSize, raster::kWhite};
@@ -45,6 +54,8 @@ struct DocumentWindow {
     std::string UndoTag;   // UndoTop as text
     std::string Caption;
     Flag CircleShown = kFalse;
+    // The canvas's pen; its colour is the drawing colour of the current press, which also
+    // paints and fills the image.
     raster::Pen CanvasPen{raster::kBlack, 1, raster::PenStyle::Solid, raster::PenMode::Invert};
 };
 
@@ -82,6 +93,12 @@ struct EditorState {
     Flag UndoStepping = kFalse;
     Flag ClosingAll = kFalse;
     Flag CloseCancelled = kFalse;
+
+    // The preview window's real-size icon, kept current by every change to the image.
+    raster::Bitmap Pic_Prev{kIconSize, kIconSize, raster::kWhite};
+    // The palette window's two colour boxes while it is open (ForCol and BckCol).
+    ColourNumber ForCol = 0;
+    ColourNumber BckCol = 0;
 
     Flag PaletteShown = kTrue;
     Flag ToolBoxShown = kTrue;

@@ -3,13 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "common/Colours.h"
 #include "common/Ports.h"
 #include "common/raster/Rect.h"
+#include "editor/core/MenuItems.h"
 
 namespace qv::editor {
-
-// The menus of the main window, whose items are addressed by index.
-enum class Menu { File, Edit, EditFlip, EditRotate, View, Options, GridType, Brush, Help };
 
 // A main window's place in twips and its state (0 normal, 1 minimised, 2 maximised).
 struct WindowPlacement {
@@ -17,19 +16,29 @@ struct WindowPlacement {
     int state = 0;
 };
 
-// The main window as the core drives it: menu items and toolbar buttons by index, the bar, the
-// status text, the placement, the busy pointer.
+// A tool window's place in twips, relative to the main window's client area.
+struct ToolWindowPlace {
+    int top = 0, left = 0;
+};
+
+// Mouse pointer shapes over a canvas.
+enum class Pointer { Default, Cross, UpArrow, SizeAll };
+
+// The main window as the core drives it: menu items and toolbar buttons, the bar with the
+// pixel-position labels, the status text, the placement, the busy pointer. Check marks and
+// enabled states are set only by the core; the core reads back only what it set.
 class MainWindowPort {
   public:
     virtual ~MainWindowPort() = default;
-    virtual void SetItemEnabled(Menu menu, int index, bool enabled) = 0;
-    virtual bool ItemEnabled(Menu menu, int index) const = 0;
-    virtual void SetItemChecked(Menu menu, int index, bool checked) = 0;
-    virtual bool ItemChecked(Menu menu, int index) const = 0;
-    virtual void SetItemVisible(Menu menu, int index, bool visible) = 0;
-    virtual void SetItemCaption(Menu menu, int index, const std::string& caption) = 0;
-    virtual void SetToolButtonEnabled(int button, bool enabled) = 0;  // 1..12, separators counted
+    virtual void SetItemEnabled(MenuItem item, bool enabled) = 0;
+    virtual bool ItemEnabled(MenuItem item) const = 0;
+    virtual void SetItemChecked(MenuItem item, bool checked) = 0;
+    virtual void SetItemVisible(MenuItem item, bool visible) = 0;
+    virtual void SetItemCaption(MenuItem item, const std::string& caption) = 0;
+    virtual void SetToolButtonEnabled(ToolButton button, bool enabled) = 0;
     virtual void ShowBar(bool shown) = 0;
+    // The texts of the MouseX and MouseY labels.
+    virtual void ShowPixelPosition(const std::string& x, const std::string& y) = 0;
     virtual void SetStatusText(const std::string& text) = 0;  // panel 1, shown at once
     virtual void SetPlacement(const WindowPlacement& placement) = 0;
     virtual WindowPlacement Placement() const = 0;
@@ -66,6 +75,31 @@ class DocumentWindowPort {
     virtual void Close(int slot) = 0;
     // The canvas pixels (of the drawing area, right and bottom exclusive) that changed.
     virtual void Repaint(int slot, const raster::Rect& area) = 0;
+    virtual void SetPointer(int slot, Pointer pointer) = 0;
+};
+
+// A tool window (palette, tool selection). Open shows it; Close closes it as its close box
+// does, which runs its unload in the core. Places are in twips.
+class ToolWindowPort {
+  public:
+    virtual ~ToolWindowPort() = default;
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void Place(const ToolWindowPlace& place) = 0;
+    virtual ToolWindowPlace Place() const = 0;
+};
+
+// The palette window: shows the two colour boxes the core holds.
+class PaletteWindowPort : public ToolWindowPort {
+  public:
+    virtual void ShowColours(ColourNumber foreground, ColourNumber background) = 0;
+};
+
+// The tool selection window: its width in twips and its one pressed button (1..8).
+class ToolSelectionPort : public ToolWindowPort {
+  public:
+    virtual void SetWidth(int twips) = 0;
+    virtual void PressButton(int button) = 0;
 };
 
 struct EditorPorts {
@@ -74,6 +108,9 @@ struct EditorPorts {
     DocumentWindowPort& documents;
     ClipboardPort& clipboard;
     ProcessPort& processes;
+    PaletteWindowPort& palette;
+    ToolSelectionPort& toolSelection;
+    const SystemColourPort& systemColours;
 };
 
 }  // namespace qv::editor

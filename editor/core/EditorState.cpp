@@ -1,4 +1,4 @@
-#include "editor/documents/EditorState.h"
+#include "editor/core/EditorState.h"
 
 namespace qv::editor {
 

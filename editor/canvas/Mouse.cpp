@@ -1,0 +1,192 @@
+#include "editor/canvas/Mouse.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/Units.h"
+#include "editor/canvas/Canvas.h"
+#include "editor/edit/Undo.h"
+#include "editor/tools/PencilFill.h"
+#include "editor/tools/Shapes.h"
+#include "editor/toolwindows/Palette.h"
+
+namespace qv::editor {
+
+namespace {
+
+// Positions are kept within a range no screen reaches, so that snapped points and squared
+// drags stay inside the 16-bit canvas coordinates however far a drag runs off the canvas.
+constexpr float kPositionLimit = 8000;
+
+float Bounded(float v) {
+    return v == v ? std::clamp(v, -kPositionLimit, kPositionLimit) : 0.0f;  // NaN becomes 0
+}
+
+CanvasMouse Bounded(const CanvasMouse& mouse) {
+    return {mouse.button, mouse.shift, Bounded(mouse.x), Bounded(mouse.y)};
+}
+
+// Events count only on the active document's own canvas.
+bool Accepts(const Editor& editor, int slot) {
+    return editor.state.ActiveOpen() && slot == editor.state.ActiveDocument;
+}
+
+// The press is on a selection that can be grabbed: inside its rectangle, bounds included.
+bool OnSelection(const DocumentSlot& slot, float x, float y) {
+    const CanvasRect& r = slot.SelectionRect;
+    return r.X1 <= x && x <= r.X2 && r.Y1 <= y && y <= r.Y2 &&
+           (slot.SelectionActive & slot.SelectionMovable) != 0;
+}
+
+bool IsShapeTool(int tool) {
+    return tool >= kLine && tool <= kCircleF;
+}
+
+}  // namespace
+
+int IconPixelAt(float v, int z) {
+    return IntDiv(static_cast<int>(Nearest(v)), z);
+}
+
+void SnapPoint(int z, float x, float y, int mode, std::int16_t& sx, std::int16_t& sy) {
+    auto snap = [&](float v) {
+        const int n = static_cast<int>(Nearest(v));
+        const int b = IntDiv(n, z), d = SignedMod(n, z);
+        if (mode == 0) return z * b + z / 2;
+        return d >= z / 2.0 ? z * (b + 1) : z * b;
+    };
+    if (mode != 0 && mode != 1) return;
+    sx = static_cast<std::int16_t>(snap(x));
+    sy = static_cast<std::int16_t>(snap(y));
+}
+
+IconCorners ConvertSelectionRect(Editor& editor, bool normalise) {
+    if (!editor.state.ActiveOpen()) return {};
+    const DocumentSlot& slot = editor.state.Active();
+    const int z = slot.ZoomFactor;
+    const CanvasRect& r = slot.SelectionRect;
+    IconCorners corners{r.X1 / z, r.Y1 / z, r.X2 / z, r.Y2 / z};
+    if (normalise) {
+        if (corners.x2 < corners.x1) std::swap(corners.x1, corners.x2);
+        if (corners.y2 < corners.y1) std::swap(corners.y1, corners.y2);
+    }
+    return corners;
+}
+
+void ChooseDrawingColour(Editor& editor, int button) {
+    if (!editor.state.ActiveOpen()) return;
+    ColourNumber colour;
+    if (button == kLeftButton) {
+        colour = ForegroundColour(editor);
+    } else if (button == kRightButton) {
+        colour = BackgroundColour(editor);
+    } else {
+        return;
+    }
+    editor.state.Active().Window->CanvasPen.colour =
+        ResolveColour(colour, editor.ports.systemColours);
+}
+
+void ShowPixelPosition(Editor& editor, int px, int py) {
+    editor.ports.mainWindow.ShowPixelPosition(std::to_string(px), std::to_string(py));
+}
+
+void UpdateCanvasPointer(Editor& editor, float x, float y) {
+    const EditorState& state = editor.state;
+    Pointer pointer;
+    switch (state.CurrentTool) {
+        case kSelector:
+            pointer = OnSelection(state.Documents[state.ActiveDocument], x, y) ? Pointer::SizeAll
+                                                                               : Pointer::Cross;
+            break;
+        case kPencil:
+        case kFill:
+            pointer = Pointer::UpArrow;
+            break;
+        case kLine:
+        case kBox:
+        case kBoxF:
+        case kCircle:
+        case kCircleF:
+            pointer = Pointer::Cross;
+            break;
+        default:
+            return;
+    }
+    editor.ports.documents.SetPointer(state.ActiveDocument, pointer);
+}
+
+void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
+    if (!Accepts(editor, slotNumber)) return;
+    const CanvasMouse mouse = Bounded(event);
+    EditorState& state = editor.state;
+    if (state.DragButton != 0 || (mouse.button != kLeftButton && mouse.button != kRightButton))
+        return;
+    state.DragButton = static_cast<std::int16_t>(mouse.button);
+    ChooseDrawingColour(editor, mouse.button);
+    DocumentSlot& slot = state.Active();
+    raster::Pen& pen = slot.Window->CanvasPen;
+    pen.style = raster::PenStyle::Solid;
+
+    if (state.CurrentTool == kPencil) {
+        TakeUndoSnapshot(editor);
+        pen.mode = raster::PenMode::Copy;
+        CanvasMouseMove(editor, slotNumber, {mouse.button, 0, mouse.x, mouse.y});
+        return;
+    }
+    if (state.CurrentTool == kFill) return;
+
+    pen.mode = raster::PenMode::Invert;
+    const int snapMode = state.CurrentTool == kSelector ? 1 : 0;
+    // A press on a movable selection belongs to the selector; anywhere else it starts a new
+    // rectangle, or for a shape tool its start point at an icon pixel's centre.
+    if (OnSelection(slot, mouse.x, mouse.y)) return;
+    state.FloatCopyMode = kTrue;
+    CanvasRect& rect = slot.SelectionRect;
+    SnapPoint(slot.ZoomFactor, mouse.x, mouse.y, snapMode, rect.X1, rect.Y1);
+    rect.X2 = rect.X1;
+    rect.Y2 = rect.Y1;
+}
+
+void CanvasMouseMove(Editor& editor, int slotNumber, const CanvasMouse& event) {
+    if (!Accepts(editor, slotNumber)) return;
+    const CanvasMouse mouse = Bounded(event);
+    EditorState& state = editor.state;
+    const int z = state.Active().ZoomFactor;
+    const int px = IconPixelAt(mouse.x, z), py = IconPixelAt(mouse.y, z);
+    ShowPixelPosition(editor, px, py);
+    UpdateCanvasPointer(editor, mouse.x, mouse.y);
+    if (mouse.button != state.DragButton || state.DragButton == 0) return;
+    if (state.CurrentTool == kPencil) {
+        PaintBrush(editor, px, py);
+    } else if (IsShapeTool(state.CurrentTool)) {
+        TrackShape(editor, mouse.shift, mouse.x, mouse.y);
+    }
+}
+
+void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
+    if (!Accepts(editor, slotNumber)) return;
+    const CanvasMouse mouse = Bounded(event);
+    EditorState& state = editor.state;
+    if (mouse.button != state.DragButton) return;
+    DocumentSlot& slot = state.Active();
+    slot.Window->CanvasPen.mode = raster::PenMode::Copy;
+
+    IconCorners repaint;
+    if (state.CurrentTool == kFill) {
+        TakeUndoSnapshot(editor);
+        FloodFill(editor, mouse.x, mouse.y, repaint);
+    } else if (IsShapeTool(state.CurrentTool)) {
+        TakeUndoSnapshot(editor);
+        repaint = DrawShape(editor);
+    }
+    if (state.CurrentTool != kSelector || IsSet(slot.SelectionFloating)) {
+        slot.DocumentModified = kTrue;
+        if (IsSet(state.IconPreviewShown)) CopyImageTo(editor, state.Pic_Prev);
+        if (state.CurrentTool != kPencil)
+            RenderPixelRect(editor, repaint.x1, repaint.y1, repaint.x2, repaint.y2);
+    }
+    state.DragButton = 0;
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "editor/core/Editor.h"
+
+namespace qv::editor {
+
+inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+inline constexpr int kShiftKey = 1, kCtrlKey = 2, kAltKey = 4;
+
+// One mouse event on a canvas. In a press or release, button is the one button; in a move, the
+// mask of the buttons held. shift is the mask of SHIFT, CTRL and ALT. x and y are in canvas
+// pixels of the drawing area (logical pixels at the document's zoom) and may lie outside it
+// while a button is held.
+struct CanvasMouse {
+    int button = 0;
+    int shift = 0;
+    float x = 0;
+    float y = 0;
+};
+
+// An icon rectangle with both corners included, in any order and possibly outside 0..31: what a
+// tool changed and the canvas must show again.
+struct IconCorners {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    friend constexpr bool operator==(const IconCorners&, const IconCorners&) = default;
+};
+
+// The three mouse events of a document window's canvas; slot is the window's own slot.
+void CanvasMouseDown(Editor& editor, int slot, const CanvasMouse& mouse);
+void CanvasMouseMove(Editor& editor, int slot, const CanvasMouse& mouse);
+void CanvasMouseUp(Editor& editor, int slot, const CanvasMouse& mouse);
+
+// The icon pixel column (or row) under a canvas position at zoom z: nearest(v) \ z.
+int IconPixelAt(float v, int z);
+
+// A canvas point snapped per axis: mode 0 to the centre of the icon pixel under it, mode 1 to
+// the nearest boundary between icon pixels. Other modes leave sx and sy as they are.
+void SnapPoint(int z, float x, float y, int mode, std::int16_t& sx, std::int16_t& sy);
+
+// The active document's SelectionRect in icon pixels (canvas x \ Z), corners swapped into
+// order when normalise is set.
+IconCorners ConvertSelectionRect(Editor& editor, bool normalise);
+
+// Sets the drawing colour of this press from the palette: foreground for the left button,
+// background for the right.
+void ChooseDrawingColour(Editor& editor, int button);
+void ShowPixelPosition(Editor& editor, int px, int py);
+void UpdateCanvasPointer(Editor& editor, float x, float y);
+
+}  // namespace qv::editor

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <compare>
+
+namespace qv::editor {
+
+// The menus of the main window, whose items are addressed by index as the handlers dispatch.
+enum class Menu { File, Edit, EditFlip, EditRotate, View, Options, GridType, Brush, Help };
+
+struct MenuItem {
+    Menu menu;
+    int index;
+    friend constexpr auto operator<=>(const MenuItem&, const MenuItem&) = default;
+};
+
+// Every item by name; the index is the one its menu's handler receives.
+namespace item {
+inline constexpr MenuItem FileNew{Menu::File, 0};
+inline constexpr MenuItem FileOpen{Menu::File, 1};
+inline constexpr MenuItem FileSaveAs{Menu::File, 2};
+inline constexpr MenuItem FileSave{Menu::File, 3};
+inline constexpr MenuItem FileConverter{Menu::File, 5};
+inline constexpr MenuItem FileExit{Menu::File, 7};
+inline constexpr MenuItem FileRecentSeparator{Menu::File, 8};
+inline constexpr int kFirstRecentIndex = 9;  // entries 1..5 follow the separator
+constexpr MenuItem FileRecent(int entry) {
+    return {Menu::File, kFirstRecentIndex - 1 + entry};
+}
+
+inline constexpr MenuItem EditUndo{Menu::Edit, 0};
+inline constexpr MenuItem EditRedo{Menu::Edit, 1};
+inline constexpr MenuItem EditCut{Menu::Edit, 3};
+inline constexpr MenuItem EditCopy{Menu::Edit, 4};
+inline constexpr MenuItem EditPaste{Menu::Edit, 5};
+inline constexpr MenuItem EditPasteOpaque{Menu::Edit, 6};
+inline constexpr MenuItem EditDelete{Menu::Edit, 7};
+inline constexpr MenuItem EditSelectAll{Menu::Edit, 8};
+inline constexpr MenuItem EditInvert{Menu::Edit, 10};
+inline constexpr MenuItem EditFlip{Menu::Edit, 11};
+inline constexpr MenuItem EditRotate{Menu::Edit, 12};
+inline constexpr MenuItem FlipHorizontal{Menu::EditFlip, 0};
+inline constexpr MenuItem FlipVertical{Menu::EditFlip, 1};
+inline constexpr MenuItem RotateRight{Menu::EditRotate, 0};
+inline constexpr MenuItem RotateLeft{Menu::EditRotate, 1};
+
+inline constexpr MenuItem ViewArrange{Menu::View, 0};
+inline constexpr MenuItem ViewHideAll{Menu::View, 1};
+inline constexpr MenuItem ViewShowAll{Menu::View, 2};
+inline constexpr MenuItem ViewIconPreview{Menu::View, 4};
+inline constexpr MenuItem ViewPalette{Menu::View, 5};
+inline constexpr MenuItem ViewUndoWindow{Menu::View, 6};
+inline constexpr MenuItem ViewToolbar{Menu::View, 7};
+inline constexpr MenuItem ViewToolSelection{Menu::View, 8};
+inline constexpr MenuItem ViewZoomControl{Menu::View, 9};
+
+inline constexpr MenuItem OptionsGrid{Menu::Options, 0};
+inline constexpr MenuItem OptionsGridType{Menu::Options, 1};
+inline constexpr MenuItem OptionsSetOptions{Menu::Options, 3};
+inline constexpr MenuItem GridLine{Menu::GridType, 0};
+inline constexpr MenuItem GridDotted{Menu::GridType, 1};
+
+// The Brush items carry the brush size as their index.
+inline constexpr MenuItem BrushSmall{Menu::Brush, 1};
+inline constexpr MenuItem BrushMedium{Menu::Brush, 2};
+inline constexpr MenuItem BrushLarge{Menu::Brush, 5};
+
+inline constexpr MenuItem HelpQuickHelp{Menu::Help, 0};
+inline constexpr MenuItem HelpAbout{Menu::Help, 2};
+}  // namespace item
+
+// The main toolbar's buttons by position, separators counted.
+enum class ToolButton {
+    New = 1,
+    Open = 2,
+    Save = 3,
+    Cut = 5,
+    Copy = 6,
+    Paste = 7,
+    Undo = 9,
+    Redo = 10,
+    Help = 12
+};
+
+}  // namespace qv::editor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/ui/QtColours.h"
+#include "common/ui/QtPlatform.h"
+#include "editor/core/Editor.h"
+#include "editor/documents/DocumentViews.h"
+#include "editor/shell/EditorDialogs.h"
+#include "editor/shell/MainWindow.h"
+#include "editor/toolwindows/PaletteWindow.h"
+#include "editor/toolwindows/ToolSelectionWindow.h"
+
+namespace qv::editor {
+
+// Every window and adapter the editor's core reaches, built together: the port bundle of the
+// program.
+struct EditorWindows {
+    EditorWindows()
+        : dialogs(&window),
+          documents(window.DocumentArea()),
+          palette(window.DocumentArea()),
+          toolSelection(window.DocumentArea()) {}
+
+    EditorPorts Ports() {
+        return {window,    dialogs, documents,     clipboard,
+                processes, palette, toolSelection, systemColours};
+    }
+    // Connects the views to the core that their clicks reach.
+    void Attach(Editor& editor) {
+        window.Attach(&editor);
+        documents.Attach(&editor);
+        palette.Attach(&editor);
+        toolSelection.Attach(&editor);
+    }
+
+    MainWindow window;
+    EditorDialogs dialogs;
+    DocumentViews documents;
+    PaletteWindow palette;
+    ToolSelectionWindow toolSelection;
+    ui::QtClipboard clipboard;
+    ui::QtProcesses processes;
+    ui::QtSystemColours systemColours;
+};
+
+}  // namespace qv::editor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editor/canvas/Mouse.h"
+
+namespace qv::editor {
+
+// The line, box and ellipse tools. During a drag the active document's SelectionRect holds the
+// start point (X1, Y1) and the current end point (X2, Y2), both at icon pixel centres in canvas
+// pixels.
+
+// A move of a shape drag: erases the last rubber band, moves the end point to the centre of
+// the icon pixel under the mouse (squared with SHIFT, CTRL or ALT) and draws the new band.
+void TrackShape(Editor& editor, int shift, float x, float y);
+
+// The rubber band of the current tool on the canvas, with the canvas pen (invert during a drag,
+// so a second call erases it): a line, a filled box, or a box outline for the box and circles.
+void DrawRubberBand(Editor& editor);
+// The outline of the ellipse last computed, on the canvas, one pixel wide.
+void DrawRubberEllipse(Editor& editor);
+
+// Makes the drag rectangle square: the longer side wins, a side of length zero stays zero.
+void ConstrainSquare(Editor& editor);
+
+// The ellipse inscribed in the rectangle (x1, y1)-(x2, y2): sets the Circle values and returns
+// the width |x2 - x1|, or 0 (values untouched) when no ellipse fits.
+int ComputeEllipse(Editor& editor, int x1, int y1, int x2, int y2);
+
+// Draws the finished shape into the image with the pen of width BrushSize; returns the icon
+// rectangle to repaint, grown by the pen's reach for wide pens.
+IconCorners DrawShape(Editor& editor);
+
+}  // namespace qv::editor

@@ -1,0 +1,23 @@
+#include "editor/toolwindows/Arrangement.h"
+
+#include "editor/toolwindows/Palette.h"
+
+namespace qv::editor {
+
+void PlaceToolWindow(Editor& editor, ToolWindow window) {
+    switch (window) {
+        case ToolWindow::ToolSelection:
+            editor.ports.toolSelection.Place({0, 0});
+            break;
+        case ToolWindow::Palette: {
+            const WindowPlacement main = editor.ports.mainWindow.Placement();
+            const int top = IsSet(editor.state.ToolBarShown)
+                                ? main.height - 345 - (kPaletteHeight + 1250)
+                                : main.height - (kPaletteHeight + 1100);
+            editor.ports.palette.Place({top, main.width - (kPaletteWidth + 180)});
+            break;
+        }
+    }
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "editor/core/Editor.h"
+
+namespace qv::editor {
+
+enum class ToolWindow { Palette, ToolSelection };
+
+// The default place of a tool window in the main window's client area, from the main window's
+// outer size: the tool selection at the top-left corner, the palette at the bottom-right corner
+// above the status bar (the client area starts under the bar while it is shown).
+void PlaceToolWindow(Editor& editor, ToolWindow window);
+
+}  // namespace qv::editor

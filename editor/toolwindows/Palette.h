@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+
+#include "editor/core/Editor.h"
+
+namespace qv::editor {
+
+// One of the palette's 48 swatches: its index (SelPal(index)), where it stands (row 1..3,
+// column 1..16) and its fixed colour.
+struct Swatch {
+    int index;
+    int row;
+    int column;
+    ColourNumber colour;
+};
+inline constexpr int kSwatches = 48;
+
+// The swatches in the order they stand, row by row; the index is not the place.
+const std::array<Swatch, kSwatches>& Swatches();
+
+// The palette window's outer size as designed, in twips.
+inline constexpr int kPaletteWidth = 4650, kPaletteHeight = 735;
+
+// Opening the palette window: shown flag and check mark, its place (the default place the
+// first time), the two colour boxes from the colour texts.
+void PaletteLoad(Editor& editor);
+// Closing it, by whatever means: flag and check mark cleared, place and colours kept as texts.
+void PaletteUnload(Editor& editor);
+// The place and the colours of the open window, kept in the state record for the settings.
+void CapturePalette(Editor& editor);
+
+// A mouse button on swatch SelPal(index): the left button takes the colour into the foreground
+// box, the right one into the background box; other buttons do nothing.
+void PaletteSwatchClick(Editor& editor, int index, int button);
+
+// The drawing colours: the open palette's boxes, else the colours kept as texts.
+ColourNumber ForegroundColour(const Editor& editor);
+ColourNumber BackgroundColour(const Editor& editor);
+
+}  // namespace qv::editor

@@ -1,0 +1,55 @@
+#include "editor/toolwindows/ToolSelection.h"
+
+#include "editor/toolwindows/Arrangement.h"
+
+namespace qv::editor {
+
+const std::array<ToolKey, kTools>& ToolKeys() {
+    static const std::array<ToolKey, kTools> keys = {{
+        {"Selector", "Selector"},
+        {"Pencil", "Pencil"},
+        {"Fill", "Fill"},
+        {"Line", "Line"},
+        {"Box", "Box"},
+        {"BoxF", "Filled Box"},
+        {"Circle", "Circle"},
+        {"CircleF", "Filled Circle"},
+    }};
+    return keys;
+}
+
+void ToolSelectionLoad(Editor& editor) {
+    EditorState& state = editor.state;
+    ToolSelectionPort& window = editor.ports.toolSelection;
+    state.ToolBoxShown = kTrue;
+    editor.ports.mainWindow.SetItemChecked(item::ViewToolSelection, true);
+    window.SetWidth(kToolSelectionWidth);
+    if (state.ToolBoxTop == -1 || state.ToolBoxLeft == -1) {
+        PlaceToolWindow(editor, ToolWindow::ToolSelection);
+    } else {
+        window.Place({state.ToolBoxTop, state.ToolBoxLeft});
+    }
+    window.Open();
+    window.PressButton(state.CurrentTool + 1);
+}
+
+void CaptureToolSelection(Editor& editor) {
+    const ToolWindowPlace place = editor.ports.toolSelection.Place();
+    editor.state.ToolBoxTop = static_cast<std::int16_t>(place.top);
+    editor.state.ToolBoxLeft = static_cast<std::int16_t>(place.left);
+}
+
+void ToolSelectionUnload(Editor& editor) {
+    editor.state.ToolBoxShown = kFalse;
+    editor.ports.mainWindow.SetItemChecked(item::ViewToolSelection, false);
+    CaptureToolSelection(editor);
+}
+
+void ToolButtonClick(Editor& editor, const std::string& key) {
+    const auto& keys = ToolKeys();
+    for (int tool = 0; tool < kTools; ++tool) {
+        if (key == keys[tool].key) editor.state.CurrentTool = static_cast<std::int16_t>(tool);
+    }
+}
+
+}  // namespace qv::editor

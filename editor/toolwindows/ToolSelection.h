@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "editor/core/Editor.h"
+
+namespace qv::editor {
+
+// A button of the tool selection window: its key and tooltip. The button number is the tool's
+// CurrentTool number + 1.
+struct ToolKey {
+    const char* key;
+    const char* tooltip;
+};
+const std::array<ToolKey, kTools>& ToolKeys();
+
+// The window's width when it opens, in twips.
+inline constexpr int kToolSelectionWidth = 630;
+
+// Opening the tool selection window: flag and check mark, width, place, the current tool's
+// button pressed.
+void ToolSelectionLoad(Editor& editor);
+// Closing it: flag and check mark cleared, its place kept.
+void ToolSelectionUnload(Editor& editor);
+// The place of the open window, kept in the state record for the settings.
+void CaptureToolSelection(Editor& editor);
+
+// A click on a button, told apart by its key; a key of no tool changes nothing.
+void ToolButtonClick(Editor& editor, const std::string& key);
+
+}  // namespace qv::editor
