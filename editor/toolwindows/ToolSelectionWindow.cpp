@@ -1,7 +1,6 @@
 #include "editor/toolwindows/ToolSelectionWindow.h"
 
 #include <QActionGroup>
-#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "common/Units.h"
@@ -62,7 +61,7 @@ void ToolSelectionWindow::SetWidth(int twips) {
 
 void ToolSelectionWindow::PressButton(int button) {
     if (button < 1 || button > kTools) return;
-    const QSignalBlocker blocker(buttons_[button - 1]);
+    // Only a click triggers a button; showing the core's tool does not reach the core again.
     buttons_[button - 1]->setChecked(true);
 }
 

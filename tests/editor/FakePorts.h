@@ -34,7 +34,10 @@ class FakeMainWindow : public MainWindowPort {
         mouseX = x;
         mouseY = y;
     }
-    void SetStatusText(const std::string& text) override { status = text; }
+    void SetStatusText(const std::string& text) override {
+        status = text;
+        statuses.push_back(text);
+    }
     void SetPlacement(const WindowPlacement& p) override { placement = p; }
     WindowPlacement Placement() const override { return placement; }
     void Close() override { ++closeRequests; }
@@ -51,6 +54,7 @@ class FakeMainWindow : public MainWindowPort {
     bool barShown = false;
     std::string mouseX, mouseY;
     std::string status = "unset";
+    std::vector<std::string> statuses;
     WindowPlacement placement;
     int closeRequests = 0;
     int busyDepth = 0;

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/canvas/Canvas.h"
+#include "editor/canvas/Mouse.h"
+#include "editor/documents/Documents.h"
+#include "editor/shell/Commands.h"
+#include "editor/shell/Startup.h"
+#include "editor/tools/Shapes.h"
+#include "editor/toolwindows/Palette.h"
+#include "tests/common/raster/AsciiBitmap.h"
+#include "tests/editor/FakePorts.h"
+
+namespace qv::editor {
+namespace {
+
+using raster::testing::ToAscii;
+using testing::TestEditor;
+
+constexpr int kRedSwatch = 32, kBlackSwatch = 31;
+
+// The centre of an icon pixel's cell on the 8:1 canvas.
+float Centre(int px) {
+    return static_cast<float>(px * 8 + 4);
+}
+
+class DrawingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainWindowLoad(t.editor);
+        NewDocument(t.editor);
+    }
+    EditorState& state() { return t.editor.state; }
+    DocumentSlot& slot() { return state().Documents[1]; }
+    DocumentWindow& window() { return *slot().Window; }
+    void Tool(std::int16_t tool) { state().CurrentTool = tool; }
+
+    void Down(float x, float y, int button = kLeftButton, int shift = 0) {
+        CanvasMouseDown(t.editor, 1, {button, shift, x, y});
+    }
+    void Move(float x, float y, int buttons = kLeftButton, int shift = 0) {
+        CanvasMouseMove(t.editor, 1, {buttons, shift, x, y});
+    }
+    void Up(float x, float y, int button = kLeftButton) {
+        CanvasMouseUp(t.editor, 1, {button, 0, x, y});
+    }
+    // A whole drag between two icon pixels' centres.
+    void Drag(int x1, int y1, int x2, int y2, int button = kLeftButton, int shift = 0) {
+        Down(Centre(x1), Centre(y1), button);
+        Move(Centre(x2), Centre(y2), button, shift);
+        Up(Centre(x2), Centre(y2), button);
+    }
+    // The image's pixels in a block, as a picture.
+    std::vector<std::string> Image(int left, int top, int width, int height) {
+        raster::Bitmap part(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                part.At(x, y) = window().Pic_Image.At(left + x, top + y);
+        }
+        return ToAscii(part);
+    }
+    // The canvas as a full repaint from the image would show it.
+    raster::Bitmap Rendered() {
+        const raster::Bitmap before = window().EditIcon;
+        RenderPixelRect(t.editor, 0, 0, 31, 31);
+        raster::Bitmap rendered = window().EditIcon;
+        window().EditIcon = before;
+        return rendered;
+    }
+    raster::Rect LastRepaint() const { return t.documents.repaints.back().second; }
+
+    TestEditor t;
+};
+
+TEST(MouseGeometry, IconPixelsAndSnappedPointsFollowTheZoom) {
+    const struct {
+        int z;
+        float x;
+        int pixel, centre, boundary;
+    } cases[] = {
+        {8, 12, 1, 12, 16}, {8, 11, 1, 12, 8},         {8, 7, 0, 4, 8},     {8, 3, 0, 4, 0},
+        {8, 4, 0, 4, 8},    {8, -5, 0, 4, 0},          {8, -9, -1, -4, -8}, {8, -12, -1, -4, -8},
+        {3, 4, 1, 4, 3},    {3, 5, 1, 4, 6},           {1, 2.5f, 2, 2, 2},  {1, 3.5f, 4, 4, 4},
+        {8, 4.5f, 0, 4, 8}, {8, 259.6f, 32, 260, 264},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.z) + ":1 at " + std::to_string(c.x));
+        EXPECT_EQ(IconPixelAt(c.x, c.z), c.pixel);
+        std::int16_t sx = 0, sy = 0;
+        SnapPoint(c.z, c.x, c.x, 0, sx, sy);
+        EXPECT_EQ(sx, c.centre);
+        EXPECT_EQ(sy, c.centre);
+        SnapPoint(c.z, c.x, 0, 1, sx, sy);
+        EXPECT_EQ(sx, c.boundary);
+        sx = 77;
+        SnapPoint(c.z, c.x, 0, 2, sx, sy);  // other modes leave the outputs alone
+        EXPECT_EQ(sx, 77);
+    }
+}
+
+TEST_F(DrawingTest, MovesShowThePixelUnderTheMouseUnclampedAndThePointerOfTheTool) {
+    Move(-9, 300, 0);
+    EXPECT_EQ(t.mainWindow.mouseX, "-1");
+    EXPECT_EQ(t.mainWindow.mouseY, "37");
+    const struct {
+        std::int16_t tool;
+        Pointer pointer;
+    } pointers[] = {{kSelector, Pointer::Cross},
+                    {kPencil, Pointer::UpArrow},
+                    {kFill, Pointer::UpArrow},
+                    {kLine, Pointer::Cross},
+                    {kCircleF, Pointer::Cross}};
+    for (const auto& p : pointers) {
+        Tool(p.tool);
+        Move(10, 10, 0);
+        EXPECT_EQ(t.documents.pointers[1], p.pointer) << p.tool;
+    }
+}
+
+TEST_F(DrawingTest, EventsOfAnotherWindowOrWithoutAnOpenDocumentAreIgnored) {
+    Tool(kPencil);
+    CanvasMouseDown(t.editor, 2, {kLeftButton, 0, 4, 4});
+    EXPECT_EQ(state().DragButton, 0);
+    t.documents.Close(1);
+    CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 4, 4});
+    EXPECT_EQ(state().DragButton, 0);
+}
+
+TEST_F(DrawingTest, ThePencilPaintsItsSquareClippedToTheImage) {
+    Tool(kPencil);
+    BrushCommand(t.editor, 5);
+    Down(Centre(0), Centre(0));
+    Move(Centre(33), Centre(10));  // dragged off the right edge
+    Up(Centre(33), Centre(10));
+    EXPECT_EQ(Image(0, 0, 4, 4), (std::vector<std::string>{"###.", "###.", "###.", "...."}));
+    EXPECT_EQ(Image(29, 7, 3, 7),
+              (std::vector<std::string>{"...", "..#", "..#", "..#", "..#", "..#", "..."}));
+    EXPECT_EQ(slot().DocumentModified, kTrue);
+    EXPECT_EQ(slot().UndoIndex, 0);  // one snapshot, at the press
+    EXPECT_TRUE(state().Pic_Prev == window().Pic_Image);
+    // Painted straight onto the canvas, grid included: the same as a repaint from the image.
+    EXPECT_TRUE(window().EditIcon == Rendered());
+}
+
+TEST_F(DrawingTest, BrushSizesPaintOneThreeAndFivePixelSquaresWithoutFillingGaps) {
+    Tool(kPencil);
+    const struct {
+        int brush;
+        std::vector<std::string> picture;
+    } cases[] = {
+        {1, {".......", ".......", ".......", "...#...", ".......", ".......", "......."}},
+        {2, {".......", ".......", "..###..", "..###..", "..###..", ".......", "......."}},
+        {5, {".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}},
+    };
+    for (const auto& c : cases) {
+        FillRect(window().Pic_Image, {0, 0, 32, 32}, raster::kWhite);
+        BrushCommand(t.editor, c.brush);
+        Drag(10, 10, 10, 10);
+        EXPECT_EQ(Image(7, 7, 7, 7), c.picture) << c.brush;
+    }
+    // A quick stroke leaves separate squares: no line between two events.
+    FillRect(window().Pic_Image, {0, 0, 32, 32}, raster::kWhite);
+    BrushCommand(t.editor, 1);
+    Drag(0, 20, 6, 20);
+    EXPECT_EQ(Image(0, 20, 7, 1), (std::vector<std::string>{"#.....#"}));
+}
+
+TEST_F(DrawingTest, TheFillFloodsFourConnectedAreasOnly) {
+    Tool(kFill);
+    const std::vector<std::string> picture = {
+        "......", "####..", "...#..", ".#.#..", "#.##..", "......",
+    };
+    window().Pic_Image = raster::Bitmap(32, 32);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x)
+            window().Pic_Image.At(x, y) = raster::testing::PixelOf(picture[y][x]);
+    }
+    PaletteSwatchClick(t.editor, kRedSwatch, kRightButton);
+    Down(Centre(0), Centre(2), kRightButton);
+    Up(Centre(0), Centre(2), kRightButton);
+    // The pixel touching the area only at a corner keeps its colour.
+    EXPECT_EQ(Image(0, 0, 6, 6), (std::vector<std::string>{
+                                     "......",
+                                     "####..",
+                                     "rrr#..",
+                                     "r#r#..",
+                                     "#.##..",
+                                     "......",
+                                 }));
+    EXPECT_EQ(LastRepaint(), (raster::Rect{0, 0, 256, 256}));
+}
+
+TEST_F(DrawingTest, AFillWithItsOwnColourChangesNothingButStillCounts) {
+    Tool(kFill);
+    PaletteSwatchClick(t.editor, 0, kLeftButton);  // white on white
+    Drag(5, 5, 5, 5);
+    EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32));
+    EXPECT_EQ(slot().DocumentModified, kTrue);
+    EXPECT_EQ(slot().UndoIndex, 0);
+}
+
+TEST_F(DrawingTest, AFillReleasedOffTheCanvasFollowsTheRangeTest) {
+    Tool(kFill);
+    const struct {
+        float x;
+        bool filled;
+        raster::Rect repaint;
+    } cases[] = {
+        {-3, true, {0, 0, 256, 256}},    // rounds into column 0
+        {-20, false, {0, 0, 256, 256}},  // seed off the image: nothing filled
+        {-300, false, {0, 0, 8, 8}},     // the range test stops it: only pixel (0, 0)
+        {300, false, {0, 0, 8, 8}},
+    };
+    for (const auto& c : cases) {
+        window().Pic_Image = raster::Bitmap(32, 32);
+        Down(c.x, Centre(5));
+        Up(c.x, Centre(5));
+        EXPECT_EQ(window().Pic_Image.At(0, 5) == raster::kBlack, c.filled) << c.x;
+        EXPECT_EQ(LastRepaint(), c.repaint) << c.x;
+        EXPECT_EQ(slot().DocumentModified, kTrue);
+    }
+}
+
+TEST_F(DrawingTest, ALineIncludesBothEndsAndSquaresWithShiftCtrlOrAlt) {
+    Tool(kLine);
+    Drag(2, 3, 9, 5);
+    EXPECT_EQ(Image(2, 3, 8, 3), (std::vector<std::string>{
+                                     "##......",
+                                     "..####..",
+                                     "......##",
+                                 }));
+    for (int modifier : {kShiftKey, kCtrlKey, kAltKey}) {
+        window().Pic_Image = raster::Bitmap(32, 32);
+        Drag(2, 2, 9, 4, kLeftButton, modifier);
+        for (int i = 2; i <= 9; ++i)
+            EXPECT_EQ(window().Pic_Image.At(i, i), raster::kBlack) << modifier << " " << i;
+    }
+    window().Pic_Image = raster::Bitmap(32, 32);
+    Drag(2, 2, 9, 2, kLeftButton, kShiftKey);  // a flat drag stays flat
+    EXPECT_EQ(Image(1, 1, 10, 3),
+              (std::vector<std::string>{"..........", ".########.", ".........."}));
+}
+
+TEST_F(DrawingTest, ShapesReleasedWithoutAMoveDrawAtTheirStart) {
+    const struct {
+        std::int16_t tool;
+        bool drawn;
+    } cases[] = {{kLine, true}, {kBox, true}, {kBoxF, true}, {kCircle, false}};
+    for (const auto& c : cases) {
+        window().Pic_Image = raster::Bitmap(32, 32);
+        Tool(c.tool);
+        Down(Centre(7), Centre(7));
+        Up(Centre(7), Centre(7));
+        EXPECT_EQ(window().Pic_Image.At(7, 7) == raster::kBlack, c.drawn) << c.tool;
+    }
+}
+
+TEST_F(DrawingTest, TheCircleFromTwoTwoToNineFiveIsInscribedInItsRectangle) {
+    Tool(kCircle);
+    Drag(2, 2, 9, 5);
+    EXPECT_FLOAT_EQ(state().CircleCenterX, 5.5f);
+    EXPECT_FLOAT_EQ(state().CircleCenterY, 3.5f);
+    EXPECT_FLOAT_EQ(state().CircleAspect, 3.0f / 7.0f);
+    EXPECT_FLOAT_EQ(state().CircleRadius, 0);  // spent by the final drawing
+    EXPECT_EQ(ComputeEllipse(t.editor, 2, 2, 9, 5), 7);
+    EXPECT_FLOAT_EQ(state().CircleRadius, 3.5f);
+    // It touches the middles of its first and last columns and rows.
+    for (auto [x, y] : {std::pair{2, 3}, {9, 3}, {5, 2}, {6, 5}})
+        EXPECT_EQ(window().Pic_Image.At(x, y), raster::kBlack) << x << "," << y;
+    EXPECT_EQ(window().Pic_Image.At(2, 2), raster::kWhite);
+    // The same column: no ellipse, yet a snapshot and the modified mark.
+    window().Pic_Image = raster::Bitmap(32, 32);
+    Drag(4, 4, 4, 12);
+    EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32));
+    EXPECT_EQ(slot().UndoIndex, 1);
+}
+
+TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {
+    Tool(kBox);
+    BrushCommand(t.editor, 5);
+    slot().SelectionRect = {4, 4, 252, 252};
+    EXPECT_EQ(DrawShape(t.editor), (IconCorners{-3, -3, 34, 34}));
+    BrushCommand(t.editor, 2);
+    slot().SelectionRect = {100, 60, 20, 20};  // any order: the rectangle comes sorted
+    EXPECT_EQ(DrawShape(t.editor), (IconCorners{0, 0, 14, 9}));
+    BrushCommand(t.editor, 1);
+    EXPECT_EQ(DrawShape(t.editor), (IconCorners{2, 2, 12, 7}));
+}
+
+TEST_F(DrawingTest, RubberBandsAreErasedAndTheImageIsTouchedOnlyAtRelease) {
+    for (std::int16_t tool : {kLine, kBox, kBoxF, kCircle, kCircleF}) {
+        Tool(tool);
+        window().Pic_Image = raster::Bitmap(32, 32);
+        RenderPixelRect(t.editor, 0, 0, 31, 31);
+        const raster::Bitmap canvas = window().EditIcon;
+        Down(Centre(3), Centre(3));
+        for (int i = 4; i < 20; i += 3)
+            Move(Centre(i), Centre(i + i % 5));
+        EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32)) << tool;
+        EXPECT_FALSE(window().EditIcon == canvas) << tool;
+        // Erasing the last band (and ellipse) leaves the canvas as it was before the drag, but
+        // for the start point: the first move erases a band of no size there, which for the
+        // outlines and the filled box is one canvas pixel.
+        DrawRubberBand(t.editor);
+        if (tool >= kCircle) DrawRubberEllipse(t.editor);
+        raster::Bitmap expected = canvas;
+        if (tool != kLine) expected.At(28, 28) = raster::Inverted(expected.At(28, 28));
+        EXPECT_TRUE(window().EditIcon == expected) << tool;
+        DrawRubberBand(t.editor);
+        if (tool >= kCircle) DrawRubberEllipse(t.editor);
+        Up(Centre(17), Centre(19));
+        EXPECT_FALSE(window().Pic_Image == raster::Bitmap(32, 32)) << tool;
+        EXPECT_TRUE(window().EditIcon == Rendered()) << tool;
+    }
+}
+
+TEST_F(DrawingTest, ASecondButtonIsIgnoredAndTheMiddleOneNeverDrags) {
+    Tool(kPencil);
+    Down(Centre(1), Centre(1));
+    Down(Centre(5), Centre(5), kRightButton);
+    Move(Centre(6), Centre(6), kLeftButton | kRightButton);  // both held: tracking pauses
+    Up(Centre(6), Centre(6), kRightButton);
+    EXPECT_EQ(state().DragButton, kLeftButton);
+    Up(Centre(1), Centre(1));
+    EXPECT_EQ(window().Pic_Image.At(6, 6), raster::kWhite);
+    EXPECT_EQ(window().Pic_Image.At(5, 5), raster::kWhite);
+
+    Down(Centre(8), Centre(8), kMiddleButton);
+    EXPECT_EQ(state().DragButton, 0);
+    EXPECT_EQ(window().Pic_Image.At(8, 8), raster::kWhite);
+    Drag(9, 9, 9, 9, kRightButton);  // a later press works, with the background colour
+    EXPECT_EQ(window().Pic_Image.At(9, 9),
+              ResolveColour(BackgroundColour(t.editor), t.systemColours));
+}
+
+TEST_F(DrawingTest, ADragReleasedFarAwayIsClippedToTheImage) {
+    const float far[] = {10000, -10000, 1e30f, -1e30f};
+    for (std::int16_t tool : {kPencil, kFill, kLine, kBoxF, kCircleF}) {
+        Tool(tool);
+        BrushCommand(t.editor, 5);
+        for (float f : far) {
+            Down(Centre(16), Centre(16));
+            Move(f, -f, kLeftButton, kShiftKey);
+            Up(f, -f);
+            EXPECT_EQ(state().DragButton, 0);
+        }
+    }
+    EXPECT_EQ(window().Pic_Image.At(16, 16), raster::kBlack);
+}
+
+TEST_F(DrawingTest, WithThePaletteClosedTheColoursComeFromTheirTexts) {
+    t.palette.Close();
+    state().PaletteForeColor = "&H000000FF&";   // red
+    state().PaletteBackColor = "not a colour";  // damaged: black
+    Tool(kPencil);
+    Drag(1, 1, 1, 1);
+    Drag(2, 2, 2, 2, kRightButton);
+    EXPECT_EQ(Image(1, 1, 2, 2), (std::vector<std::string>{"r.", ".#"}));
+}
+
+}  // namespace
+}  // namespace qv::editor

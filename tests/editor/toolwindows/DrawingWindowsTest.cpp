@@ -1,0 +1,104 @@
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include "editor/canvas/CanvasWidget.h"
+#include "editor/documents/Documents.h"
+#include "editor/shell/EditorWindows.h"
+#include "editor/shell/Startup.h"
+#include "tests/editor/FakePorts.h"
+
+using namespace qv::editor;
+
+// The program's own windows around a core, as the program builds them.
+struct Program {
+    Program()
+        : folder(testing::TestEditor::MakeFolder()),
+          editor(windows.Ports(), folder + "/QRVL.INI", "") {
+        windows.Attach(editor);
+        MainWindowLoad(editor);
+        windows.window.ShowAsPlaced();
+    }
+    ~Program() { std::filesystem::remove_all(folder); }
+
+    EditorWindows windows;
+    std::string folder;
+    Editor editor;
+};
+
+// Sends a mouse event as the platform does, the held buttons included.
+void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+          Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+class DrawingWindowsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void swatchToolButtonAndCanvasClicksDrawInTheImage() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        QVERIFY(p.windows.palette.isVisible());
+        QVERIFY(p.windows.toolSelection.isVisible());
+        NewDocument(p.editor);
+
+        auto* red = p.windows.palette.findChild<QWidget*>("SelPal32");
+        QVERIFY(red != nullptr);
+        QTest::mouseClick(red, Qt::LeftButton);
+        QCOMPARE(p.editor.state.ForCol, qv::RgbColour(255, 0, 0));
+        auto* green = p.windows.palette.findChild<QWidget*>("SelPal35");
+        QTest::mouseClick(green, Qt::RightButton);
+        QCOMPARE(p.editor.state.BckCol, qv::RgbColour(0, 255, 0));
+
+        p.windows.toolSelection.Button(kPencil + 1)->trigger();
+        QCOMPARE(p.editor.state.CurrentTool, kPencil);
+        QVERIFY(p.windows.toolSelection.Button(kPencil + 1)->isChecked());
+        QVERIFY(!p.windows.toolSelection.Button(kLine + 1)->isChecked());
+
+        // The drawing area starts inside the canvas's one-pixel border.
+        CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
+        Send(canvas, QEvent::MouseButtonPress, {1 + 20, 1 + 28}, Qt::LeftButton, Qt::LeftButton);
+        Send(canvas, QEvent::MouseMove, {1 + 44, 1 + 28}, Qt::NoButton, Qt::LeftButton);
+        Send(canvas, QEvent::MouseButtonRelease, {1 + 44, 1 + 28}, Qt::LeftButton, Qt::NoButton);
+        Send(canvas, QEvent::MouseMove, {-33, 1 + 100}, Qt::NoButton, Qt::NoButton);
+        const auto& image = p.editor.state.Documents[1].Window->Pic_Image;
+        QCOMPARE(image.At(2, 3), qv::raster::MakePixel(255, 0, 0));
+        QCOMPARE(image.At(5, 3), qv::raster::MakePixel(255, 0, 0));
+        QCOMPARE(image.At(4, 3), qv::raster::kWhite);  // no line between two events
+        QCOMPARE(p.windows.window.MouseX()->text(), QString("-4"));
+        QCOMPARE(p.windows.window.MouseY()->text(), QString("12"));
+        QCOMPARE(canvas->cursor().shape(), Qt::UpArrowCursor);
+
+        p.windows.toolSelection.Button(kBoxF + 1)->trigger();
+        Send(canvas, QEvent::MouseButtonPress, {1 + 60, 1 + 60}, Qt::RightButton, Qt::RightButton);
+        Send(canvas, QEvent::MouseMove, {1 + 90, 1 + 70}, Qt::NoButton, Qt::RightButton,
+             Qt::ShiftModifier);
+        Send(canvas, QEvent::MouseButtonRelease, {1 + 90, 1 + 70}, Qt::RightButton, Qt::NoButton);
+        // SHIFT squared the box: (7, 7) to (11, 11) in the background colour.
+        QCOMPARE(image.At(7, 7), qv::raster::MakePixel(0, 255, 0));
+        QCOMPARE(image.At(11, 11), qv::raster::MakePixel(0, 255, 0));
+        QCOMPARE(image.At(12, 11), qv::raster::kWhite);
+    }
+
+    void toolWindowsCloseThroughTheirCloseBoxesAndTheViewMenu() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        p.windows.palette.close();  // the close box
+        QCOMPARE(p.editor.state.PaletteShown, qv::kFalse);
+        QVERIFY(!p.windows.window.Item(item::ViewPalette)->isChecked());
+        p.windows.window.Item(item::ViewPalette)->trigger();
+        QVERIFY(p.windows.palette.isVisible());
+        QVERIFY(p.windows.window.Item(item::ViewPalette)->isChecked());
+        p.windows.window.Item(item::ViewToolSelection)->trigger();
+        QVERIFY(!p.windows.toolSelection.isVisible());
+        QCOMPARE(p.editor.state.ToolBoxShown, qv::kFalse);
+        QVERIFY(p.windows.window.close());
+    }
+};
+
+QTEST_MAIN(DrawingWindowsTest)
+#include "DrawingWindowsTest.moc"
