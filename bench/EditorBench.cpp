@@ -1,9 +1,11 @@
-// The editor core's hot paths: repainting the canvas, opening an icon into a document.
+// The editor core's hot paths: repainting the canvas, opening an icon into a document, the
+// mouse events of the drawing tools.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "editor/canvas/Canvas.h"
+#include "editor/canvas/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/shell/Startup.h"
 #include "tests/editor/FakePorts.h"
@@ -41,6 +43,62 @@ void OpenIconIntoNewDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenIconIntoNewDocument)->Unit(benchmark::kMicrosecond);
+
+// An editor at its first start with one new document at 8:1, grid on, preview shown.
+struct Drawing {
+    Drawing(std::int16_t tool) {
+        MainWindowLoad(t.editor);
+        NewDocument(t.editor);
+        t.editor.state.CurrentTool = tool;
+    }
+    void Down(float x, float y) { CanvasMouseDown(t.editor, 1, {kLeftButton, 0, x, y}); }
+    void Move(float x, float y) { CanvasMouseMove(t.editor, 1, {kLeftButton, 0, x, y}); }
+    void Up(float x, float y) { CanvasMouseUp(t.editor, 1, {kLeftButton, 0, x, y}); }
+    testing::TestEditor t;
+};
+
+// One move of a pencil stroke with the 5 x 5 brush: image, canvas square, grid, preview copy.
+void PencilMouseMove(benchmark::State& state) {
+    Drawing d(kPencil);
+    d.t.editor.state.BrushSize = 5;
+    d.Down(100, 100);
+    float x = 20;
+    for (auto _ : state) {
+        d.Move(x, 120);
+        x = x > 230 ? 20 : x + 8;
+        d.t.documents.repaints.clear();
+    }
+}
+BENCHMARK(PencilMouseMove)->Unit(benchmark::kMicrosecond);
+
+// One move of a filled ellipse drag: the old bounding box and ellipse erased, new ones drawn.
+void ShapeMouseMove(benchmark::State& state) {
+    Drawing d(kCircleF);
+    d.Down(12, 12);
+    float x = 100;
+    for (auto _ : state) {
+        d.Move(x, 200);
+        x = x > 240 ? 100 : x + 8;
+        d.t.documents.repaints.clear();
+    }
+}
+BENCHMARK(ShapeMouseMove)->Unit(benchmark::kMicrosecond);
+
+// The release of a filled ellipse over most of the icon: undo image, the ellipse drawn into the
+// image, preview copy and the repaint of its rectangle.
+void FilledEllipseMouseUp(benchmark::State& state) {
+    Drawing d(kCircleF);
+    d.t.editor.state.BrushSize = 5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.Down(12, 12);
+        d.Move(236, 180);
+        d.t.documents.repaints.clear();
+        state.ResumeTiming();
+        d.Up(236, 180);
+    }
+}
+BENCHMARK(FilledEllipseMouseUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv::editor

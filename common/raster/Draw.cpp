@@ -131,9 +131,14 @@ void LinePoints(int x1, int y1, int x2, int y2, const Rect& clip,
         first = std::max(first, start - (hi - 1));
         last = std::min(last, start - lo);
     }
+    // Spans below 2^30 keep the products within 64 bits, which is much faster to divide.
+    const bool narrow = major < (int64_t{1} << 30);
     for (int64_t k = first; k <= last; ++k) {
         // The minor coordinate nearest to the ideal line, halves rounded away from the start.
-        const auto step = static_cast<int64_t>((Wide{2} * k * minor + major) / (Wide{2} * major));
+        const int64_t step =
+            minor == 0 ? 0
+            : narrow   ? (2 * k * minor + major) / (2 * major)
+                       : static_cast<int64_t>((Wide{2} * k * minor + major) / (Wide{2} * major));
         const int64_t m = startMinor + stepMinor * step;
         const int64_t a = start + stepMajor * k;
         const int x = static_cast<int>(alongX ? a : m), y = static_cast<int>(alongX ? m : a);
