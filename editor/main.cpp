@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <string>
 
@@ -38,7 +36,6 @@ int main(int argc, char* argv[]) {
         window.ShowAsPlaced();
     });
     const int result = app.exec();
-    // Document windows still waiting to be deleted go before the core they show.
-    qDeleteAll(window.DocumentArea()->subWindowList());
+    windows.documents.DeleteAll();
     return result;
 }

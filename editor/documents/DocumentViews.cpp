@@ -51,6 +51,11 @@ DocumentView* DocumentViews::View(int slot) const {
     return nullptr;
 }
 
+void DocumentViews::DeleteAll() {
+    for (QMdiSubWindow* window : area_->subWindowList())
+        delete dynamic_cast<DocumentView*>(window);
+}
+
 void DocumentViews::Create(int slot) {
     auto* view = new DocumentView(*editor_, slot);
     QObject::connect(view, &QObject::destroyed, &context_, [this, view] {

@@ -42,6 +42,8 @@ class DocumentViews : public DocumentWindowPort {
     void SetPointer(int slot, Pointer pointer) override;
 
     DocumentView* View(int slot) const;
+    // Deletes the document windows still waiting for deletion, before the core they show goes.
+    void DeleteAll();
 
   private:
     QMdiArea* area_;

@@ -42,7 +42,9 @@ ToolSelectionWindow::ToolSelectionWindow(QMdiArea* area)
         });
         buttons_[tool] = action;
     }
-    toolSelect_->setFixedSize(TwipsToPixels(615), TwipsToPixels(4110));
+    // The frame's title bar can make the window wider than the toolbar: the grey then fills it.
+    toolSelect_->setFixedHeight(TwipsToPixels(4110));
+    toolSelect_->setMinimumWidth(TwipsToPixels(615));
     FitContents(toolSelect_);
 }
 

@@ -135,9 +135,14 @@ e2e_drag() {  # WINDOW X1 Y1 X2 Y2 [BUTTON]: presses at one point, moves in step
     sleep 0.1
 }
 
-e2e_wait_exit() {  # PID [TENTHS]: waits until the process has ended
+e2e_wait_exit() {  # PID [TENTHS]: waits until the process has ended, failing unless with 0
     for _ in $(seq "${2:-600}"); do
-        kill -0 "$1" 2>/dev/null || return 0
+        if ! kill -0 "$1" 2>/dev/null; then
+            local status=0
+            wait "$1" || status=$?
+            ((status == 0)) || e2e_fail "process $1 ended with status $status"
+            return 0
+        fi
         sleep 0.1
     done
     e2e_fail "process $1 did not end"
@@ -149,7 +154,7 @@ e2e_close_with_keys() {  # WINDOW KEYS PID: presses KEYS until the process has e
         sleep 0.2
         xdotool key "$2"
         for _ in $(seq 30); do
-            kill -0 "$3" 2>/dev/null || return 0
+            kill -0 "$3" 2>/dev/null || break 2
             xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || break 2
             sleep 0.1
         done

@@ -1,0 +1,80 @@
+"""Finds the editor's controls on a screenshot by what they look like, so the end-to-end tests
+click where a person would without knowing the window layout of the platform's style.
+
+usage: locate.py SCREENSHOT QUERY...   one "X Y" line (window pixels) per query:
+  canvas          the top-left pixel of the canvas (a blank icon with the grid switched off)
+  swatch R,G,B    the centre of the palette swatch of that colour
+  tool N          the centre of tool button N (1 Selector ... 8 Filled Circle)
+"""
+import sys
+from PIL import Image
+
+BUTTON_HEIGHT = 34  # the tool buttons stand one under the other, each this high
+
+
+def components(image, colour):
+    """Bounding boxes and sizes of the 4-connected areas of exactly one colour."""
+    width, height = image.size
+    pixels = image.load()
+    seen = set()
+    found = []
+    for y in range(height):
+        for x in range(width):
+            if (x, y) in seen or pixels[x, y] != colour:
+                continue
+            stack, count = [(x, y)], 0
+            seen.add((x, y))
+            left, top, right, bottom = x, y, x, y
+            while stack:
+                px, py = stack.pop()
+                count += 1
+                left, top = min(left, px), min(top, py)
+                right, bottom = max(right, px), max(bottom, py)
+                for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
+                    if 0 <= nx < width and 0 <= ny < height and (nx, ny) not in seen \
+                            and pixels[nx, ny] == colour:
+                        seen.add((nx, ny))
+                        stack.append((nx, ny))
+            found.append((left, top, right - left + 1, bottom - top + 1, count))
+    return found
+
+
+def solid(boxes, least):
+    """The areas that fill their bounding box and are at least `least` pixels on each side."""
+    return [b for b in boxes if b[2] >= least and b[3] >= least and b[4] == b[2] * b[3]]
+
+
+def centre(box):
+    return box[0] + box[2] // 2, box[1] + box[3] // 2
+
+
+def main():
+    image = Image.open(sys.argv[1]).convert("RGB")
+    queries = sys.argv[2:]
+    while queries:
+        what = queries.pop(0)
+        if what == "canvas":
+            blocks = solid(components(image, (255, 255, 255)), 200)
+            if len(blocks) != 1:
+                sys.exit(f"no single blank canvas: {blocks}")
+            print(blocks[0][0], blocks[0][1])
+        elif what == "swatch":
+            colour = tuple(int(v) for v in queries.pop(0).split(","))
+            blocks = [b for b in solid(components(image, colour), 8) if b[2] < 40]
+            if len(blocks) != 1:
+                sys.exit(f"no single swatch of {colour}: {blocks}")
+            print(*centre(blocks[0]))
+        elif what == "tool":
+            number = int(queries.pop(0))
+            # The pencil's yellow body is the one yellow area that does not fill its box.
+            bodies = [b for b in components(image, (255, 255, 0))
+                      if b[2] >= 10 and b[3] >= 10 and b[4] < b[2] * b[3]]
+            if len(bodies) != 1:
+                sys.exit(f"no single pencil picture: {bodies}")
+            x, y = centre(bodies[0])
+            print(x, y + (number - 2) * BUTTON_HEIGHT)
+        else:
+            sys.exit(f"unknown query {what}")
+
+
+main()
