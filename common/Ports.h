@@ -16,12 +16,6 @@ struct FileChoice {
     std::string title;
 };
 
-class ClipboardPort {
-  public:
-    virtual ~ClipboardPort() = default;
-    virtual bool HasBitmap() const = 0;
-};
-
 // Starts a program as a separate process, never through a shell; false when it cannot start.
 class ProcessPort {
   public:

@@ -7,6 +7,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/PencilFill.h"
+#include "editor/tools/Selector.h"
 #include "editor/tools/Shapes.h"
 #include "editor/toolwindows/Palette.h"
 
@@ -29,13 +30,6 @@ CanvasMouse Bounded(const CanvasMouse& mouse) {
 // Events count only on the active document's own canvas.
 bool Accepts(const Editor& editor, int slot) {
     return editor.state.ActiveOpen() && slot == editor.state.ActiveDocument;
-}
-
-// The press is on a selection that can be grabbed: inside its rectangle, bounds included.
-bool OnSelection(const DocumentSlot& slot, float x, float y) {
-    const CanvasRect& r = slot.SelectionRect;
-    return r.X1 <= x && x <= r.X2 && r.Y1 <= y && y <= r.Y2 &&
-           (slot.SelectionActive & slot.SelectionMovable) != 0;
 }
 
 bool IsShapeTool(int tool) {
@@ -138,9 +132,13 @@ void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
 
     pen.mode = raster::PenMode::Invert;
     const int snapMode = state.CurrentTool == kSelector ? 1 : 0;
-    // A press on a movable selection belongs to the selector; anywhere else it starts a new
-    // rectangle, or for a shape tool its start point at an icon pixel's centre.
-    if (OnSelection(slot, mouse.x, mouse.y)) return;
+    // A press on a movable selection grabs it; anywhere else the selection is put down and a
+    // new rectangle starts, or for a shape tool its start point at an icon pixel's centre.
+    if (OnSelection(slot, mouse.x, mouse.y)) {
+        GrabSelection(editor, mouse.button, mouse.shift, mouse.x, mouse.y);
+        return;
+    }
+    if (IsSet(slot.SelectionActive)) PutDownSelection(editor, true);
     state.FloatCopyMode = kTrue;
     CanvasRect& rect = slot.SelectionRect;
     SnapPoint(slot.ZoomFactor, mouse.x, mouse.y, snapMode, rect.X1, rect.Y1);
@@ -157,7 +155,9 @@ void CanvasMouseMove(Editor& editor, int slotNumber, const CanvasMouse& event) {
     ShowPixelPosition(editor, px, py);
     UpdateCanvasPointer(editor, mouse.x, mouse.y);
     if (mouse.button != state.DragButton || state.DragButton == 0) return;
-    if (state.CurrentTool == kPencil) {
+    if (state.CurrentTool == kSelector) {
+        TrackSelection(editor, mouse.shift, mouse.x, mouse.y);
+    } else if (state.CurrentTool == kPencil) {
         PaintBrush(editor, px, py);
     } else if (IsShapeTool(state.CurrentTool)) {
         TrackShape(editor, mouse.shift, mouse.x, mouse.y);
@@ -173,7 +173,9 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
     slot.Window->CanvasPen.mode = raster::PenMode::Copy;
 
     IconCorners repaint;
-    if (state.CurrentTool == kFill) {
+    if (state.CurrentTool == kSelector) {
+        repaint = FinishSelection(editor);
+    } else if (state.CurrentTool == kFill) {
         TakeUndoSnapshot(editor);
         FloodFill(editor, mouse.x, mouse.y, repaint);
     } else if (IsShapeTool(state.CurrentTool)) {

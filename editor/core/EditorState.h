@@ -3,18 +3,19 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/Colours.h"
 #include "common/Flags.h"
 #include "common/raster/Bitmap.h"
 #include "common/raster/Draw.h"
+#include "editor/edit/UndoHistory.h"
 
 namespace qv::editor {
 
 inline constexpr int kSlots = 15;
 inline constexpr int kIconSize = 32;
-inline constexpr int kUndoImages = 12;
 inline constexpr int kRecentFiles = 5;
 
 // The tools, by their CurrentTool number; the tool selection window's button is the number + 1.
@@ -47,11 +48,10 @@ struct DocumentWindow {
     raster::Bitmap Pic_Work{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Pic_Save{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Grid;
-    std::array<raster::Bitmap, kUndoImages> Pic_Undo;
+    UndoHistory Undo;
 
     std::string Tag;       // the slot number as text
     std::string ImageTag;  // the document's path, or "[untitled N]"
-    std::string UndoTag;   // UndoTop as text
     std::string Caption;
     Flag CircleShown = kFalse;
     // The canvas's pen; its colour is the drawing colour of the current press, which also
@@ -66,7 +66,6 @@ struct DocumentSlot {
     Flag DocumentModified = kFalse;
     std::int16_t ZoomFactor = 8;
     std::int16_t ZoomScrollValue = 34;
-    std::int16_t UndoIndex = -1;
     CanvasRect SelectionRect;
     Flag SelectionActive = kFalse;
     Flag SelectionFloating = kFalse;
@@ -96,6 +95,8 @@ struct EditorState {
 
     // The preview window's real-size icon, kept current by every change to the image.
     raster::Bitmap Pic_Prev{kIconSize, kIconSize, raster::kWhite};
+    // The preview window's undo picture: what the next Undo brings back, or nothing.
+    std::optional<raster::Bitmap> UndoPreview;
     // The palette window's two colour boxes while it is open (ForCol and BckCol).
     ColourNumber ForCol = 0;
     ColourNumber BckCol = 0;

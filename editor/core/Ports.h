@@ -5,6 +5,7 @@
 
 #include "common/Colours.h"
 #include "common/Ports.h"
+#include "common/raster/ClipboardPort.h"
 #include "common/raster/Rect.h"
 #include "editor/core/MenuItems.h"
 
@@ -106,7 +107,7 @@ struct EditorPorts {
     MainWindowPort& mainWindow;
     DialogPort& dialogs;
     DocumentWindowPort& documents;
-    ClipboardPort& clipboard;
+    raster::ClipboardPort& clipboard;
     ProcessPort& processes;
     PaletteWindowPort& palette;
     ToolSelectionPort& toolSelection;

@@ -7,6 +7,8 @@
 #include "common/picture/Picture.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/edit/Enabling.h"
+#include "editor/edit/Undo.h"
+#include "editor/toolwindows/ToolSelection.h"
 
 namespace qv::editor {
 
@@ -107,13 +109,9 @@ void DocumentLoad(Editor& editor, int slotNumber) {
     window.CellSize = slot.ZoomFactor;
     window.EditIcon = raster::Bitmap(kDesignWidth, kDesignWidth, raster::kWhite);
     window.Tag = std::to_string(slotNumber);
-    for (raster::Bitmap& undo : window.Pic_Undo)
-        undo = raster::Bitmap(kIconSize, kIconSize);
     slot.SelectionActive = kFalse;
     slot.SelectionFloating = kFalse;
     slot.ZoomScrollValue = 34;
-    slot.UndoIndex = -1;
-    window.UndoTag = "-1";
 }
 
 void DocumentActivate(Editor& editor, int slotNumber) {
@@ -121,7 +119,7 @@ void DocumentActivate(Editor& editor, int slotNumber) {
     if (slotNumber < 1 || slotNumber > kSlots || !state.Documents[slotNumber].Window) return;
     state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
     DocumentSlot& slot = state.Active();
-    const int undoTop = std::atoi(slot.Window->UndoTag.c_str());
+    const UndoHistory& history = slot.Window->Undo;
 
     if (IsSet(slot.SelectionActive) && !IsSet(slot.SelectionFloating) &&
         state.SelectionCommandsEnabled == kFalse) {
@@ -132,12 +130,10 @@ void DocumentActivate(Editor& editor, int slotNumber) {
         SetSelectionCommandsEnabled(editor, kFalse);
     }
     if (IsSet(slot.SelectionActive) || IsSet(slot.SelectionFloating)) {
-        state.CurrentTool = kSelector;
-        if (IsSet(state.ToolBoxShown)) editor.ports.toolSelection.PressButton(kSelector + 1);
+        MakeSelectorCurrent(editor);
     }
-    if (slot.UndoIndex <= undoTop) {
-        SetUndoRedoEnabled(editor, ToFlag(slot.UndoIndex >= 0), ToFlag(slot.UndoIndex < undoTop));
-    }
+    SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
+    ShowUndoPreview(editor);
     RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
 }
 

@@ -1,30 +1,64 @@
 #include "editor/edit/Undo.h"
 
-#include <cstdlib>
-#include <string>
-
 #include "editor/canvas/Canvas.h"
 #include "editor/edit/Enabling.h"
+#include "editor/tools/Selector.h"
 
 namespace qv::editor {
+
+namespace {
+
+// A floating selection lands before the history moves; the canvas is drawn again whole.
+void PutDownFloating(Editor& editor) {
+    if (!IsSet(editor.state.Active().SelectionFloating)) return;
+    PutDownSelection(editor, true);
+    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+}
+
+}  // namespace
+
+void ShowUndoPreview(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen() || !IsSet(state.UndoPreviewShown)) return;
+    const raster::Bitmap* next = state.Active().Window->Undo.NextUndo();
+    state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(*next) : std::nullopt;
+}
 
 void TakeUndoSnapshot(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
-    DocumentSlot& slot = state.Active();
-    DocumentWindow& window = *slot.Window;
+    PutDownFloating(editor);
     SetUndoRedoEnabled(editor, kTrue, kFalse);
-    if (slot.UndoIndex <= kUndoImages - 2) ++slot.UndoIndex;
-    CopyImageTo(editor, window.Pic_Undo[slot.UndoIndex]);
-    const bool stepping = IsSet(state.UndoStepping);
-    if (slot.UndoIndex == kUndoImages - 1 && !stepping) {
-        for (int k = 0; k < kUndoImages - 1; ++k)
-            window.Pic_Undo[k] = window.Pic_Undo[k + 1];
-        slot.UndoIndex = kUndoImages - 2;
-    }
-    if (slot.UndoIndex <= kUndoImages - 2 && !stepping)
-        window.UndoTag = std::to_string(slot.UndoIndex);
+    DocumentWindow& window = *state.Active().Window;
+    window.Undo.Take(window.Pic_Image, IsSet(state.UndoStepping));
+    if (IsSet(state.UndoPreviewShown)) state.UndoPreview = window.Pic_Image;
     state.UndoStepping = kFalse;
+}
+
+void UndoCommand(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    state.UndoStepping = kTrue;
+    TakeUndoSnapshot(editor);
+    state.Active().Window->Undo.ForgetStepping();
+    StepUndo(editor, 0);
+}
+
+void StepUndo(Editor& editor, int direction) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    slot.DocumentModified = kTrue;
+    PutDownFloating(editor);
+    UndoHistory& history = slot.Window->Undo;
+    const raster::Bitmap* image = direction == 0 ? history.Back() : history.Forward();
+    if (image != nullptr) {
+        slot.Window->Pic_Image = *image;
+        SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
+        ShowUndoPreview(editor);
+    }
+    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    if (IsSet(state.IconPreviewShown)) CopyImageTo(editor, state.Pic_Prev);
 }
 
 }  // namespace qv::editor

@@ -4,8 +4,17 @@
 
 namespace qv::editor {
 
-// Records the active document's image as a new undo step before a change: up to 11 steps are
-// kept, the oldest dropped first, and a new step makes every redo impossible.
+// Records the active document's image as a new undo step before a change, putting a floating
+// selection down first.
 void TakeUndoSnapshot(Editor& editor);
+
+// Edit > Undo: keeps the current image for a later redo, then steps back.
+void UndoCommand(Editor& editor);
+
+// One step through the active document's history: direction 0 back (undo), 1 forward (redo).
+void StepUndo(Editor& editor, int direction);
+
+// The undo preview's picture for the active document: what the next Undo would bring back.
+void ShowUndoPreview(Editor& editor);
 
 }  // namespace qv::editor

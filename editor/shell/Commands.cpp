@@ -2,6 +2,7 @@
 
 #include "editor/canvas/Canvas.h"
 #include "editor/documents/Documents.h"
+#include "editor/edit/EditCommands.h"
 
 namespace qv::editor {
 
@@ -70,6 +71,11 @@ void ToolBarCommand(Editor& editor, const std::string& key) {
     if (key == "New") FileCommand(editor, item::FileNew.index);
     if (key == "Open") FileCommand(editor, item::FileOpen.index);
     if (key == "Save") FileCommand(editor, item::FileSave.index);
+    if (key == "Cut") EditCommand(editor, item::EditCut.index);
+    if (key == "Copy") EditCommand(editor, item::EditCopy.index);
+    if (key == "Paste") EditCommand(editor, item::EditPaste.index);
+    if (key == "Undo1") EditCommand(editor, item::EditUndo.index);
+    if (key == "Undo2") EditCommand(editor, item::EditRedo.index);
     if (key == "Help") HelpCommand(editor, item::HelpQuickHelp.index);
 }
 

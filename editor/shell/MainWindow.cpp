@@ -1,6 +1,7 @@
 #include "editor/shell/MainWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
 #include <QLocale>
@@ -13,6 +14,9 @@
 
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
+#include "editor/edit/EditCommands.h"
+#include "editor/edit/Enabling.h"
+#include "editor/edit/Transforms.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
 #include "editor/toolwindows/ViewMenu.h"
@@ -45,6 +49,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), documentArea_(new
     BuildMenus();
     BuildBar();
     BuildStatusBar();
+    // Paste follows the desktop's clipboard, which other programs change at any time.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (editor_ != nullptr) UpdatePasteEnabled(*editor_);
+    });
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, MenuItem id, const QString& caption,
@@ -235,8 +243,15 @@ void MainWindow::Dispatch(MenuItem item) {
         case Menu::Help:
             HelpCommand(*editor_, index);
             break;
-        default:
-            break;  // the Edit commands belong to the editing subsystem
+        case Menu::Edit:
+            EditCommand(*editor_, index);
+            break;
+        case Menu::EditFlip:
+            FlipSelection(*editor_, index);
+            break;
+        case Menu::EditRotate:
+            RotateSelection(*editor_, index);
+            break;
     }
 }
 

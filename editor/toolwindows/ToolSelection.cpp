@@ -1,5 +1,6 @@
 #include "editor/toolwindows/ToolSelection.h"
 
+#include "editor/tools/Selector.h"
 #include "editor/toolwindows/Arrangement.h"
 
 namespace qv::editor {
@@ -46,10 +47,19 @@ void ToolSelectionUnload(Editor& editor) {
 }
 
 void ToolButtonClick(Editor& editor, const std::string& key) {
+    if (key != ToolKeys()[kSelector].key && editor.state.ActiveOpen() &&
+        IsSet(editor.state.Active().SelectionActive)) {
+        PutDownSelection(editor, true);
+    }
     const auto& keys = ToolKeys();
     for (int tool = 0; tool < kTools; ++tool) {
         if (key == keys[tool].key) editor.state.CurrentTool = static_cast<std::int16_t>(tool);
     }
+}
+
+void MakeSelectorCurrent(Editor& editor) {
+    editor.state.CurrentTool = kSelector;
+    if (IsSet(editor.state.ToolBoxShown)) editor.ports.toolSelection.PressButton(kSelector + 1);
 }
 
 }  // namespace qv::editor

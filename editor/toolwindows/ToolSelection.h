@@ -26,7 +26,11 @@ void ToolSelectionUnload(Editor& editor);
 // The place of the open window, kept in the state record for the settings.
 void CaptureToolSelection(Editor& editor);
 
-// A click on a button, told apart by its key; a key of no tool changes nothing.
+// A click on a button, told apart by its key; a key of no tool changes nothing. Any tool but
+// the Selector puts the active document's selection down first.
 void ToolButtonClick(Editor& editor, const std::string& key);
+
+// Makes the Selector the current tool, pressing its button while the window is shown.
+void MakeSelectorCurrent(Editor& editor);
 
 }  // namespace qv::editor

@@ -54,7 +54,7 @@ TEST_F(DocumentsTest, ANewDocumentIsWhiteAt8To1WithTheWholeCanvasAsItsRectangle)
     const DocumentSlot& slot = state().Documents[1];
     EXPECT_EQ(slot.ZoomFactor, 8);
     EXPECT_EQ(slot.ZoomScrollValue, 34);
-    EXPECT_EQ(slot.UndoIndex, -1);
+    EXPECT_EQ(slot.Window->Undo.UndoIndex(), -1);
     EXPECT_EQ(slot.SelectionRect.X2, 256);
     EXPECT_EQ(slot.SelectionRect.Y2, 256);
     EXPECT_EQ(slot.DocumentModified, kFalse);

@@ -138,7 +138,7 @@ TEST_F(DrawingTest, ThePencilPaintsItsSquareClippedToTheImage) {
     EXPECT_EQ(Image(29, 7, 3, 7),
               (std::vector<std::string>{"...", "..#", "..#", "..#", "..#", "..#", "..."}));
     EXPECT_EQ(slot().DocumentModified, kTrue);
-    EXPECT_EQ(slot().UndoIndex, 0);  // one snapshot, at the press
+    EXPECT_EQ(slot().Window->Undo.UndoIndex(), 0);  // one snapshot, at the press
     EXPECT_TRUE(state().Pic_Prev == window().Pic_Image);
     // Painted straight onto the canvas, grid included: the same as a repaint from the image.
     EXPECT_TRUE(window().EditIcon == Rendered());
@@ -198,7 +198,7 @@ TEST_F(DrawingTest, AFillWithItsOwnColourChangesNothingButStillCounts) {
     Drag(5, 5, 5, 5);
     EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32));
     EXPECT_EQ(slot().DocumentModified, kTrue);
-    EXPECT_EQ(slot().UndoIndex, 0);
+    EXPECT_EQ(slot().Window->Undo.UndoIndex(), 0);
 }
 
 TEST_F(DrawingTest, AFillReleasedOffTheCanvasFollowsTheRangeTest) {
@@ -274,7 +274,7 @@ TEST_F(DrawingTest, TheCircleFromTwoTwoToNineFiveIsInscribedInItsRectangle) {
     window().Pic_Image = raster::Bitmap(32, 32);
     Drag(4, 4, 4, 12);
     EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32));
-    EXPECT_EQ(slot().UndoIndex, 1);
+    EXPECT_EQ(slot().Window->Undo.UndoIndex(), 1);
 }
 
 TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {

@@ -183,10 +183,22 @@ class FakeSystemColours : public SystemColourPort {
     raster::Pixel SystemColour(int) const override { return raster::MakePixel(255, 255, 224); }
 };
 
-class FakeClipboard : public ClipboardPort {
+// The desktop's clipboard: a picture, or nothing (hasBitmap alone marks a picture whose pixels
+// the test does not need).
+class FakeClipboard : public raster::ClipboardPort {
   public:
-    bool HasBitmap() const override { return hasBitmap; }
+    bool HasBitmap() const override { return hasBitmap || picture.has_value(); }
+    void PutBitmap(const raster::Bitmap& bitmap) override { picture = bitmap; }
+    std::optional<raster::ClipboardPicture> GetBitmap(int maxSide) override {
+        ++reads;
+        if (!picture) return std::nullopt;
+        raster::ClipboardPicture got{picture->Width(), picture->Height(), std::nullopt};
+        if (got.width <= maxSide && got.height <= maxSide) got.pixels = picture;
+        return got;
+    }
     bool hasBitmap = false;
+    std::optional<raster::Bitmap> picture;
+    int reads = 0;
 };
 
 class FakeProcesses : public ProcessPort {

@@ -1,0 +1,162 @@
+#include "editor/tools/Selector.h"
+
+#include <algorithm>
+
+#include "common/raster/Blit.h"
+#include "editor/canvas/Canvas.h"
+#include "editor/edit/Enabling.h"
+#include "editor/edit/Undo.h"
+#include "editor/tools/Shapes.h"
+
+namespace qv::editor {
+
+namespace {
+
+std::int16_t Int16(int v) {
+    return static_cast<std::int16_t>(v);
+}
+
+void RefreshPreview(Editor& editor) {
+    if (IsSet(editor.state.IconPreviewShown)) CopyImageTo(editor, editor.state.Pic_Prev);
+}
+
+IconRect ToIconRect(const IconCorners& c) {
+    return {Int16(c.x1), Int16(c.y1), Int16(c.x2), Int16(c.y2)};
+}
+
+}  // namespace
+
+SelectionState SelectionStateOf(const EditorState& state, const DocumentSlot& slot) {
+    const bool dragging = state.DragButton != 0 && state.CurrentTool == kSelector;
+    if (IsSet(slot.SelectionFloating)) {
+        return dragging ? SelectionState::Moving : SelectionState::Floating;
+    }
+    if (IsSet(slot.SelectionActive)) return SelectionState::Standing;
+    return dragging ? SelectionState::Drawing : SelectionState::None;
+}
+
+bool OnSelection(const DocumentSlot& slot, float x, float y) {
+    const CanvasRect& r = slot.SelectionRect;
+    return r.X1 <= x && x <= r.X2 && r.Y1 <= y && y <= r.Y2 &&
+           (slot.SelectionActive & slot.SelectionMovable) != 0;
+}
+
+void GrabSelection(Editor& editor, int button, int shift, float x, float y) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    SnapPoint(slot.ZoomFactor, x, y, 1, slot.GrabX, slot.GrabY);
+    state.FloatCopyMode = ToFlag(button == kLeftButton);
+    const bool keepCopy = (shift & kShiftKey) != 0;
+    if (IsSet(slot.SelectionFloating)) {
+        if (!keepCopy) return;
+        PutDownSelection(editor, false);
+    } else {
+        TakeUndoSnapshot(editor);
+        if (!keepCopy) ClearSelectionArea(editor);
+        DrawSelectionFrame(editor);
+        slot.SelectionFloating = kTrue;
+    }
+    DrawSelectionFrame(editor);
+}
+
+void TrackSelection(Editor& editor, int shift, float x, float y) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    CanvasRect& r = slot.SelectionRect;
+    const int edge = kIconSize * slot.ZoomFactor;
+    DrawSelectionFrame(editor);
+    if (IsSet(slot.SelectionFloating)) {
+        const int gx = slot.GrabX, gy = slot.GrabY;
+        SnapPoint(slot.ZoomFactor, x, y, 1, slot.GrabX, slot.GrabY);
+        const int dx = slot.GrabX - gx, dy = slot.GrabY - gy;
+        // Each axis on its own: a move past an edge is refused there, the other axis still moves.
+        if (r.X1 + dx >= 0 && r.X2 + dx <= edge) {
+            r.X1 = Int16(r.X1 + dx);
+            r.X2 = Int16(r.X2 + dx);
+        }
+        if (r.Y1 + dy >= 0 && r.Y2 + dy <= edge) {
+            r.Y1 = Int16(r.Y1 + dy);
+            r.Y2 = Int16(r.Y2 + dy);
+        }
+    } else {
+        SnapPoint(slot.ZoomFactor, x, y, 1, r.X2, r.Y2);
+        if ((shift & kShiftKey) != 0) ConstrainSquare(editor);
+    }
+    DrawSelectionFrame(editor);
+}
+
+IconCorners FinishSelection(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return {};
+    DocumentSlot& slot = state.Active();
+    CanvasRect& r = slot.SelectionRect;
+    const int edge = kIconSize * slot.ZoomFactor;
+    DrawSelectionFrame(editor);
+    if (r.X2 < r.X1) std::swap(r.X1, r.X2);
+    if (r.Y2 < r.Y1) std::swap(r.Y1, r.Y2);
+    r.X1 = std::max<std::int16_t>(r.X1, 0);
+    r.Y1 = std::max<std::int16_t>(r.Y1, 0);
+    r.X2 = Int16(std::min<int>(r.X2, edge));
+    r.Y2 = Int16(std::min<int>(r.Y2, edge));
+
+    IconCorners repaint;
+    if (IsSet(slot.SelectionFloating)) {
+        if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);
+        const IconRect& left = slot.SelectionPixels;
+        repaint = {left.Left, left.Top, left.Right, left.Bottom};
+    } else if (r.X1 != r.X2 && r.Y1 != r.Y2) {
+        SnapshotForSelection(editor);
+        slot.SelectionActive = kTrue;
+        state.FloatCopyMode = kTrue;
+        slot.SelectionMovable = ToFlag(edge > r.X2 - r.X1 || edge > r.Y2 - r.Y1);
+        DrawSelectionFrame(editor);
+        slot.FloatSource = ToIconRect(ConvertSelectionRect(editor, true));
+    }
+    slot.SelectionPixels = ToIconRect(ConvertSelectionRect(editor, true));
+    return repaint;
+}
+
+void SnapshotForSelection(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    if ((slot.SelectionFloating | state.SelectionCommandsEnabled) != kTrue)
+        SetSelectionCommandsEnabled(editor, kTrue);
+    slot.Window->Pic_TempImage = slot.Window->Pic_Image;
+    slot.Window->Pic_Work = slot.Window->Pic_Image;
+}
+
+void ClearSelectionArea(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    const IconCorners c = ConvertSelectionRect(editor, true);
+    raster::FillRect(slot.Window->Pic_Image, {c.x1, c.y1, c.x2, c.y2}, raster::kBlack);
+    slot.DocumentModified = kTrue;
+    RefreshPreview(editor);
+}
+
+void PutDownSelection(Editor& editor, bool end) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    DocumentWindow& window = *slot.Window;
+    if (IsSet(slot.SelectionActive)) DrawSelectionFrame(editor);
+    const IconCorners c = ConvertSelectionRect(editor, true);
+    // The floating pixels were drawn over the canvas without the grid: it goes back over them.
+    if (IsSet(state.GridOn)) ApplyGrid(editor, window.EditIcon, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
+    raster::BitBlt(window.Pic_Image, c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1, window.Pic_TempImage,
+                   slot.FloatSource.Left, slot.FloatSource.Top,
+                   IsSet(state.FloatCopyMode) ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+    if (end) {
+        if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);
+        slot.SelectionActive = kFalse;
+        slot.SelectionFloating = kFalse;
+    }
+    slot.DocumentModified = kTrue;
+    RefreshPreview(editor);
+}
+
+}  // namespace qv::editor

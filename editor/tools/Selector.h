@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editor/canvas/Mouse.h"
+
+namespace qv::editor {
+
+// Where a document's selection stands. Drawing and Moving last while the Selector drags.
+enum class SelectionState { None, Drawing, Standing, Floating, Moving };
+SelectionState SelectionStateOf(const EditorState& state, const DocumentSlot& slot);
+
+// The press is on a selection that can be grabbed: inside its rectangle, bounds included.
+bool OnSelection(const DocumentSlot& slot, float x, float y);
+
+// A Selector press on the selection: a standing selection is lifted (its place cleared to
+// black unless SHIFT keeps a copy there), a floating one is stamped into the image first with
+// SHIFT; the left button moves in copy mode, the right in XOR mode.
+void GrabSelection(Editor& editor, int button, int shift, float x, float y);
+
+// A Selector move: the rectangle's free corner follows the mouse (squared with SHIFT), or a
+// floating selection moves with it, each axis refused where it would leave the canvas.
+void TrackSelection(Editor& editor, int shift, float x, float y);
+
+// The Selector's release: a non-empty new rectangle becomes a standing selection. Returns the
+// icon area to repaint, the place a moved selection left (nothing otherwise).
+IconCorners FinishSelection(Editor& editor);
+
+// Both content copies take the whole image, as a new selection's source.
+void SnapshotForSelection(Editor& editor);
+
+// The selected area of the image becomes black; the caller repaints.
+void ClearSelectionArea(Editor& editor);
+
+// Writes the selection's pixels into the image at its place (copy or XOR); with end the
+// selection ends. The canvas already shows the result and is not repainted.
+void PutDownSelection(Editor& editor, bool end);
+
+}  // namespace qv::editor
