@@ -144,6 +144,13 @@ void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
     SnapPoint(slot.ZoomFactor, mouse.x, mouse.y, snapMode, rect.X1, rect.Y1);
     rect.X2 = rect.X1;
     rect.Y2 = rect.Y1;
+    // The first move erases the band of the press before drawing its own: it is drawn here, so
+    // that no inverted pixel stays behind.
+    if (state.CurrentTool == kSelector) {
+        DrawSelectionFrame(editor);
+    } else {
+        DrawRubberBand(editor);
+    }
 }
 
 void CanvasMouseMove(Editor& editor, int slotNumber, const CanvasMouse& event) {

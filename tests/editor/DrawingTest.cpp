@@ -11,68 +11,17 @@
 #include "editor/tools/Shapes.h"
 #include "editor/toolwindows/Palette.h"
 #include "tests/common/raster/AsciiBitmap.h"
-#include "tests/editor/FakePorts.h"
+#include "tests/editor/CanvasFixture.h"
 
 namespace qv::editor {
 namespace {
 
 using raster::testing::ToAscii;
-using testing::TestEditor;
+using testing::Centre;
 
 constexpr int kRedSwatch = 32, kBlackSwatch = 31;
 
-// The centre of an icon pixel's cell on the 8:1 canvas.
-float Centre(int px) {
-    return static_cast<float>(px * 8 + 4);
-}
-
-class DrawingTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        MainWindowLoad(t.editor);
-        NewDocument(t.editor);
-    }
-    EditorState& state() { return t.editor.state; }
-    DocumentSlot& slot() { return state().Documents[1]; }
-    DocumentWindow& window() { return *slot().Window; }
-    void Tool(std::int16_t tool) { state().CurrentTool = tool; }
-
-    void Down(float x, float y, int button = kLeftButton, int shift = 0) {
-        CanvasMouseDown(t.editor, 1, {button, shift, x, y});
-    }
-    void Move(float x, float y, int buttons = kLeftButton, int shift = 0) {
-        CanvasMouseMove(t.editor, 1, {buttons, shift, x, y});
-    }
-    void Up(float x, float y, int button = kLeftButton) {
-        CanvasMouseUp(t.editor, 1, {button, 0, x, y});
-    }
-    // A whole drag between two icon pixels' centres.
-    void Drag(int x1, int y1, int x2, int y2, int button = kLeftButton, int shift = 0) {
-        Down(Centre(x1), Centre(y1), button);
-        Move(Centre(x2), Centre(y2), button, shift);
-        Up(Centre(x2), Centre(y2), button);
-    }
-    // The image's pixels in a block, as a picture.
-    std::vector<std::string> Image(int left, int top, int width, int height) {
-        raster::Bitmap part(width, height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
-                part.At(x, y) = window().Pic_Image.At(left + x, top + y);
-        }
-        return ToAscii(part);
-    }
-    // The canvas as a full repaint from the image would show it.
-    raster::Bitmap Rendered() {
-        const raster::Bitmap before = window().EditIcon;
-        RenderPixelRect(t.editor, 0, 0, 31, 31);
-        raster::Bitmap rendered = window().EditIcon;
-        window().EditIcon = before;
-        return rendered;
-    }
-    raster::Rect LastRepaint() const { return t.documents.repaints.back().second; }
-
-    TestEditor t;
-};
+class DrawingTest : public testing::CanvasFixture {};
 
 TEST(MouseGeometry, IconPixelsAndSnappedPointsFollowTheZoom) {
     const struct {
@@ -300,14 +249,12 @@ TEST_F(DrawingTest, RubberBandsAreErasedAndTheImageIsTouchedOnlyAtRelease) {
             Move(Centre(i), Centre(i + i % 5));
         EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32)) << tool;
         EXPECT_FALSE(window().EditIcon == canvas) << tool;
-        // Erasing the last band (and ellipse) leaves the canvas as it was before the drag, but
-        // for the start point: the first move erases a band of no size there, which for the
-        // outlines and the filled box is one canvas pixel.
+        // Erasing the last band (and ellipse) leaves the canvas as it was before the drag, the
+        // start point included: the band of no size that the first move erases there was drawn
+        // by the press.
         DrawRubberBand(t.editor);
         if (tool >= kCircle) DrawRubberEllipse(t.editor);
-        raster::Bitmap expected = canvas;
-        if (tool != kLine) expected.At(28, 28) = raster::Inverted(expected.At(28, 28));
-        EXPECT_TRUE(window().EditIcon == expected) << tool;
+        EXPECT_TRUE(window().EditIcon == canvas) << tool;
         DrawRubberBand(t.editor);
         if (tool >= kCircle) DrawRubberEllipse(t.editor);
         Up(Centre(17), Centre(19));
