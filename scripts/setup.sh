@@ -3,7 +3,8 @@
 # of them are there. Usage: scripts/setup.sh [run|test]
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libpng-dev qt6-qpa-plugins)
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libpng-dev libxcb1-dev
+    qt6-qpa-plugins)
 test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
     x11-utils xclip imagemagick python3-pil icoutils clang-format)
 

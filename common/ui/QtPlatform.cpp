@@ -1,16 +1,11 @@
 #include "common/ui/QtPlatform.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
 #include <QMessageBox>
-#include <QMimeData>
-#include <QPainter>
 #include <QProcess>
 #include <QScreen>
-#include <algorithm>
 
 #include "common/ProgramPath.h"
 #include "common/Units.h"
@@ -100,41 +95,6 @@ void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips) {
     window->move(area.left() + TwipsToPixels(static_cast<int>(Nearest(left))),
                  area.top() + TwipsToPixels(static_cast<int>(Nearest(top))));
     QApplication::restoreOverrideCursor();
-}
-
-bool QtClipboard::HasBitmap() const {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data != nullptr && data->hasImage();
-}
-
-void QtClipboard::PutBitmap(const raster::Bitmap& picture) {
-    const QImage image(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(),
-                       picture.Height(), static_cast<qsizetype>(picture.BytesPerLine()),
-                       QImage::Format_RGB32);
-    // A deep copy: the clipboard keeps its picture after the bitmap is gone.
-    QApplication::clipboard()->setImage(image.copy());
-}
-
-std::optional<raster::ClipboardPicture> QtClipboard::GetBitmap(int maxSide) {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasImage()) return std::nullopt;
-    const QImage image = qvariant_cast<QImage>(data->imageData());
-    if (image.isNull()) return std::nullopt;
-    raster::ClipboardPicture picture{image.width(), image.height(), std::nullopt};
-    if (image.width() > maxSide || image.height() > maxSide) return picture;
-    // See-through parts become white, as the picture would look on a white page.
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    QPainter painter(&opaque);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    raster::Bitmap pixels(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const raster::Pixel*>(opaque.constScanLine(y));
-        std::copy(row, row + image.width(), pixels.Row(y));
-    }
-    picture.pixels = std::move(pixels);
-    return picture;
 }
 
 bool QtProcesses::Start(const std::string& command) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/Ports.h"
-#include "common/raster/ClipboardPort.h"
 
 namespace qv::ui {
 
@@ -25,15 +24,6 @@ std::optional<FileChoice> SaveFileDialog(QWidget* parent, const std::string& fil
 // Places a window of the given size in twips: top at 85 % of half the screen height less half
 // the window, left centred.
 void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips);
-
-// The desktop's clipboard through Qt: pictures go out as images other programs take (PNG among
-// them) and come in from any image format Qt reads.
-class QtClipboard : public raster::ClipboardPort {
-  public:
-    bool HasBitmap() const override;
-    void PutBitmap(const raster::Bitmap& picture) override;
-    std::optional<raster::ClipboardPicture> GetBitmap(int maxSide) override;
-};
 
 // Starts the program file the command names (after NativeProgramPath), detached, no shell.
 class QtProcesses : public ProcessPort {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/QtClipboard.h"
 #include "common/ui/QtColours.h"
 #include "common/ui/QtPlatform.h"
 #include "editor/core/Editor.h"
