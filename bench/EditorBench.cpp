@@ -1,5 +1,5 @@
 // The editor core's hot paths: repainting the canvas, opening an icon into a document, the
-// mouse events of the drawing tools.
+// mouse events of the drawing tools, undo steps, moving a selection, rotating it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,6 +7,9 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/Mouse.h"
 #include "editor/documents/Documents.h"
+#include "editor/edit/EditCommands.h"
+#include "editor/edit/Transforms.h"
+#include "editor/edit/Undo.h"
 #include "editor/shell/Startup.h"
 #include "tests/editor/FakePorts.h"
 
@@ -99,6 +102,55 @@ void FilledEllipseMouseUp(benchmark::State& state) {
     }
 }
 BENCHMARK(FilledEllipseMouseUp)->Unit(benchmark::kMicrosecond);
+
+// The undo image taken before every change, with a full history that drops its oldest image.
+void TakeUndoSnapshotWithFullHistory(benchmark::State& state) {
+    Drawing d(kPencil);
+    for (auto _ : state)
+        TakeUndoSnapshot(d.t.editor);
+}
+BENCHMARK(TakeUndoSnapshotWithFullHistory)->Unit(benchmark::kMicrosecond);
+
+// One Undo (its own snapshot, the image back, the whole canvas repainted), then the Redo.
+void UndoAndRedoStep(benchmark::State& state) {
+    Drawing d(kPencil);
+    for (int i = 0; i < 11; ++i)
+        TakeUndoSnapshot(d.t.editor);
+    for (auto _ : state) {
+        UndoCommand(d.t.editor);
+        StepUndo(d.t.editor, 1);
+        d.t.documents.repaints.clear();
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(UndoAndRedoStep)->Unit(benchmark::kMicrosecond);
+
+// One move event of a floating 16 x 16 selection: the frame erased and drawn again.
+void SelectionMoveEvent(benchmark::State& state) {
+    Drawing d(kSelector);
+    d.Down(8, 8);
+    d.Move(136, 136);
+    d.Up(136, 136);
+    d.Down(64, 64);  // lifts it
+    float x = 40;
+    for (auto _ : state) {
+        d.Move(x, 64);
+        x = x > 100 ? 40 : x + 8;
+        d.t.documents.repaints.clear();
+    }
+}
+BENCHMARK(SelectionMoveEvent)->Unit(benchmark::kMicrosecond);
+
+// 90 degrees right of the whole icon: undo image, the turn, new content copies, repaint.
+void RotateWholeIcon(benchmark::State& state) {
+    Drawing d(kSelector);
+    SelectAll(d.t.editor);
+    for (auto _ : state) {
+        RotateSelection(d.t.editor, 0);
+        d.t.documents.repaints.clear();
+    }
+}
+BENCHMARK(RotateWholeIcon)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv::editor
