@@ -41,6 +41,28 @@ int CanvasPixel(int c, int z, int cell) {
     return icon * cell + (c - icon * z) * cell / z;
 }
 
+void SizeCanvas(Editor& editor, int slotNumber) {
+    DocumentSlot& slot = editor.state.Documents[slotNumber];
+    DocumentWindow& window = *slot.Window;
+    // A hair below whole numbers still counts as whole: 1.25 x 8 must give 10.
+    window.CellSize = std::max(1, static_cast<int>(slot.ZoomFactor * window.DeviceScale + 1e-6));
+    const int side = kIconSize * window.CellSize;
+    window.EditIcon = raster::Bitmap(side, side, raster::kWhite);
+    if (IsSet(editor.state.GridOn)) BuildGrid(editor, slotNumber);
+}
+
+void SetCanvasScale(Editor& editor, int slotNumber, double scale) {
+    if (slotNumber < 1 || slotNumber > kSlots) return;
+    DocumentSlot& slot = editor.state.Documents[slotNumber];
+    // Scales beyond any screen's are taken as the nearest sensible one.
+    scale = std::clamp(scale == scale ? scale : 1.0, 0.25, 8.0);
+    if (!slot.Window || slot.Window->DeviceScale == scale) return;
+    slot.Window->DeviceScale = scale;
+    SizeCanvas(editor, slotNumber);
+    if (slotNumber == editor.state.ActiveDocument)
+        RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+}
+
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;

@@ -9,6 +9,15 @@ namespace qv::editor {
 // screen at 150 % gets 12 for 8:1). With cell equal to z it is c itself.
 int CanvasPixel(int c, int z, int cell);
 
+// Sizes a slot's canvas bitmap for its zoom at its screen's scale: CellSize pixels per icon
+// pixel, the zoom times the scale rounded down, so every icon pixel is the same whole block and
+// the canvas fits the logical size the window gives it. Blank until rendered; grid rebuilt.
+void SizeCanvas(Editor& editor, int slot);
+
+// The screen's scale for a slot's canvas (device pixels per logical pixel), from its view. A
+// change sizes the canvas again and, for the active document, renders it.
+void SetCanvasScale(Editor& editor, int slot, double scale);
+
 // Redraws icon pixels (x1, y1)-(x2, y2) of the active document's canvas, corners included and in
 // any order, clamped to the icon: magnified image, grid, floating selection, selection frame.
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2);

@@ -5,7 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "editor/canvas/Mouse.h"
+#include "common/ui/DevicePixels.h"
+#include "editor/canvas/Canvas.h"
 
 namespace qv::editor {
 
@@ -23,14 +24,18 @@ int ShiftMask(Qt::KeyboardModifiers modifiers) {
            (modifiers & Qt::AltModifier ? kAltKey : 0);
 }
 
-// The drawing area starts inside the one-pixel border.
-CanvasMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) {
-    const QPointF at = event->position() - QPointF(1, 1);
+}  // namespace
+
+CanvasMouse CanvasWidget::Translate(const QMouseEvent* event, Qt::MouseButtons buttons) const {
+    // From the widget's logical pixels to the bitmap's pixels, then to the document's zoom: the
+    // same numbers the canvas was rendered with.
+    const DocumentSlot& slot = editor_.state.Documents[slot_];
+    double toZoom = 1;
+    if (slot.Window) toZoom = slot.Window->DeviceScale * slot.ZoomFactor / slot.Window->CellSize;
+    const QPointF at = (event->position() - origin_) * toZoom;
     return {ButtonMask(buttons), ShiftMask(event->modifiers()), static_cast<float>(at.x()),
             static_cast<float>(at.y())};
 }
-
-}  // namespace
 
 CanvasWidget::CanvasWidget(Editor& editor, int slot, QWidget* parent)
     : QWidget(parent), editor_(editor), slot_(slot) {
@@ -44,6 +49,7 @@ void CanvasWidget::FitCanvas() {
     const DocumentSlot& slot = editor_.state.Documents[slot_];
     const int side = kIconSize * slot.ZoomFactor + 2;
     setFixedSize(side, side);
+    SetCanvasScale(editor_, slot_, devicePixelRatioF());
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
@@ -57,13 +63,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         return;
     }
     const raster::Bitmap& canvas = window->EditIcon;
-    // Wraps the core's pixels; no smoothing, so each icon pixel stays a solid block when the
-    // display scale is not a whole number.
-    const QImage image(reinterpret_cast<const uchar*>(canvas.Data()), canvas.Width(),
-                       canvas.Height(), static_cast<qsizetype>(canvas.BytesPerLine()),
-                       QImage::Format_RGB32);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(1, 1, canvas.Width(), canvas.Height()), image);
+    // Wraps the core's pixels, rendered at the screen's scale, and puts them on whole device
+    // pixels: copied one for one, every icon pixel stays the same block.
+    QImage image(reinterpret_cast<const uchar*>(canvas.Data()), canvas.Width(), canvas.Height(),
+                 static_cast<qsizetype>(canvas.BytesPerLine()), QImage::Format_RGB32);
+    image.setDevicePixelRatio(window->DeviceScale);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), Qt::white);
+    origin_ = ui::DeviceAligned(painter, QPointF(1, 1));
+    painter.drawImage(origin_, image);
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {

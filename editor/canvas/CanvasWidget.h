@@ -2,18 +2,21 @@
 
 #include <QWidget>
 
+#include "editor/canvas/Mouse.h"
 #include "editor/core/Editor.h"
 
 namespace qv::editor {
 
 // EditIcon: shows the canvas bitmap of its document inside a one-pixel border, without a copy,
-// pixel-exact at any display scale. It draws nothing of its own; its mouse events go to the
-// core as positions relative to the drawing area (Qt keeps the mouse while a button is held).
+// in the screen's own pixels (the core renders it at the screen's scale). It draws nothing of
+// its own; its mouse events go to the core as positions in the drawing area at the document's
+// zoom (Qt keeps the mouse while a button is held).
 class CanvasWidget : public QWidget {
   public:
     CanvasWidget(Editor& editor, int slot, QWidget* parent = nullptr);
 
-    // Sizes the widget to the canvas of the document's zoom.
+    // Sizes the widget to the canvas of the document's zoom and tells the core its screen's
+    // scale.
     void FitCanvas();
 
   protected:
@@ -23,8 +26,12 @@ class CanvasWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    CanvasMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) const;
+
     Editor& editor_;
     int slot_;
+    // Where the canvas bitmap was last drawn, in the widget's logical pixels.
+    QPointF origin_{1, 1};
 };
 
 }  // namespace qv::editor

@@ -10,6 +10,7 @@
 #include "editor/tools/Selector.h"
 #include "editor/tools/Shapes.h"
 #include "editor/toolwindows/Palette.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -191,7 +192,7 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
     }
     if (state.CurrentTool != kSelector || IsSet(slot.SelectionFloating)) {
         slot.DocumentModified = kTrue;
-        if (IsSet(state.IconPreviewShown)) CopyImageTo(editor, state.Pic_Prev);
+        RefreshIconPreview(editor);
         if (state.CurrentTool != kPencil)
             RenderPixelRect(editor, repaint.x1, repaint.y1, repaint.x2, repaint.y2);
     }

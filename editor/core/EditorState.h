@@ -41,6 +41,7 @@ struct DocumentWindow {
     // the logical one that mouse positions and the snap arithmetic use.
     raster::Bitmap EditIcon;
     int CellSize = 8;
+    double DeviceScale = 1.0;  // the screen's device pixels per logical pixel
     raster::Bitmap Pic_Image{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Pic_Mask{kIconSize, kIconSize, raster::kBlack};
     raster::Bitmap Pic_TempImage{kIconSize, kIconSize, raster::kWhite};
@@ -107,6 +108,7 @@ struct EditorState {
     Flag IconPreviewShown = kTrue;
     Flag UndoPreviewShown = kTrue;
     Flag ZoomControlShown = kTrue;
+    std::int16_t ZoomScroll = 34;  // the zoom control's scroll bar, whichever document it serves
     Flag ToolBarShown = kTrue;
     Flag GridOn = kTrue;
     std::int16_t GridType = 0;

@@ -77,6 +77,7 @@ class DocumentWindowPort {
     // The canvas pixels (of the drawing area, right and bottom exclusive) that changed.
     virtual void Repaint(int slot, const raster::Rect& area) = 0;
     virtual void SetPointer(int slot, Pointer pointer) = 0;
+    virtual bool Minimised(int slot) const = 0;
 };
 
 // A tool window (palette, tool selection). Open shows it; Close closes it as its close box
@@ -103,6 +104,27 @@ class ToolSelectionPort : public ToolWindowPort {
     virtual void PressButton(int button) = 0;
 };
 
+// The preview window's three panels, top to bottom as designed.
+enum class PreviewPanel { Icon, Undo, Zoom };
+
+// The preview window: its panels, their pictures, the zoom scroll bar and label. Sizes and
+// tops in twips.
+class PreviewWindowPort : public ToolWindowPort {
+  public:
+    virtual void SetWidth(int twips) = 0;
+    virtual void SetHeight(int twips) = 0;
+    virtual void SetPanelShown(PreviewPanel panel, bool shown) = 0;
+    virtual void SetPanelTop(PreviewPanel panel, int top) = 0;
+    // The icon's real-size picture; the undo picture, or none to show nothing.
+    virtual void ShowIconPreview(const raster::Bitmap& image) = 0;
+    virtual void ShowUndoPreview(const raster::Bitmap* image) = 0;
+    // The border style of both pictures: 0 none, 1 a single line.
+    virtual void SetPictureBorder(int style) = 0;
+    // The scroll bar's value, set without reporting it back as a change; the label's text.
+    virtual void SetZoomValue(int value) = 0;
+    virtual void SetZoomLabel(const std::string& text) = 0;
+};
+
 struct EditorPorts {
     MainWindowPort& mainWindow;
     DialogPort& dialogs;
@@ -111,6 +133,7 @@ struct EditorPorts {
     ProcessPort& processes;
     PaletteWindowPort& palette;
     ToolSelectionPort& toolSelection;
+    PreviewWindowPort& preview;
     const SystemColourPort& systemColours;
 };
 

@@ -79,6 +79,11 @@ void DocumentViews::SetSizeTwips(int slot, int, int) {
     }
 }
 
+bool DocumentViews::Minimised(int slot) const {
+    const DocumentView* view = View(slot);
+    return view != nullptr && view->isMinimized();
+}
+
 void DocumentViews::Close(int slot) {
     if (DocumentView* view = View(slot)) view->close();
 }

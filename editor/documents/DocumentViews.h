@@ -40,6 +40,7 @@ class DocumentViews : public DocumentWindowPort {
     void Close(int slot) override;
     void Repaint(int slot, const raster::Rect& area) override;
     void SetPointer(int slot, Pointer pointer) override;
+    bool Minimised(int slot) const override;
 
     DocumentView* View(int slot) const;
     // Deletes the document windows still waiting for deletion, before the core they show goes.

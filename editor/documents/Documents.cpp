@@ -8,6 +8,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/edit/Enabling.h"
 #include "editor/edit/Undo.h"
+#include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
 
 namespace qv::editor {
@@ -103,11 +104,10 @@ void DocumentLoad(Editor& editor, int slotNumber) {
     slot.Window = std::make_unique<DocumentWindow>();
     DocumentWindow& window = *slot.Window;
     // The canvas's design size: 256 x 256 pixels inside its border, so 8:1, one canvas pixel to
-    // a screen pixel until the view asks for its screen's scale.
+    // a screen pixel until the view tells its screen's scale.
     constexpr int kDesignWidth = 8 * kIconSize;
     slot.ZoomFactor = static_cast<std::int16_t>(kDesignWidth / kIconSize);
-    window.CellSize = slot.ZoomFactor;
-    window.EditIcon = raster::Bitmap(kDesignWidth, kDesignWidth, raster::kWhite);
+    SizeCanvas(editor, slotNumber);
     window.Tag = std::to_string(slotNumber);
     slot.SelectionActive = kFalse;
     slot.SelectionFloating = kFalse;
@@ -133,8 +133,10 @@ void DocumentActivate(Editor& editor, int slotNumber) {
         MakeSelectorCurrent(editor);
     }
     SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
-    ShowUndoPreview(editor);
+    RefreshIconPreview(editor);
     RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    RefreshUndoPreview(editor);
+    ShowDocumentZoom(editor);
 }
 
 bool DocumentUnload(Editor& editor, int slotNumber) {
@@ -157,7 +159,11 @@ bool DocumentUnload(Editor& editor, int slotNumber) {
         }
     }
     slot.DocumentOpen = kFalse;
-    if (!IsSet(CheckAnyDocumentOpen(state))) UpdateNoDocumentCommands(editor);
+    ClearPreviews(editor);
+    if (!IsSet(CheckAnyDocumentOpen(state))) {
+        UpdateNoDocumentCommands(editor);
+        if (IsSet(state.ZoomControlShown)) editor.ports.preview.SetZoomLabel("");
+    }
     slot.Window.reset();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/edit/Enabling.h"
 #include "editor/tools/Selector.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -17,13 +18,6 @@ void PutDownFloating(Editor& editor) {
 
 }  // namespace
 
-void ShowUndoPreview(Editor& editor) {
-    EditorState& state = editor.state;
-    if (!state.ActiveOpen() || !IsSet(state.UndoPreviewShown)) return;
-    const raster::Bitmap* next = state.Active().Window->Undo.NextUndo();
-    state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(*next) : std::nullopt;
-}
-
 void TakeUndoSnapshot(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
@@ -31,7 +25,7 @@ void TakeUndoSnapshot(Editor& editor) {
     SetUndoRedoEnabled(editor, kTrue, kFalse);
     DocumentWindow& window = *state.Active().Window;
     window.Undo.Take(window.Pic_Image, IsSet(state.UndoStepping));
-    if (IsSet(state.UndoPreviewShown)) state.UndoPreview = window.Pic_Image;
+    RefreshUndoPreview(editor);
     state.UndoStepping = kFalse;
 }
 
@@ -55,10 +49,10 @@ void StepUndo(Editor& editor, int direction) {
     if (image != nullptr) {
         slot.Window->Pic_Image = *image;
         SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
-        ShowUndoPreview(editor);
+        RefreshUndoPreview(editor);
     }
     RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
-    if (IsSet(state.IconPreviewShown)) CopyImageTo(editor, state.Pic_Prev);
+    RefreshIconPreview(editor);
 }
 
 }  // namespace qv::editor

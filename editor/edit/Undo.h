@@ -14,7 +14,4 @@ void UndoCommand(Editor& editor);
 // One step through the active document's history: direction 0 back (undo), 1 forward (redo).
 void StepUndo(Editor& editor, int direction);
 
-// The undo preview's picture for the active document: what the next Undo would bring back.
-void ShowUndoPreview(Editor& editor);
-
 }  // namespace qv::editor

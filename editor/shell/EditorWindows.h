@@ -8,6 +8,7 @@
 #include "editor/shell/EditorDialogs.h"
 #include "editor/shell/MainWindow.h"
 #include "editor/toolwindows/PaletteWindow.h"
+#include "editor/toolwindows/PreviewWindow.h"
 #include "editor/toolwindows/ToolSelectionWindow.h"
 
 namespace qv::editor {
@@ -19,11 +20,12 @@ struct EditorWindows {
         : dialogs(&window),
           documents(window.DocumentArea()),
           palette(window.DocumentArea()),
-          toolSelection(window.DocumentArea()) {}
+          toolSelection(window.DocumentArea()),
+          preview(window.DocumentArea()) {}
 
     EditorPorts Ports() {
-        return {window,    dialogs, documents,     clipboard,
-                processes, palette, toolSelection, systemColours};
+        return {window,  dialogs,       documents, clipboard,    processes,
+                palette, toolSelection, preview,   systemColours};
     }
     // Connects the views to the core that their clicks reach.
     void Attach(Editor& editor) {
@@ -31,6 +33,7 @@ struct EditorWindows {
         documents.Attach(&editor);
         palette.Attach(&editor);
         toolSelection.Attach(&editor);
+        preview.Attach(&editor);
     }
 
     MainWindow window;
@@ -38,6 +41,7 @@ struct EditorWindows {
     DocumentViews documents;
     PaletteWindow palette;
     ToolSelectionWindow toolSelection;
+    PreviewWindow preview;
     ui::QtClipboard clipboard;
     ui::QtProcesses processes;
     ui::QtSystemColours systemColours;

@@ -4,6 +4,7 @@
 #include "editor/edit/Enabling.h"
 #include "editor/shell/Settings.h"
 #include "editor/toolwindows/Palette.h"
+#include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
 
 namespace qv::editor {
@@ -38,6 +39,14 @@ void MainWindowLoad(Editor& editor) {
         window.SetStatusText("Loading ToolBoxes...");
         ToolSelectionLoad(editor);
     }
+    const int panels = IsSet(state.IconPreviewShown) + IsSet(state.UndoPreviewShown) +
+                       IsSet(state.ZoomControlShown);
+    if (panels != 0) {
+        window.SetStatusText("Loading ToolBoxes...");
+        PreviewLoad(editor);
+        editor.ports.preview.SetHeight(PreviewHeight(panels));
+        StackPreviewPanels(editor);
+    }
     window.SetStatusText("");
     if (!editor.commandLine.empty()) OpenIconPath(editor, editor.commandLine);
 }
@@ -64,9 +73,11 @@ bool MainWindowQueryUnload(Editor& editor) {
     }
     if (IsSet(state.PaletteShown)) CapturePalette(editor);
     if (IsSet(state.ToolBoxShown)) CaptureToolSelection(editor);
+    if (IsSet(state.PreviewLoaded)) CapturePreview(editor);
     WriteSettings(state, editor.settingsFile);
     // Their unloads clear the shown flags, which were written as they stood while open.
     editor.ports.palette.Close();
+    if (IsSet(state.PreviewLoaded)) editor.ports.preview.Close();
     editor.ports.toolSelection.Close();
     state.ClosingAll = kFalse;
     state.CloseCancelled = kFalse;

@@ -4,6 +4,7 @@
 
 #include "common/raster/Fill.h"
 #include "editor/canvas/Canvas.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -23,7 +24,7 @@ IconCorners PaintBrush(Editor& editor, int px, int py) {
     if (IsSet(state.GridOn))
         ApplyGrid(editor, window.EditIcon, px - h, py - h, px + h + 1, py + h + 1);
     ShowCanvasArea(editor, square);
-    if (IsSet(state.IconPreviewShown)) CopyImageTo(editor, state.Pic_Prev);
+    RefreshIconPreview(editor);
     return {px - h, py - h, px + h, py + h};
 }
 

@@ -7,6 +7,7 @@
 #include "editor/edit/Enabling.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/Shapes.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -14,10 +15,6 @@ namespace {
 
 std::int16_t Int16(int v) {
     return static_cast<std::int16_t>(v);
-}
-
-void RefreshPreview(Editor& editor) {
-    if (IsSet(editor.state.IconPreviewShown)) CopyImageTo(editor, editor.state.Pic_Prev);
 }
 
 IconRect ToIconRect(const IconCorners& c) {
@@ -135,7 +132,7 @@ void ClearSelectionArea(Editor& editor) {
     const IconCorners c = ConvertSelectionRect(editor, true);
     raster::FillRect(slot.Window->Pic_Image, {c.x1, c.y1, c.x2, c.y2}, raster::kBlack);
     slot.DocumentModified = kTrue;
-    RefreshPreview(editor);
+    RefreshIconPreview(editor);
 }
 
 void PutDownSelection(Editor& editor, bool end) {
@@ -156,7 +153,7 @@ void PutDownSelection(Editor& editor, bool end) {
         slot.SelectionFloating = kFalse;
     }
     slot.DocumentModified = kTrue;
-    RefreshPreview(editor);
+    RefreshIconPreview(editor);
 }
 
 }  // namespace qv::editor

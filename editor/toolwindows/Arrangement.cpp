@@ -1,6 +1,7 @@
 #include "editor/toolwindows/Arrangement.h"
 
 #include "editor/toolwindows/Palette.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -9,6 +10,11 @@ void PlaceToolWindow(Editor& editor, ToolWindow window) {
         case ToolWindow::ToolSelection:
             editor.ports.toolSelection.Place({0, 0});
             break;
+        case ToolWindow::Preview: {
+            const WindowPlacement main = editor.ports.mainWindow.Placement();
+            editor.ports.preview.Place({0, main.width - (kPreviewWidth + 180)});
+            break;
+        }
         case ToolWindow::Palette: {
             const WindowPlacement main = editor.ports.mainWindow.Placement();
             const int top = IsSet(editor.state.ToolBarShown)

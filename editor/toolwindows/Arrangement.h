@@ -4,11 +4,12 @@
 
 namespace qv::editor {
 
-enum class ToolWindow { Palette, ToolSelection };
+enum class ToolWindow { Palette, ToolSelection, Preview };
 
 // The default place of a tool window in the main window's client area, from the main window's
-// outer size: the tool selection at the top-left corner, the palette at the bottom-right corner
-// above the status bar (the client area starts under the bar while it is shown).
+// outer size: the tool selection at the top-left corner, the preview at the top-right corner, the
+// palette at the bottom-right corner above the status bar (the client area starts under the bar
+// while it is shown).
 void PlaceToolWindow(Editor& editor, ToolWindow window);
 
 }  // namespace qv::editor

@@ -4,8 +4,8 @@
 
 namespace qv::editor {
 
-// The View menu, given the clicked item's index: the palette, the main bar and the tool
-// selection window are shown and hidden here.
+// The View menu, given the clicked item's index: arranges, hides and shows the tool windows and
+// the preview's panels, and shows or hides the main bar.
 void ViewCommand(Editor& editor, int index);
 
 }  // namespace qv::editor

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "editor/core/Editor.h"
 #include "editor/documents/Documents.h"
 #include "editor/toolwindows/Palette.h"
+#include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
 
 namespace qv::editor::testing {
@@ -128,12 +130,14 @@ class FakeDocuments : public DocumentWindowPort {
     }
     void Repaint(int slot, const raster::Rect& area) override { repaints.push_back({slot, area}); }
     void SetPointer(int slot, Pointer shape) override { pointers[slot] = shape; }
+    bool Minimised(int slot) const override { return minimised.count(slot) != 0; }
 
     Editor* editor = nullptr;
     std::vector<int> created;
     std::set<int> open;
     std::map<int, std::string> captions;
     std::map<int, std::pair<int, int>> sizes;
+    std::set<int> minimised;
     std::vector<std::pair<int, raster::Rect>> repaints;
     std::map<int, Pointer> pointers;
 };
@@ -175,6 +179,28 @@ class FakeToolSelection : public FakeToolWindow<ToolSelectionPort> {
     void PressButton(int button) override { pressed = button; }
     int width = 1560;
     int pressed = 0;
+};
+
+// The preview window: what its panels, pictures and zoom control show.
+class FakePreview : public FakeToolWindow<PreviewWindowPort> {
+  public:
+    void SetWidth(int twips) override { width = twips; }
+    void SetHeight(int twips) override { height = twips; }
+    void SetPanelShown(PreviewPanel panel, bool on) override { panels[panel] = on; }
+    void SetPanelTop(PreviewPanel panel, int top) override { tops[panel] = top; }
+    void ShowIconPreview(const raster::Bitmap& image) override { icon = image; }
+    void ShowUndoPreview(const raster::Bitmap* image) override {
+        undo = image != nullptr ? std::optional<raster::Bitmap>(*image) : std::nullopt;
+    }
+    void SetPictureBorder(int style) override { border = style; }
+    void SetZoomValue(int v) override { zoomValue = v; }
+    void SetZoomLabel(const std::string& text) override { zoomLabel = text; }
+
+    int width = 0, height = 2535, border = -1, zoomValue = 34;
+    std::map<PreviewPanel, bool> panels;
+    std::map<PreviewPanel, int> tops;
+    std::optional<raster::Bitmap> icon, undo;
+    std::string zoomLabel = "unset";
 };
 
 // The system's window background is a pale yellow, so tests tell it from white.
@@ -222,11 +248,12 @@ struct TestEditor {
     explicit TestEditor(const std::string& commandLine = "")
         : folder(MakeFolder()),
           editor(EditorPorts{mainWindow, dialogs, documents, clipboard, processes, palette,
-                             toolSelection, systemColours},
+                             toolSelection, preview, systemColours},
                  folder + "/QRVL.INI", commandLine) {
         documents.editor = &editor;
         palette.unload = [this] { PaletteUnload(editor); };
         toolSelection.unload = [this] { ToolSelectionUnload(editor); };
+        preview.unload = [this] { PreviewUnload(editor); };
     }
     ~TestEditor() { std::filesystem::remove_all(folder); }
 
@@ -243,6 +270,7 @@ struct TestEditor {
     FakeProcesses processes;
     FakePalette palette;
     FakeToolSelection toolSelection;
+    FakePreview preview;
     FakeSystemColours systemColours;
     std::string folder;
     Editor editor;

@@ -57,9 +57,10 @@ TEST(Swatches, FortyEightColoursInTheirPlacesWhichAreNotTheirIndexes) {
     }
 }
 
-TEST_F(ToolWindowsTest, AFirstStartOpensBothWindowsAtTheirDefaultPlaces) {
+TEST_F(ToolWindowsTest, AFirstStartOpensEveryToolWindowAtItsDefaultPlace) {
     EXPECT_EQ(t.mainWindow.statuses,
-              (std::vector<std::string>{"Loading Palette...", "Loading ToolBoxes...", ""}));
+              (std::vector<std::string>{"Loading Palette...", "Loading ToolBoxes...",
+                                        "Loading ToolBoxes...", ""}));
     EXPECT_TRUE(t.palette.shown);
     EXPECT_TRUE(t.mainWindow.ItemChecked(item::ViewPalette));
     EXPECT_EQ(t.palette.place.left, 7095 - (4650 + 180));
@@ -72,6 +73,17 @@ TEST_F(ToolWindowsTest, AFirstStartOpensBothWindowsAtTheirDefaultPlaces) {
     EXPECT_EQ(t.toolSelection.place.top, 0);
     EXPECT_EQ(t.toolSelection.place.left, 0);
     EXPECT_EQ(t.toolSelection.pressed, kLine + 1);
+    EXPECT_TRUE(t.preview.shown);
+    EXPECT_EQ(t.preview.width, 855);
+    EXPECT_EQ(t.preview.height, 2865);
+    EXPECT_EQ(t.preview.place.top, 0);
+    EXPECT_EQ(t.preview.place.left, 7095 - (855 + 180));
+    EXPECT_EQ(t.preview.tops, (std::map<PreviewPanel, int>{
+                                  {PreviewPanel::Icon, 0}, {PreviewPanel::Undo, 840},
+                                  {PreviewPanel::Zoom, 1680}}));
+    EXPECT_EQ(t.preview.border, 1);
+    for (MenuItem panel : {item::ViewIconPreview, item::ViewUndoWindow, item::ViewZoomControl})
+        EXPECT_TRUE(t.mainWindow.ItemChecked(panel));
 }
 
 TEST_F(ToolWindowsTest, WithoutTheBarThePaletteStandsHigherInTheClientArea) {
@@ -190,6 +202,7 @@ TEST_F(ToolWindowsTest, ClosingWritesPlacesColoursAndToolThenClosesTheWindows) {
 TEST_F(ToolWindowsTest, WindowsClosedAtExitStayClosedAtTheNextStart) {
     t.palette.Close();
     t.toolSelection.Close();
+    t.preview.Close();
     ASSERT_TRUE(MainWindowQueryUnload(t.editor));
     TestEditor next;
     std::filesystem::copy_file(t.editor.settingsFile, next.editor.settingsFile);
@@ -197,6 +210,7 @@ TEST_F(ToolWindowsTest, WindowsClosedAtExitStayClosedAtTheNextStart) {
     MainWindowLoad(next.editor);
     EXPECT_EQ(next.palette.opens, 0);
     EXPECT_EQ(next.toolSelection.opens, 0);
+    EXPECT_EQ(next.preview.opens, 0);
     EXPECT_EQ(next.mainWindow.statuses, (std::vector<std::string>{""}));
 }
 

@@ -23,7 +23,7 @@ struct Harness {
         : folder(testing::TestEditor::MakeFolder()),
           documents(window.DocumentArea()),
           editor(EditorPorts{window, dialogs, documents, clipboard, processes, palette,
-                             toolSelection, systemColours},
+                             toolSelection, preview, systemColours},
                  folder + "/QRVL.INI", "") {
         window.Attach(&editor);
         documents.Attach(&editor);
@@ -38,6 +38,7 @@ struct Harness {
     testing::FakeProcesses processes;
     testing::FakePalette palette;
     testing::FakeToolSelection toolSelection;
+    testing::FakePreview preview;
     qv::ui::QtSystemColours systemColours;
     Editor editor;
 };

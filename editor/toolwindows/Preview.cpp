@@ -1,0 +1,192 @@
+#include "editor/toolwindows/Preview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/canvas/Canvas.h"
+#include "editor/toolwindows/Arrangement.h"
+
+namespace qv::editor {
+
+namespace {
+
+constexpr int kPanelStep = 840;  // each shown panel adds this much height
+
+std::int16_t Int16(int v) {
+    return static_cast<std::int16_t>(v);
+}
+
+int ShownPanels(const EditorState& state) {
+    return IsSet(state.IconPreviewShown) + IsSet(state.UndoPreviewShown) +
+           IsSet(state.ZoomControlShown);
+}
+
+void CheckPanelItems(Editor& editor) {
+    const EditorState& state = editor.state;
+    MainWindowPort& window = editor.ports.mainWindow;
+    window.SetItemChecked(item::ViewIconPreview, IsSet(state.IconPreviewShown));
+    window.SetItemChecked(item::ViewUndoWindow, IsSet(state.UndoPreviewShown));
+    window.SetItemChecked(item::ViewZoomControl, IsSet(state.ZoomControlShown));
+}
+
+// The panels' contents for the active document, when one is open.
+void FillPanels(Editor& editor) {
+    if (!IsSet(CheckAnyDocumentOpen(editor.state))) return;
+    RefreshIconPreview(editor);
+    RefreshUndoPreview(editor);
+    ShowDocumentZoom(editor);
+}
+
+}  // namespace
+
+int PreviewHeight(int panels) {
+    return 1185 + (panels - 1) * kPanelStep;
+}
+
+int ZoomLevel(int value) {
+    return static_cast<int>(std::lround(9 - (value - 2) / 32.0));
+}
+
+std::string ZoomLabel(int value) {
+    return std::to_string(ZoomLevel(value)) + ":1";
+}
+
+void PreviewLoad(Editor& editor) {
+    EditorState& state = editor.state;
+    PreviewWindowPort& preview = editor.ports.preview;
+    state.PreviewLoaded = kTrue;
+    preview.SetWidth(kPreviewWidth);
+    preview.Open();
+    if (state.PreviewTop == -1 || state.PreviewLeft == -1) {
+        PlaceToolWindow(editor, ToolWindow::Preview);
+    } else {
+        preview.Place({state.PreviewTop, state.PreviewLeft});
+    }
+    preview.SetPanelShown(PreviewPanel::Icon, IsSet(state.IconPreviewShown));
+    preview.SetPanelShown(PreviewPanel::Undo, IsSet(state.UndoPreviewShown));
+    preview.SetPanelShown(PreviewPanel::Zoom, IsSet(state.ZoomControlShown));
+    CheckPanelItems(editor);
+    FillPanels(editor);
+    preview.SetPictureBorder(state.PreviewBorder);
+}
+
+void PreviewUnload(Editor& editor) {
+    EditorState& state = editor.state;
+    state.PreviewLoaded = kFalse;
+    state.IconPreviewShown = kFalse;
+    state.UndoPreviewShown = kFalse;
+    state.ZoomControlShown = kFalse;
+    CheckPanelItems(editor);
+    CapturePreview(editor);
+}
+
+void CapturePreview(Editor& editor) {
+    const ToolWindowPlace place = editor.ports.preview.Place();
+    editor.state.PreviewTop = Int16(place.top);
+    editor.state.PreviewLeft = Int16(place.left);
+}
+
+void StackPreviewPanels(Editor& editor) {
+    const EditorState& state = editor.state;
+    if (!IsSet(state.PreviewLoaded)) return;
+    PreviewWindowPort& preview = editor.ports.preview;
+    int top = 0;
+    if (IsSet(state.IconPreviewShown)) {
+        preview.SetPanelTop(PreviewPanel::Icon, top);
+        top += kPanelStep;
+    }
+    if (IsSet(state.UndoPreviewShown)) {
+        preview.SetPanelTop(PreviewPanel::Undo, top);
+        top += kPanelStep;
+    }
+    preview.SetPanelTop(PreviewPanel::Zoom, top);
+}
+
+void RefreshPreviewPanels(Editor& editor) {
+    EditorState& state = editor.state;
+    FillPanels(editor);
+    const int shown = ShownPanels(state);
+    if (shown == 0) {
+        if (IsSet(state.PreviewLoaded)) editor.ports.preview.Close();
+        return;
+    }
+    editor.ports.preview.SetHeight(PreviewHeight(shown));
+    StackPreviewPanels(editor);
+}
+
+void RefreshIconPreview(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!IsSet(state.IconPreviewShown) || !state.ActiveOpen()) return;
+    CopyImageTo(editor, state.Pic_Prev);
+    editor.ports.preview.ShowIconPreview(state.Pic_Prev);
+}
+
+void RefreshUndoPreview(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!IsSet(state.UndoPreviewShown) || !state.ActiveOpen()) return;
+    const raster::Bitmap* next = state.Active().Window->Undo.NextUndo();
+    state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(*next) : std::nullopt;
+    editor.ports.preview.ShowUndoPreview(state.UndoPreview ? &*state.UndoPreview : nullptr);
+}
+
+void ClearPreviews(Editor& editor) {
+    EditorState& state = editor.state;
+    if (IsSet(state.IconPreviewShown)) {
+        state.Pic_Prev = raster::Bitmap(kIconSize, kIconSize, raster::kWhite);
+        editor.ports.preview.ShowIconPreview(state.Pic_Prev);
+    }
+    if (IsSet(state.UndoPreviewShown)) {
+        state.UndoPreview.reset();
+        editor.ports.preview.ShowUndoPreview(nullptr);
+    }
+}
+
+void ShowDocumentZoom(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!IsSet(state.ZoomControlShown) || !state.ActiveOpen()) return;
+    const int value = state.Active().ZoomScrollValue;
+    if (state.ZoomScroll != value) {
+        state.ZoomScroll = Int16(value);
+        editor.ports.preview.SetZoomValue(value);
+        ApplyZoom(editor);
+    }
+    editor.ports.preview.SetZoomLabel(ZoomLabel(value));
+}
+
+void SetZoomWindowSize(Editor& editor, int slot, int value) {
+    const int n = ZoomLevel(value);
+    editor.ports.documents.SetSizeTwips(slot, n * 480 + 150, n * 480 + 435);
+    if (IsSet(editor.state.ZoomControlShown)) editor.ports.preview.SetZoomLabel(ZoomLabel(value));
+}
+
+void ApplyZoom(Editor& editor) {
+    EditorState& state = editor.state;
+    const int s = state.ActiveDocument;
+    if (!state.ActiveOpen() || editor.ports.documents.Minimised(s)) return;
+    if (!IsSet(CheckAnyDocumentOpen(state))) return;
+    DocumentSlot& slot = state.Active();
+    const int value = state.ZoomScroll;
+    slot.ZoomScrollValue = Int16(value);
+    const int oldZoom = slot.ZoomFactor, newZoom = ((292 - value) - 2) / kIconSize;
+    if (newZoom == oldZoom) {
+        SetZoomWindowSize(editor, s, value);
+        return;
+    }
+    // The selection keeps its icon pixels: its corners go through icon pixels at the old zoom.
+    if (IsSet(slot.SelectionActive)) {
+        CanvasRect& r = slot.SelectionRect;
+        r = {Int16(r.X1 / oldZoom * newZoom), Int16(r.Y1 / oldZoom * newZoom),
+             Int16(r.X2 / oldZoom * newZoom), Int16(r.Y2 / oldZoom * newZoom)};
+    }
+    slot.ZoomFactor = Int16(newZoom);
+    SetZoomWindowSize(editor, s, value);
+    SizeCanvas(editor, s);
+    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+}
+
+void ZoomScrollChanged(Editor& editor, int value) {
+    editor.state.ZoomScroll = Int16(std::clamp(value, 34, 258));
+    ApplyZoom(editor);
+}
+
+}  // namespace qv::editor

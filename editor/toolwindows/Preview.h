@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "editor/core/Editor.h"
+
+namespace qv::editor {
+
+// The preview window's width when it opens (its panels' width plus the frame) and the designed
+// width of its panels, in twips.
+inline constexpr int kPreviewPanelWidth = 765;
+inline constexpr int kPreviewWidth = kPreviewPanelWidth + 90;
+
+// The window's height for a number of shown panels, in twips: 1185, 2025 or 2865.
+int PreviewHeight(int panels);
+
+// The zoom level N of a zoom scroll value: 8 for 34 down to 1 for 258, rounded.
+int ZoomLevel(int value);
+// "N:1"
+std::string ZoomLabel(int value);
+
+// Opening the preview window: loaded flag, width, place (the default place the first time),
+// panels shown by their flags with the View items checked to match, pictures and zoom control
+// of the active document, the pictures' border. The caller sets the height.
+void PreviewLoad(Editor& editor);
+// Closing it, by whatever means: every panel switched off and unchecked, its place kept.
+void PreviewUnload(Editor& editor);
+// The place of the open window, kept in the state record for the settings.
+void CapturePreview(Editor& editor);
+
+// Puts the shown panels one under the other from the top.
+void StackPreviewPanels(Editor& editor);
+// Shows the panels' contents for the active document, then gives the window the height of its
+// shown panels, or closes it when none is left.
+void RefreshPreviewPanels(Editor& editor);
+
+// The icon preview takes the active document's image (while its panel is shown).
+void RefreshIconPreview(Editor& editor);
+// The undo preview shows what the next Undo of the active document brings back, or nothing
+// (while its panel is shown).
+void RefreshUndoPreview(Editor& editor);
+// Both pictures emptied (each while its panel is shown), as when a document closes.
+void ClearPreviews(Editor& editor);
+// The zoom control takes the active document's zoom: the scroll bar (whose change applies it
+// when it differs) and the label.
+void ShowDocumentZoom(Editor& editor);
+
+// A document window's size for a zoom value, and the label while the zoom control is shown.
+void SetZoomWindowSize(Editor& editor, int slot, int value);
+// The zoom scroll bar's change: the active document takes the zoom of the bar's value, keeping
+// a selection on the same icon pixels; a minimised document is left alone.
+void ApplyZoom(Editor& editor);
+// The user moved the zoom scroll bar to value.
+void ZoomScrollChanged(Editor& editor, int value);
+
+}  // namespace qv::editor
