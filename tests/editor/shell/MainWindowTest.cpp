@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
@@ -47,6 +48,19 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void aPlaceOffEveryScreenComesBackOntoTheMainScreen() {
+        const struct { int top, left; } places[] = {{-30000, -30000}, {150, 32000}, {30000, 1335}};
+        for (const auto& p : places) {
+            MainWindow window;
+            window.SetPlacement({p.top, p.left, 7095, 6585, 0});
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY2(screen.contains(window.geometry()), qPrintable(QString::number(p.top)));
+        }
+        MainWindow window;  // a place on the screen stays as stored
+        window.SetPlacement({150, 1335, 7095, 6585, 0});
+        QCOMPARE(window.geometry().topLeft(), QPoint(89, 10));
+    }
+
     void everyMenuItemHasItsCaptionShortcutAndIndex() {
         MainWindow window;
         QCOMPARE(window.windowTitle(), QString("Drawvane"));
