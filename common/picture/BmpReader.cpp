@@ -1,6 +1,10 @@
 #include "common/picture/BmpReader.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/picture/Dib.h"
+#include "common/picture/IconPixels.h"
 
 namespace qv::picture {
 
@@ -30,7 +34,20 @@ std::optional<raster::Bitmap> ReadBmp(const ByteSource& source) {
     const std::uint64_t pixels = offsetUsable ? dataOffset : header->paletteOffset + paletteBytes;
     const std::uint64_t paletteLimit = offsetUsable ? dataOffset : pixels;
     const auto palette = ReadPalette(source, *header, paletteLimit);
-    return DecodeDibPixels(source, *header, palette, pixels);
+    // Only a bit-field mask declares an alpha channel (V4 and V5 headers, the alpha bit-field
+    // compression); the fourth byte of other 32-bit bitmaps is unused.
+    const bool declaresAlpha = header->explicitMasks && header->masks[3] != 0;
+    std::vector<std::uint8_t> alpha;
+    auto bitmap =
+        DecodeDibPixels(source, *header, palette, pixels, declaresAlpha ? &alpha : nullptr);
+    // A channel left all zero by its writer means no transparency; a real one is composited
+    // over white, so the transparent areas become white: transparent in the icons made of them.
+    if (bitmap && std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; })) {
+        raster::Pixel* p = bitmap->Data();
+        for (std::size_t i = 0; i < alpha.size(); ++i)
+            p[i] = BlendOverWhite(p[i], alpha[i]);
+    }
+    return bitmap;
 }
 
 }  // namespace qv::picture

@@ -101,6 +101,10 @@ class RowDecoder {
             case 16:
                 for (int x = 0; x < width; ++x)
                     out[x] = FromFields(U16(in + 2 * x));
+                if (alpha != nullptr) {
+                    for (int x = 0; x < width; ++x)
+                        alpha[x] = static_cast<std::uint8_t>(alpha_.Value(U16(in + 2 * x)));
+                }
                 break;
             case 24: {
                 // Four pixels from three 32-bit words where whole groups fit.

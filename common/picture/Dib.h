@@ -51,7 +51,8 @@ std::vector<raster::Pixel> ReadPalette(const ByteSource& source, const DibHeader
                                        std::uint64_t limit);
 
 // Decodes the colour data at dataOffset into a bitmap of the header's size. alpha, when given,
-// receives the fourth byte of 32-bit pixels (top row first). Uncompressed data must be complete
+// receives each pixel's alpha (top row first): its alpha bit field where the header has one, else
+// the fourth byte of a 32-bit pixel (0 for other depths). Uncompressed data must be complete
 // (the last row may lack its padding); compressed data is read until its end code or the end
 // of the file, pixels it never sets staying white, and must hold at least a byte for every 4096
 // pixels. Returns nothing when the data is not there.

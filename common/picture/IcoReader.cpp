@@ -4,6 +4,7 @@
 
 #include "common/picture/Dib.h"
 #include "common/picture/IconPixels.h"
+#include "common/picture/Limits.h"
 #include "common/picture/PngEntry.h"
 
 namespace qv::picture {
@@ -110,6 +111,7 @@ std::vector<IconEntry> ReadIconEntries(const ByteSource& source) {
             entry.height = dib->height;
             entry.bits = dib->bitCount;
         }
+        if (entry.width > kMaxIconSide || entry.height > kMaxIconSide) continue;
         entries.push_back(entry);
     }
     return entries;

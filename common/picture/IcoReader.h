@@ -29,7 +29,8 @@ enum class EntryRule {
 // True when the bytes start like an icon or cursor file (reserved 0, type 1 or 2, entries).
 bool LooksLikeIco(const ByteSource& source);
 
-// The entries whose headers can be read, in directory order.
+// The entries whose headers can be read and claim at most kMaxIconSide pixels a side, in
+// directory order.
 std::vector<IconEntry> ReadIconEntries(const ByteSource& source);
 
 // The entries in the order the rule prefers them (ties keep directory order).

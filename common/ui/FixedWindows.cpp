@@ -74,13 +74,63 @@ void AddOkButton(QDialog* dialog, const QRect& place) {
 }
 
 QString ProgramName(Program program) {
-    return program == Program::Editor ? "Drawvane" : "Morphell";
+    switch (program) {
+        case Program::Editor:
+            return "Drawvane";
+        case Program::Converter:
+            return "Morphell";
+        case Program::Setup:
+            return "QVsetup";
+    }
+    return {};
 }
 
 const QColor kBlue(0, 0, 255);
 const QColor kTeal(0, 128, 128);
 const QColor kGrey(128, 128, 128);
 const QColor kLightGrey(192, 192, 192);
+
+// The editor's Quick Help window: its texts, and its fixed place on the screen.
+QuickHelpPage EditorQuickHelp() {
+    QuickHelpPage page;
+    page.objectName = "DVhelp";
+    page.caption = "Quick Help for Drawvane";
+    page.width = 8505;
+    page.height = 6210;
+    page.texts = {
+        {"You might have a hard time using this program at first.  So here are some tips that "
+         "will help you:",
+         QRect(120, 120, 8295, 495), 9.75, true},
+        {"1 -  To set the foreground color of the palette, click with the left button of the "
+         "mouse on one of the colors of the palette.  To set the background color of the "
+         "palette, do the same with the right button.  If you click on the icon with the left "
+         "button, the foreground color of the palette will be used.  If you click on the icon "
+         "with the right button, the background color of the palette will be used.",
+         QRect(120, 840, 8295, 1215)},
+        {"2 -  To use the <Selector> tool:  You first click on it with the left button.  You "
+         "then click, without releasing, on the icon.  As you move the mouse, you will see a "
+         "selection rectangle.  When the selection seems good, you release the mouse button.  "
+         "You can now cut, copy or delete the selected area.  You can also move it by clicking, "
+         "without releasing, on the selected area, with the left button.  Thereafter, you can "
+         "move the selection wherever you want.  You release the button when it seems to be at "
+         "the right place.  You can move it again by repeating the last step. When you're moving "
+         "the selection, using the right button, instead of the left one, force the selected "
+         "image to be pasted Invert.",
+         QRect(120, 2280, 8295, 1935)},
+        {"3 -  In order to rotate, flip, copy , cut, delete or invert the icon, you first have "
+         "to select an area.  You can select the hole icon by clicking on <Select All> of the "
+         "Edit menu.",
+         QRect(120, 4320, 8295, 615)},
+        {"4 -  When you use the <Selector>, <Line>, <Box>, <Filled Box>, <Circle> or <Filled "
+         "Circle> tools, you can press the <SHIFT> key of your keybord to desing perfect squares "
+         "or circles.",
+         QRect(120, 5040, 8295, 495)},
+    };
+    page.rule = QRect(120, 5640, 8295, 30);
+    page.ok = QPoint(7560, 5760);
+    page.screenPlace = QPoint(540, 435);
+    return page;
+}
 
 }  // namespace
 
@@ -117,7 +167,9 @@ SplashWindow::SplashWindow(Program program)
 
 AboutWindow::AboutWindow(Program program, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName(program == Program::Editor ? "DVabout" : "MPabout");
+    setObjectName(program == Program::Editor      ? "DVabout"
+                  : program == Program::Converter ? "MPabout"
+                                                  : "QVabout");
     setWindowTitle("About");
     setFixedSize(Px(4725), Px(3360));
     setAutoFillBackground(true);
@@ -137,78 +189,35 @@ AboutWindow::AboutWindow(Program program, QWidget* parent)
     CentreOnScreen(this, 4725, 3360);
 }
 
-QuickHelpWindow::QuickHelpWindow(Program program, QWidget* parent)
+QuickHelpWindow::QuickHelpWindow(const QuickHelpPage& page, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setWindowIcon(QIcon(QuestionMark()));
-    if (program == Program::Editor) {
-        setObjectName("DVhelp");
-        setWindowTitle("Quick Help for Drawvane");
-        setFixedSize(Px(8505), Px(6210));
-        AddPicture(this, Clouds(567, 414), TwipsRect(0, 0, 8505, 6210));
-        const TextStyle tip{9.75};
-        AddLabel(this,
-                 "You might have a hard time using this program at first.  So here are some tips "
-                 "that will help you:",
-                 TwipsRect(120, 120, 8295, 495), {9.75, Qt::black, true});
-        AddLabel(this,
-                 "1 -  To set the foreground color of the palette, click with the left button of "
-                 "the mouse on one of the colors of the palette.  To set the background color of "
-                 "the palette, do the same with the right button.  If you click on the icon with "
-                 "the left button, the foreground color of the palette will be used.  If you "
-                 "click on the icon with the right button, the background color of the palette "
-                 "will be used.",
-                 TwipsRect(120, 840, 8295, 1215), tip);
-        AddLabel(this,
-                 "2 -  To use the <Selector> tool:  You first click on it with the left button.  "
-                 "You then click, without releasing, on the icon.  As you move the mouse, you "
-                 "will see a selection rectangle.  When the selection seems good, you release "
-                 "the mouse button.  You can now cut, copy or delete the selected area.  You can "
-                 "also move it by clicking, without releasing, on the selected area, with the "
-                 "left button.  Thereafter, you can move the selection wherever you want.  You "
-                 "release the button when it seems to be at the right place.  You can move it "
-                 "again by repeating the last step. When you're moving the selection, using the "
-                 "right button, instead of the left one, force the selected image to be pasted "
-                 "Invert.",
-                 TwipsRect(120, 2280, 8295, 1935), tip);
-        AddLabel(this,
-                 "3 -  In order to rotate, flip, copy , cut, delete or invert the icon, you first "
-                 "have to select an area.  You can select the hole icon by clicking on <Select "
-                 "All> of the Edit menu.",
-                 TwipsRect(120, 4320, 8295, 615), tip);
-        AddLabel(this,
-                 "4 -  When you use the <Selector>, <Line>, <Box>, <Filled Box>, <Circle> or "
-                 "<Filled Circle> tools, you can press the <SHIFT> key of your keybord to desing "
-                 "perfect squares or circles.",
-                 TwipsRect(120, 5040, 8295, 495), tip);
-        AddRule(this, TwipsRect(120, 5640, 8295, 30));
-        AddOkButton(this, TwipsRect(7560, 5760, 855, 375));
+    setObjectName(page.objectName);
+    setWindowTitle(page.caption);
+    setFixedSize(Px(page.width), Px(page.height));
+    // The clouds fill the window behind everything, at one screen pixel per picture pixel.
+    AddPicture(this, Clouds(Px(page.width), Px(page.height)),
+               TwipsRect(0, 0, page.width, page.height));
+    for (const HelpText& text : page.texts) {
+        AddLabel(
+            this, text.text,
+            TwipsRect(text.place.left(), text.place.top(), text.place.width(), text.place.height()),
+            {text.points, text.colour, text.bold});
+    }
+    AddRule(this,
+            TwipsRect(page.rule.left(), page.rule.top(), page.rule.width(), page.rule.height()));
+    AddOkButton(this, TwipsRect(page.ok.x(), page.ok.y(), 855, 375));
+    if (page.screenPlace) {
         const QScreen* screen = QApplication::primaryScreen();
         const QPoint corner = screen != nullptr ? screen->geometry().topLeft() : QPoint();
-        move(corner + QPoint(Px(540), Px(435)));
-        return;
+        move(corner + QPoint(Px(page.screenPlace->x()), Px(page.screenPlace->y())));
+    } else {
+        CentreOnScreen(this, page.width, page.height);
     }
-    setObjectName("MPhelp");
-    setWindowTitle("Quick Help for Morphell");
-    setFixedSize(Px(5655), Px(4215));
-    AddPicture(this, Clouds(377, 281), TwipsRect(0, 0, 5655, 4215));
-    AddLabel(this,
-             "This program is very easy to use.  To convert an icon to a bitmap or a bitmap to an "
-             "icon, open it by clicking on the <Open Bitmap> button or, for an icon, the <Open "
-             "Icon> button.  You then press the <Select Area> button.  You will see a preview of "
-             "the new icon, or bitmap on the right top of the screen.  You can move the selected "
-             "area by clicking, without releasing button, and draging it over a new spot.  The "
-             "preview will then be upgraded.  When the preview seems to be what you wanted, you "
-             "can save it by clicking on the <Save Icon> button, for an icon, or on the <Save "
-             "Bitmap> button if you want to save the preview as a bitmap.",
-             TwipsRect(120, 120, 5445, 2655), {9.75});
-    AddLabel(this,
-             "WARNING!!  If you're having a hard time converting 256 colors bitmaps to icons, you "
-             "should first convert the bitmaps in 16 colors. ICONS ONLY SUPPORT 16 COLORS",
-             TwipsRect(120, 2880, 5415, 615), {8.25, QColor(128, 0, 128), true});
-    AddRule(this, TwipsRect(120, 3600, 5415, 30));
-    AddOkButton(this, TwipsRect(4680, 3720, 855, 375));
-    CentreOnScreen(this, 5655, 4215);
 }
+
+QuickHelpWindow::QuickHelpWindow(Program, QWidget* parent)
+    : QuickHelpWindow(EditorQuickHelp(), parent) {}
 
 }  // namespace qv::ui

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 #include "common/ui/Pictures.h"
 
@@ -20,9 +26,34 @@ class AboutWindow : public QDialog {
     AboutWindow(Program program, QWidget* parent);
 };
 
-// The Quick Help window: the editor's opens at a fixed place, the converter's centred.
+// One text of a Quick Help window: its place in twips (left, top, width, height), its size in
+// points, its weight and colour.
+struct HelpText {
+    QString text;
+    QRect place;
+    double points = 9.75;
+    bool bold = false;
+    QColor colour = Qt::black;
+};
+
+// A program's Quick Help window as the program designs it: the texts over the clouds, the rule,
+// the OK button (855 x 375 twips) and where the window opens. Places are in twips.
+struct QuickHelpPage {
+    QString objectName;
+    QString caption;
+    int width = 0, height = 0;
+    std::vector<HelpText> texts;
+    QRect rule;
+    QPoint ok;
+    // From the screen's top-left corner; none: centred on the screen.
+    std::optional<QPoint> screenPlace;
+};
+
+// The Quick Help window, modal, closed by OK or its close box.
 class QuickHelpWindow : public QDialog {
   public:
+    QuickHelpWindow(const QuickHelpPage& page, QWidget* parent);
+    // The editor's window, whose page this library still holds for it.
     QuickHelpWindow(Program program, QWidget* parent);
 };
 

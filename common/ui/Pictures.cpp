@@ -29,9 +29,10 @@ void DrawQuestionMark(QPixmap& pixmap, const QColor& colour, int pixelSize) {
 
 }  // namespace
 
-QPixmap ProgramIcon(Program program) {
-    QPixmap pixmap = Blank(32, 32);
+QPixmap ProgramIcon(Program program, int size) {
+    QPixmap pixmap = Blank(size, size);
     QPainter p(&pixmap);
+    p.scale(size / 32.0, size / 32.0);
     const QColor squares[] = {QColor(255, 0, 0), QColor(0, 160, 0), QColor(0, 0, 255),
                               QColor(255, 200, 0)};
     for (int i = 0; i < 4; ++i)
@@ -51,6 +52,21 @@ QPixmap ProgramIcon(Program program) {
         p.drawPath(pencil);
         p.setBrush(Qt::black);
         p.drawPolygon(QPolygonF({QPointF(5, 29), QPointF(6, 26), QPointF(8, 28)}));
+    } else if (program == Program::Setup) {
+        // A folder with a check mark: the programs' folders, recorded.
+        QPainterPath folder;
+        folder.moveTo(4, 27);
+        folder.lineTo(4, 8);
+        folder.lineTo(12, 8);
+        folder.lineTo(14, 11);
+        folder.lineTo(28, 11);
+        folder.lineTo(28, 27);
+        folder.closeSubpath();
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(250, 220, 120));
+        p.drawPath(folder);
+        p.setPen(QPen(QColor(0, 110, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(9, 18), QPointF(14, 23), QPointF(23, 14)}));
     } else {
         // Two curved arrows: one picture turning into another.
         p.setPen(QPen(Qt::black, 2.5));

@@ -5,6 +5,7 @@
 
 #include "common/settings/ProfileFile.h"
 #include "common/settings/SettingsTable.h"
+#include "common/settings/SuiteFolders.h"
 
 namespace qv::editor {
 
@@ -16,7 +17,6 @@ using settings::IntegerKey;
 using settings::TextKey;
 
 constexpr const char* kSection = "DRVN";
-constexpr const char* kShared = "QRVL";
 
 bool GridTypeAllowed(std::int32_t v) {
     return v == 0 || v == 1;
@@ -58,14 +58,6 @@ const std::vector<Key>& SectionKeys() {
     return keys;
 }
 
-const std::vector<Key>& SharedKeys() {
-    static const std::vector<Key> keys = {
-        TextKey<EditorState>("MPpath", &EditorState::ConverterPath, "(None)"),
-        TextKey<EditorState>("QVsetuppath", &EditorState::SetupPath, "(None)"),
-    };
-    return keys;
-}
-
 std::string RecentKey(int entry) {
     return "Recent_" + std::to_string(entry);
 }
@@ -75,7 +67,10 @@ std::string RecentKey(int entry) {
 void ReadSettings(EditorState& state, const std::filesystem::path& file) {
     state.SettingsLoading = kTrue;
     const settings::Profile profile = settings::LoadProfile(file);
-    settings::ReadKeys(profile, kShared, SharedKeys(), state);
+    const settings::SuiteFolders folders =
+        settings::ReadSuiteFolders(profile, settings::SystemSettingsFiles());
+    state.ConverterPath = folders.MPpath;
+    state.SetupPath = folders.QVsetuppath;
     settings::ReadKeys(profile, kSection, SectionKeys(), state);
     for (int entry = 1; entry <= kRecentFiles; ++entry) {
         state.RecentFiles[entry] =

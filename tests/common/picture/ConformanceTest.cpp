@@ -1,10 +1,12 @@
-// Our readers against files made by other people, and the oracles of their pixels.
+// Our readers against files made by other people and the oracles of their pixels, and against
+// small files made here where a reader's rule needs a case no such file holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "common/picture/Picture.h"
 #include "tests/common/picture/PngFile.h"
@@ -183,6 +185,203 @@ TEST(IconFiles, BrokenFilesGiveNothingOrASanePicture) {
     EXPECT_EQ(
         LargestDifference(smile.image, *EntryOracle(kData / "ico" / "image-rs" / "smile.ico", 0)),
         0);
+}
+
+// Little-endian fields appended to a file being made.
+void Put16(std::vector<std::uint8_t>& out, unsigned value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    Put16(out, value & 0xffff);
+    Put16(out, value >> 16);
+}
+
+Picture Load(const std::vector<std::uint8_t>& bytes, EntryRule rule = EntryRule::Converter) {
+    return LoadPicture(MemorySource(std::span(bytes.data(), bytes.size())), rule);
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// A one-row 32-bit bitmap with a version 5 header and red, green, blue and alpha bit fields:
+// what GIMP and ImageMagick write for a picture "with alpha".
+std::vector<std::uint8_t> AlphaBitmapFile(const std::vector<Rgba>& row) {
+    const auto width = static_cast<std::uint32_t>(row.size());
+    std::vector<std::uint8_t> out = {'B', 'M'};
+    Put32(out, 14 + 124 + 4 * width);
+    Put32(out, 0);
+    Put32(out, 14 + 124);
+    Put32(out, 124);
+    Put32(out, width);
+    Put32(out, 1);
+    Put16(out, 1);
+    Put16(out, 32);
+    Put32(out, 3);  // bit fields
+    for (int i = 0; i < 5; ++i)
+        Put32(out, 0);
+    for (std::uint32_t mask : {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u})
+        Put32(out, mask);
+    out.resize(14 + 124, 0);
+    for (const Rgba& p : row) {
+        for (int channel : {p.b, p.g, p.r, p.a})
+            out.push_back(static_cast<std::uint8_t>(channel));
+    }
+    return out;
+}
+
+TEST(BmpAlpha, ARealAlphaChannelIsCompositedOverWhiteAndOtherBytesStayAsTheyAre) {
+    const raster::Pixel white = raster::kWhite;
+    const struct {
+        const char* what;
+        std::vector<Rgba> row;
+        std::vector<raster::Pixel> shown;
+    } cases[] = {
+        {"transparent black, as ImageMagick writes a clear corner",
+         {{0, 0, 0, 0}, {200, 10, 10, 255}},
+         {white, raster::MakePixel(200, 10, 10)}},
+        {"partly transparent",
+         {{0, 0, 255, 128}, {90, 60, 30, 64}},
+         {raster::MakePixel(127, 127, 255), raster::MakePixel(214, 206, 199)}},
+        {"an alpha left all zero means none",
+         {{0, 0, 0, 0}, {0, 0, 255, 0}},
+         {raster::kBlack, raster::MakePixel(0, 0, 255)}},
+    };
+    for (const auto& c : cases) {
+        const Picture picture = Load(AlphaBitmapFile(c.row));
+        ASSERT_EQ(picture.kind, PictureKind::Bitmap) << c.what;
+        for (std::size_t x = 0; x < c.shown.size(); ++x)
+            EXPECT_EQ(picture.image.At(static_cast<int>(x), 0), c.shown[x]) << c.what << " " << x;
+    }
+
+    // The suite's alpha files in every header that declares alpha, against its renderings.
+    const fs::path suite = kData / "bmpsuite";
+    const struct {
+        const char* file;
+        const char* rendering;
+        bool overWhite;
+    } files[] = {
+        {"q/rgba32.bmp", "rgba32", true},     // version 5 header
+        {"q/rgba32h56.bmp", "rgba32", true},  // 56-byte header
+        {"q/rgba32abf.bmp", "rgba32", true},  // alpha bit-field compression
+        {"q/rgba16-4444.bmp", "rgba16-4444", true},
+        {"q/rgb32fakealpha.bmp", "rgb24", false},  // a fourth byte without a mask is unused
+    };
+    for (const auto& f : files) {
+        const Picture picture = LoadPicture(suite / f.file, EntryRule::Converter);
+        ASSERT_EQ(picture.kind, PictureKind::Bitmap) << f.file;
+        const auto rendering = ReadPngFile(
+            (suite / "html" / (std::string(f.rendering) + ".png")).string(), f.overWhite);
+        ASSERT_TRUE(rendering) << f.rendering;
+        const int difference = LargestDifference(picture.image, *rendering);
+        EXPECT_TRUE(difference == 0 || difference == 1) << f.file << ": " << difference;
+    }
+}
+
+// A bitmap entry of an icon: 4-bit colours, a 16-colour palette, then the data as given.
+std::vector<std::uint8_t> FourBitEntry(std::uint32_t width, std::uint32_t height,
+                                       std::uint32_t compression,
+                                       const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> out;
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, 2 * height);  // colour and mask rows
+    Put16(out, 1);
+    Put16(out, 4);
+    Put32(out, compression);
+    for (int i = 0; i < 5; ++i)
+        Put32(out, 0);
+    for (int i = 0; i < 16; ++i)
+        Put32(out, static_cast<std::uint32_t>(i * 0x101010));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// An uncompressed entry: colour 1 everywhere, every pixel opaque.
+std::vector<std::uint8_t> PlainEntry(std::uint32_t width, std::uint32_t height) {
+    const std::size_t colourRow = (width * 4 + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
+    std::vector<std::uint8_t> data(colourRow * height, 0x11);
+    data.resize(data.size() + maskRow * height, 0);
+    return FourBitEntry(width, height, 0, data);
+}
+
+// A run-length entry claiming a huge picture, with enough data that the readers' check of the
+// data's size against the claimed pixels lets it through.
+std::vector<std::uint8_t> HugeRunLengthEntry(std::uint32_t width, std::size_t bytes) {
+    std::vector<std::uint8_t> data;
+    while (data.size() + 4 < bytes) {
+        data.push_back(0xff);  // 255 pixels of colours 1 and 2
+        data.push_back(0x12);
+    }
+    data.push_back(0);  // end of the picture
+    data.push_back(1);
+    return FourBitEntry(width, 32, 2, data);
+}
+
+std::vector<std::uint8_t> PngEntryOf(int width) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = 1;
+    image.format = PNG_FORMAT_RGB;
+    const std::vector<std::uint8_t> pixels(3 * static_cast<std::size_t>(width), 0x40);
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::vector<std::uint8_t> out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+// An icon file holding the entries in this order.
+std::vector<std::uint8_t> IconFile(const std::vector<std::vector<std::uint8_t>>& entries) {
+    std::vector<std::uint8_t> out;
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, static_cast<unsigned>(entries.size()));
+    auto offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
+    for (const auto& entry : entries) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(0);  // sizes and colours of the directory are not used
+        Put16(out, 1);
+        Put16(out, 4);
+        Put32(out, static_cast<std::uint32_t>(entry.size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(entry.size());
+    }
+    for (const auto& entry : entries)
+        out.insert(out.end(), entry.begin(), entry.end());
+    return out;
+}
+
+TEST(IconFiles, AnEntryClaimingMoreThan4096PixelsASideIsDamaged) {
+    const auto huge = HugeRunLengthEntry(2'000'000, 16'000);
+    const struct {
+        const char* what;
+        std::vector<std::vector<std::uint8_t>> entries;
+        PictureKind kind;
+        int width;
+    } cases[] = {
+        {"a small file claiming 2,000,000 x 32 pixels", {huge}, PictureKind::None, 0},
+        {"the largest entry is damaged: the next one is taken",
+         {huge, PlainEntry(16, 16)},
+         PictureKind::Icon,
+         16},
+        {"bitmap entry, 4096 wide", {PlainEntry(4096, 1)}, PictureKind::Icon, 4096},
+        {"bitmap entry, 4097 wide", {PlainEntry(4097, 1)}, PictureKind::None, 0},
+        {"bitmap entry, 4097 high", {PlainEntry(1, 4097)}, PictureKind::None, 0},
+        {"PNG entry, 4096 wide", {PngEntryOf(4096)}, PictureKind::Icon, 4096},
+        {"PNG entry, 4097 wide", {PngEntryOf(4097), PlainEntry(8, 8)}, PictureKind::Icon, 8},
+    };
+    for (const auto& c : cases) {
+        for (EntryRule rule : {EntryRule::Editor, EntryRule::Converter}) {
+            const Picture picture = Load(IconFile(c.entries), rule);
+            EXPECT_EQ(picture.kind, c.kind) << c.what;
+            EXPECT_EQ(picture.image.Width(), c.width) << c.what;
+        }
+    }
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& file) {

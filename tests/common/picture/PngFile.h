@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "common/picture/IconPixels.h"
 #include "common/raster/Bitmap.h"
 
 namespace qv::picture::testing {
 
-// Reads an oracle PNG (any PNG, alpha dropped) into a bitmap.
-inline std::optional<raster::Bitmap> ReadPngFile(const std::string& file) {
+// Reads an oracle PNG (any PNG) into a bitmap, its alpha dropped or, with overWhite, the
+// picture composited over white.
+inline std::optional<raster::Bitmap> ReadPngFile(const std::string& file, bool overWhite = false) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -23,8 +25,11 @@ inline std::optional<raster::Bitmap> ReadPngFile(const std::string& file) {
         return std::nullopt;
     }
     for (int y = 0; y < bitmap.Height(); ++y) {
-        for (int x = 0; x < bitmap.Width(); ++x)
-            bitmap.At(x, y) |= raster::kOpaqueBits;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const raster::Pixel p = bitmap.At(x, y) | raster::kOpaqueBits;
+            bitmap.At(x, y) =
+                overWhite ? BlendOverWhite(p, static_cast<int>(bitmap.At(x, y) >> 24)) : p;
+        }
     }
     return bitmap;
 }

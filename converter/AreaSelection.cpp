@@ -1,0 +1,125 @@
+#include "converter/AreaSelection.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/Units.h"
+#include "common/raster/Blit.h"
+#include "common/raster/Draw.h"
+
+namespace qv::converter {
+
+namespace {
+
+// The press that starts a drag, and the pointer's shape, test both edges inclusively: the frame
+// is 33 pixels wide.
+bool InsideSquare(const ConverterState& state, double x, double y) {
+    return state.AreaX <= x && x <= state.AreaX + kAreaSize && state.AreaY <= y &&
+           y <= state.AreaY + kAreaSize;
+}
+
+int NearestPixel(double value) {
+    return static_cast<int>(std::clamp<std::int64_t>(
+        Nearest(value), std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
+}
+
+raster::Bitmap& Target(ConverterState& state, PreviewTarget target) {
+    return target == PreviewTarget::Kept ? state.Pic_Prev : state.PreviewScreen;
+}
+
+}  // namespace
+
+void DrawAreaFrame(Converter& converter) {
+    ConverterState& state = converter.state;
+    const int left = state.AreaX, top = state.AreaY;
+    const int right = left + kAreaSize, bottom = top + kAreaSize;
+    const raster::Pen pen{raster::kBlack, 1, raster::PenStyle::Dotted, raster::PenMode::Invert};
+    raster::DrawFrame(state.Pic_Sel, left, top, right, bottom, pen);
+    // Only the outline changed: its four sides are what the view shows again.
+    const raster::Rect sides[] = {{left, top, right + 1, top + 1},
+                                  {left, bottom, right + 1, bottom + 1},
+                                  {left, top + 1, left + 1, bottom},
+                                  {right, top + 1, right + 1, bottom}};
+    for (const raster::Rect& side : sides) {
+        const raster::Rect shown = raster::Intersect(side, state.Pic_Sel.Bounds());
+        if (!shown.Empty()) converter.ports.pictureWindow.Repaint(shown);
+    }
+}
+
+void CopyAreaToPreview(Converter& converter, PreviewTarget target) {
+    ConverterState& state = converter.state;
+    raster::Bitmap& preview = Target(state, target);
+    // The square may reach beyond the picture: those pixels are white.
+    const raster::Rect area{state.AreaX, state.AreaY, state.AreaX + kAreaSize,
+                            state.AreaY + kAreaSize};
+    if (raster::Intersect(area, state.Pic_Sel.Bounds()) != area) {
+        raster::FillRect(preview, preview.Bounds(), raster::kWhite);
+    }
+    raster::BitBlt(preview, 0, 0, kAreaSize, kAreaSize, state.Pic_Sel, state.AreaX, state.AreaY,
+                   raster::RasterOp::Copy);
+    if (target == PreviewTarget::Screen) converter.ports.mainWindow.RepaintPreview();
+}
+
+void ClearPreview(Converter& converter, PreviewTarget target) {
+    raster::Bitmap& preview = Target(converter.state, target);
+    raster::FillRect(
+        preview, preview.Bounds(),
+        ResolveColour(kSystemColourBit | kWindowBackgroundColour, converter.ports.systemColours));
+    if (target == PreviewTarget::Screen) converter.ports.mainWindow.RepaintPreview();
+}
+
+void RefreshPreview(Converter& converter) {
+    converter.state.PreviewScreen = converter.state.Pic_Prev;
+    converter.ports.mainWindow.RepaintPreview();
+}
+
+void SelectArea(Converter& converter) {
+    ConverterState& state = converter.state;
+    if (!IsSet(state.PictureLoaded) || IsSet(state.SelectMode)) return;
+    state.SelectMode = kTrue;
+    state.AreaX = 0;
+    state.AreaY = 0;
+    CopyAreaToPreview(converter, PreviewTarget::Kept);
+    RefreshPreview(converter);
+    DrawAreaFrame(converter);
+}
+
+void PictureMouseDown(Converter& converter, const PictureMouse& mouse) {
+    ConverterState& state = converter.state;
+    if (!IsSet(state.SelectMode)) return;
+    // From here until the release, the preview's copies are shown without being kept.
+    if (InsideSquare(state, mouse.x, mouse.y)) {
+        state.AreaDragging = kTrue;
+        PictureMouseMove(converter, mouse);
+    } else {
+        state.AreaDragging = kFalse;
+    }
+}
+
+void PictureMouseMove(Converter& converter, const PictureMouse& mouse) {
+    ConverterState& state = converter.state;
+    if (!IsSet(state.SelectMode)) return;
+    const bool sizeAll = IsSet(state.AreaDragging) || InsideSquare(state, mouse.x, mouse.y);
+    converter.ports.pictureWindow.SetPointer(sizeAll ? Pointer::SizeAll : Pointer::Default);
+    if (mouse.button != kLeftButton || !IsSet(state.AreaDragging)) return;
+    DrawAreaFrame(converter);
+    // The square's top-left corner jumps to the pointer.
+    state.AreaX = NearestPixel(mouse.x);
+    state.AreaY = NearestPixel(mouse.y);
+    ClearPreview(converter, PreviewTarget::Screen);
+    CopyAreaToPreview(converter, PreviewTarget::Screen);
+    DrawAreaFrame(converter);
+}
+
+void PictureMouseUp(Converter& converter, const PictureMouse&) {
+    ConverterState& state = converter.state;
+    if (!IsSet(state.SelectMode) || !IsSet(state.AreaDragging)) return;
+    // The frame is erased before the copy, so the preview never holds its dots.
+    DrawAreaFrame(converter);
+    CopyAreaToPreview(converter, PreviewTarget::Kept);
+    RefreshPreview(converter);
+    DrawAreaFrame(converter);
+    state.AreaDragging = kFalse;
+}
+
+}  // namespace qv::converter

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "converter/Converter.h"
+
+namespace qv::converter {
+
+inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+inline constexpr int kShiftKey = 1, kCtrlKey = 2, kAltKey = 4;
+
+// One mouse event on the picture. In a press or release, button is the one button; in a move,
+// the mask of the buttons held. x and y are in picture pixels and may lie outside the picture
+// while a button is held.
+struct PictureMouse {
+    int button = 0;
+    int shift = 0;
+    double x = 0;
+    double y = 0;
+};
+
+// Select Area: shows the square at the picture's top-left corner with its preview.
+void SelectArea(Converter& converter);
+
+// The three mouse events of Pic_Sel.
+void PictureMouseDown(Converter& converter, const PictureMouse& mouse);
+void PictureMouseMove(Converter& converter, const PictureMouse& mouse);
+void PictureMouseUp(Converter& converter, const PictureMouse& mouse);
+
+// The square's dotted frame in invert mode, corners (AreaX, AreaY) and (AreaX + 32, AreaY + 32):
+// the same call shows and erases it, so callers pair the calls.
+void DrawAreaFrame(Converter& converter);
+
+// Which image of the preview a drawing goes to: the kept one (then shown) or the screen alone.
+enum class PreviewTarget { Kept, Screen };
+
+// The 32 x 32 pixels of Pic_Sel under the square into the preview, white outside the picture.
+void CopyAreaToPreview(Converter& converter, PreviewTarget target);
+
+// Fills the preview's image with its background (the window background colour).
+void ClearPreview(Converter& converter, PreviewTarget target);
+
+// Shows the preview's kept image.
+void RefreshPreview(Converter& converter);
+
+}  // namespace qv::converter

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/Flags.h"
+#include "common/raster/Bitmap.h"
+#include "converter/ConverterSettings.h"
+
+namespace qv::converter {
+
+// The square's side and the preview's inner size, in pixels.
+inline constexpr int kAreaSize = 32;
+
+// The converter's one state record: its settings fields, the picture and selection state, and
+// the pictures the core owns. AreaX and AreaY are 32-bit: a picture may be wider or higher than
+// a 16-bit coordinate reaches.
+struct ConverterState : ConverterSettings {
+    Flag PictureLoaded = kFalse;
+    Flag SelectMode = kFalse;
+    Flag AreaDragging = kFalse;
+    int AreaX = 0;
+    int AreaY = 0;
+
+    // Pic_Sel: the open picture, decoded once and shown from here; the frame is drawn into it
+    // while the square shows. Empty while no picture window exists.
+    raster::Bitmap Pic_Sel;
+    // Pic_Prev: its kept image, which the saves write, and what its screen shows. The two differ
+    // only while the square is dragged.
+    raster::Bitmap Pic_Prev{kAreaSize, kAreaSize, raster::kWhite};
+    raster::Bitmap PreviewScreen{kAreaSize, kAreaSize, raster::kWhite};
+};
+
+}  // namespace qv::converter

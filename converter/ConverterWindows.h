@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/ui/QtColours.h"
+#include "common/ui/QtPlatform.h"
+#include "converter/Converter.h"
+#include "converter/ConverterDialogs.h"
+#include "converter/MainWindow.h"
+#include "converter/PictureView.h"
+
+namespace qv::converter {
+
+// Every window and adapter the converter's core reaches, built together: the port bundle of the
+// program.
+struct ConverterWindows {
+    ConverterWindows() : pictures(window.PictureArea()), dialogs(&window) {}
+
+    ConverterPorts Ports() { return {window, pictures, dialogs, processes, systemColours}; }
+    // Connects the views to the core that their clicks reach.
+    void Attach(Converter& converter) {
+        window.Attach(&converter);
+        pictures.Attach(&converter);
+    }
+
+    MainWindow window;
+    PictureViews pictures;
+    ConverterDialogs dialogs;
+    ui::QtProcesses processes;
+    ui::QtSystemColours systemColours;
+};
+
+}  // namespace qv::converter

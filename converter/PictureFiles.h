@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "converter/Converter.h"
+
+namespace qv::converter {
+
+// The four file commands: open a bitmap or an icon into the picture window, save the preview as
+// a 32 x 32 bitmap or icon.
+void LoadBMP(Converter& converter);
+void LoadICO(Converter& converter);
+void SaveBMP(Converter& converter);
+void SaveICO(Converter& converter);
+
+// Closes the picture window, if any, with its unload (the preview is cleared).
+void ClosePictureWindow(Converter& converter);
+
+// The texts of the converter's messages.
+namespace messages {
+inline const std::string kNotBitmap =
+    std::string("WARNING!") + kCR + "This file is not a Windows compatible bitmap.";
+inline const std::string kNotIcon =
+    std::string("WARNING!") + kCR + "This file is not a Windows compatible icon.";
+std::string NotSaved(const std::string& what, const std::string& path);
+}  // namespace messages
+
+}  // namespace qv::converter

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/Colours.h"
+#include "common/Ports.h"
+#include "common/raster/Rect.h"
+
+namespace qv::converter {
+
+// The main window's place in twips and its state (0 normal, 1 minimised, 2 maximised).
+struct WindowPlacement {
+    int top = 0, left = 0, width = 0, height = 0;
+    int state = 0;
+};
+
+// The converter's main window as the core drives it: placement, the preview's border and
+// picture, closing, the busy pointer.
+class MainWindowPort {
+  public:
+    virtual ~MainWindowPort() = default;
+    virtual void SetPlacement(const WindowPlacement& placement) = 0;
+    virtual WindowPlacement Placement() const = 0;
+    // Border style of Pic_Prev: 0 none, 1 single line.
+    virtual void SetPreviewBorder(int style) = 0;
+    virtual int PreviewBorder() const = 0;
+    // The preview's screen image changed: show it.
+    virtual void RepaintPreview() = 0;
+    virtual void Close() = 0;  // as the window's close box
+    virtual void SetBusy(bool busy) = 0;
+};
+
+// Mouse pointer shapes over the picture.
+enum class Pointer { Default, SizeAll };
+
+// The picture window Pic_Load, which shows the core's Pic_Sel. The core creates and closes it;
+// the user cannot (it has no control box).
+class PictureWindowPort {
+  public:
+    virtual ~PictureWindowPort() = default;
+    // Creates the window at the top-left corner of the frame's client area, not yet shown.
+    virtual void Create() = 0;
+    // Sizes the window to the picture (twips), keeping it at the top-left corner.
+    virtual void Fit(int widthTwips, int heightTwips) = 0;
+    virtual void Show() = 0;
+    virtual void Close() = 0;
+    // The pixels of Pic_Sel that changed (right and bottom exclusive).
+    virtual void Repaint(const raster::Rect& area) = 0;
+    virtual void SetPointer(Pointer pointer) = 0;
+};
+
+// Message boxes, the file dialogs and the modal Help windows. Texts keep CR (character 13)
+// between lines.
+class DialogPort {
+  public:
+    virtual ~DialogPort() = default;
+    virtual Answer ShowMessage(const std::string& title, MessageIcon icon, MessageButtons buttons,
+                               const std::string& text) = 0;
+    // filter as "Bitmaps Files (*.bmp)|*.bmp"; default extension without the dot, e.g. "BMP".
+    virtual std::optional<FileChoice> OpenFile(const std::string& fileName,
+                                               const std::string& filter,
+                                               const std::string& defaultExtension) = 0;
+    virtual std::optional<FileChoice> SaveFile(const std::string& fileName,
+                                               const std::string& filter,
+                                               const std::string& defaultExtension) = 0;
+    virtual void ShowQuickHelp() = 0;
+    virtual void ShowAbout() = 0;
+};
+
+struct ConverterPorts {
+    MainWindowPort& mainWindow;
+    PictureWindowPort& pictureWindow;
+    DialogPort& dialogs;
+    ProcessPort& processes;
+    const SystemColourPort& systemColours;
+};
+
+}  // namespace qv::converter

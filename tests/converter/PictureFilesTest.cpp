@@ -1,0 +1,251 @@
+// Opening bitmaps and icons into the picture window, and saving the preview.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "common/picture/Picture.h"
+#include "converter/AreaSelection.h"
+#include "converter/Commands.h"
+#include "converter/PictureFiles.h"
+#include "converter/Startup.h"
+#include "tests/converter/FakePorts.h"
+
+namespace qv::converter {
+namespace {
+
+namespace fs = std::filesystem;
+using raster::Bitmap;
+using testing::Gradient;
+using testing::kWindowBackground;
+using testing::TestConverter;
+
+const fs::path kData = QV_TESTDATA;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+Bitmap Reload(const fs::path& file) {
+    return picture::LoadPicture(file, picture::EntryRule::Converter).image;
+}
+
+// A picture open with the square dragged to (12, 8).
+void OpenAndSelect(TestConverter& t, const Bitmap& picture) {
+    t.dialogs.Choose(t.BitmapFile("picture.bmp", picture));
+    LoadBMP(t.converter);
+    SelectArea(t.converter);
+    PictureMouseDown(t.converter, {kLeftButton, 0, 1, 1});
+    PictureMouseMove(t.converter, {kLeftButton, 0, 12, 8});
+    PictureMouseUp(t.converter, {kLeftButton, 0, 12, 8});
+}
+
+TEST(Open, ABitmapOpensIntoAPictureWindowOfItsSizeAndAnIconAtItsLargestEntry) {
+    TestConverter t;
+    const Bitmap picture = Gradient(70, 40);
+    t.dialogs.Choose(t.BitmapFile("picture.bmp", picture));
+    LoadBMP(t.converter);
+    ASSERT_EQ(t.dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(t.dialogs.fileDialogs[0], "open *.bmp Bitmaps Files (*.bmp)|*.bmp BMP");
+    EXPECT_TRUE(t.dialogs.messages.empty());
+    EXPECT_EQ(t.converter.state.PictureLoaded, kTrue);
+    EXPECT_EQ(t.converter.state.SelectMode, kFalse);
+    EXPECT_TRUE(t.converter.state.Pic_Sel == picture);
+    EXPECT_EQ(t.pictureWindow.creates, 1);
+    EXPECT_TRUE(t.pictureWindow.shown);
+    EXPECT_EQ(t.pictureWindow.size, std::make_pair(70 * 15, 40 * 15));
+    EXPECT_EQ(t.mainWindow.busyDepth, 0);
+
+    t.dialogs.Choose((kData / "ico" / "pillow" / "pillow.ico").string());
+    LoadICO(t.converter);
+    EXPECT_EQ(t.dialogs.fileDialogs[1], "open *.ico Icon Files (*.ico)|*.ico ICO");
+    EXPECT_TRUE(t.dialogs.messages.empty());
+    EXPECT_EQ(t.converter.state.Pic_Sel.Width(), 256);
+    EXPECT_EQ(t.pictureWindow.size, std::make_pair(256 * 15, 256 * 15));
+}
+
+TEST(Open, ASecondPictureReplacesTheFirstAndEndsTheSquare) {
+    TestConverter t;
+    OpenAndSelect(t, Gradient(60, 60));
+    const Bitmap second = Gradient(20, 90);
+    t.dialogs.Choose(t.BitmapFile("second.bmp", second));
+    LoadBMP(t.converter);
+    const ConverterState& s = t.converter.state;
+    EXPECT_EQ(t.pictureWindow.closes, 1);
+    EXPECT_EQ(t.pictureWindow.creates, 2);
+    EXPECT_EQ(s.SelectMode, kFalse);
+    EXPECT_TRUE(s.Pic_Sel == second);
+    // The preview was cleared with the old window: its empty background.
+    EXPECT_TRUE(s.Pic_Prev == Bitmap(32, 32, kWindowBackground));
+    EXPECT_TRUE(s.PreviewScreen == s.Pic_Prev);
+    EXPECT_EQ(s.AreaX, 12);  // kept until the next Select Area
+    SelectArea(t.converter);
+    EXPECT_EQ(s.AreaX, 0);
+}
+
+TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
+    const fs::path bmp = kData / "bmpsuite";
+    const fs::path ico = kData / "ico";
+    const std::string bitmapBytes = ReadBytes(bmp / "g" / "pal8.bmp");
+    const struct {
+        const char* what;
+        void (*command)(Converter&);
+        fs::path file;         // a file of the test data, or
+        std::string contents;  // one made here
+        const std::string& text;
+    } cases[] = {
+        {"an icon for Open Bitmap", LoadBMP, ico / "image-rs" / "smile.ico", "",
+         messages::kNotBitmap},
+        {"a bitmap for Open Icon", LoadICO, bmp / "g" / "pal8.bmp", "", messages::kNotIcon},
+        {"a bitmap named .ico for Open Icon", LoadICO, "", bitmapBytes, messages::kNotIcon},
+        {"a truncated bitmap", LoadBMP, "", bitmapBytes.substr(0, 500), messages::kNotBitmap},
+        {"a bitmap claiming 3000000 x 2000000", LoadBMP, bmp / "b" / "reallybig.bmp", "",
+         messages::kNotBitmap},
+        {"a JPEG inside a bitmap", LoadBMP, bmp / "q" / "rgb24jpeg.bmp", "", messages::kNotBitmap},
+        {"an icon bomb", LoadICO, ico / "bad" / "pillow-decompression_bomb.ico", "",
+         messages::kNotIcon},
+        {"a text file", LoadBMP, "", "BM is how this text starts", messages::kNotBitmap},
+        {"an empty file", LoadICO, "", "", messages::kNotIcon},
+        {"a file that is not there", LoadBMP, "/nonexistent/picture.bmp", "", messages::kNotBitmap},
+    };
+    const Bitmap picture = Gradient(64, 64);
+    for (const auto& c : cases) {
+        TestConverter t;
+        OpenAndSelect(t, picture);
+        const ConverterState before = t.converter.state;
+        fs::path file = c.file;
+        if (file.empty()) {
+            file = fs::path(t.folder) / "made.ico";
+            WriteBytes(file, c.contents);
+        }
+        t.dialogs.Choose(file.string());
+        c.command(t.converter);
+        ASSERT_EQ(t.dialogs.messages.size(), 1u) << c.what;
+        EXPECT_EQ(t.dialogs.messages[0].title, "Load Error") << c.what;
+        EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Exclamation) << c.what;
+        EXPECT_EQ(t.dialogs.messages[0].text, c.text) << c.what;
+        const ConverterState& s = t.converter.state;
+        EXPECT_EQ(s.PictureLoaded, kTrue) << c.what;
+        EXPECT_EQ(s.SelectMode, kTrue) << c.what;
+        EXPECT_EQ(s.AreaX, before.AreaX) << c.what;
+        EXPECT_TRUE(s.Pic_Sel == before.Pic_Sel) << c.what;
+        EXPECT_TRUE(s.Pic_Prev == before.Pic_Prev) << c.what;
+        EXPECT_EQ(t.pictureWindow.creates, 1) << c.what;
+        EXPECT_EQ(t.pictureWindow.closes, 0) << c.what;
+        EXPECT_EQ(t.mainWindow.busyDepth, 0) << c.what;
+    }
+}
+
+TEST(Open, CancelInAnyDialogEndsTheCommandSilently) {
+    for (void (*command)(Converter&) : {LoadBMP, LoadICO, SaveBMP, SaveICO}) {
+        TestConverter t;
+        OpenAndSelect(t, Gradient(40, 40));
+        const ConverterState before = t.converter.state;
+        t.dialogs.Cancel();
+        command(t.converter);
+        EXPECT_TRUE(t.dialogs.messages.empty());
+        EXPECT_TRUE(t.converter.state.Pic_Sel == before.Pic_Sel);
+        EXPECT_TRUE(t.converter.state.Pic_Prev == before.Pic_Prev);
+        EXPECT_EQ(t.converter.state.SelectMode, kTrue);
+        EXPECT_EQ(t.pictureWindow.creates, 1);
+        EXPECT_EQ(fs::directory_iterator(t.folder)->path().filename(), "picture.bmp");
+        EXPECT_EQ(std::distance(fs::directory_iterator(t.folder), fs::directory_iterator()), 1);
+    }
+}
+
+TEST(Save, TheBitmapHoldsThePreviewAndTheIconMakesExactWhiteTransparent) {
+    TestConverter t;
+    Bitmap picture = Gradient(64, 64);
+    for (int x = 12; x < 44; ++x)
+        picture.At(x, 8) = raster::kWhite;  // the preview's top row
+    picture.At(12, 9) = raster::MakePixel(254, 255, 255);
+    OpenAndSelect(t, picture);
+    const Bitmap preview = picture::CutArea(picture, 12, 8);
+    ASSERT_TRUE(t.converter.state.Pic_Prev == preview);
+
+    const std::string bitmap = t.folder + "/out.bmp";
+    t.dialogs.Choose(bitmap);
+    ConverterFileCommand(t.converter, 2);
+    EXPECT_EQ(t.dialogs.fileDialogs.back(), "save *.bmp Bitmaps Files (*.bmp)|*.bmp BMP");
+    EXPECT_TRUE(Reload(bitmap) == preview);
+
+    const std::string icon = t.folder + "/out.ico";
+    t.dialogs.Choose(icon);
+    ConverterFileCommand(t.converter, 3);
+    EXPECT_EQ(t.dialogs.fileDialogs.back(), "save *.ico Icon Files (*.ico)|*.ico ICO");
+    EXPECT_TRUE(t.dialogs.messages.empty());
+    const picture::Picture saved = picture::LoadPicture(icon, picture::EntryRule::Converter);
+    ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
+    EXPECT_TRUE(saved.image == preview);  // over white, the icon is the preview
+    // The icon's mask: the white row is transparent, the nearly white pixel below it is not.
+    const std::string bytes = ReadBytes(icon);
+    const auto maskBit = [&](int x, int y) {
+        const std::size_t maskRows = bytes.size() - 32 * 4;  // 1-bit rows of 4 bytes, bottom up
+        return (static_cast<unsigned char>(bytes[maskRows + (31 - y) * 4 + x / 8]) >> (7 - x % 8)) &
+               1;
+    };
+    EXPECT_EQ(maskBit(0, 0), 1);
+    EXPECT_EQ(maskBit(31, 0), 1);
+    EXPECT_EQ(maskBit(0, 1), 0);
+    EXPECT_EQ(maskBit(5, 20), 0);
+    EXPECT_EQ(t.converter.IconSaving.Count(), 0u);
+    EXPECT_TRUE(t.converter.state.PreviewScreen == preview);  // the icon as saved
+}
+
+TEST(Save, BeforeSelectAreaTheEmptyPreviewIsWritten) {
+    TestConverter t;
+    MainWindowLoad(t.converter);
+    EXPECT_TRUE(t.converter.state.PreviewScreen == Bitmap(32, 32, kWindowBackground));
+    t.dialogs.Choose(t.BitmapFile("picture.bmp", Gradient(50, 50)));
+    LoadBMP(t.converter);
+    const std::string bitmap = t.folder + "/empty.bmp";
+    t.dialogs.Choose(bitmap);
+    SaveBMP(t.converter);
+    EXPECT_TRUE(Reload(bitmap) == Bitmap(32, 32, kWindowBackground));
+}
+
+TEST(Save, AFailedWriteNamesTheFileAndLeavesNoPartialFile) {
+    const struct {
+        void (*command)(Converter&);
+        const char* name;
+        const char* what;
+    } cases[] = {{SaveBMP, "out.bmp", "bitmap"}, {SaveICO, "out.ico", "icon"}};
+    for (const auto& c : cases) {
+        TestConverter t;
+        OpenAndSelect(t, Gradient(40, 40));
+        // A folder stands where the file should go, and a file where a folder should.
+        const fs::path taken = fs::path(t.folder) / c.name;
+        fs::create_directory(taken);
+        const std::string underFile = t.folder + "/picture.bmp/" + c.name;
+        for (const std::string& path : {taken.string(), underFile}) {
+            t.dialogs.Choose(path);
+            c.command(t.converter);
+            ASSERT_FALSE(t.dialogs.messages.empty()) << path;
+            EXPECT_EQ(t.dialogs.messages.back().title, "Save Error");
+            EXPECT_EQ(t.dialogs.messages.back().icon, MessageIcon::Exclamation);
+            EXPECT_EQ(t.dialogs.messages.back().text,
+                      std::string("WARNING!\rThe ") + c.what + " could not be saved to:\r" + path);
+        }
+        EXPECT_TRUE(fs::is_directory(taken));
+        EXPECT_EQ(std::distance(fs::directory_iterator(t.folder), fs::directory_iterator()), 2);
+        EXPECT_TRUE(fs::is_empty(taken));
+    }
+}
+
+TEST(Closing, TheMainWindowsUnloadClosesThePictureWindow) {
+    TestConverter t;
+    OpenAndSelect(t, Gradient(40, 40));
+    MainWindowUnload(t.converter);
+    EXPECT_EQ(t.pictureWindow.closes, 1);
+    EXPECT_FALSE(t.pictureWindow.exists);
+    EXPECT_EQ(t.converter.state.PictureLoaded, kFalse);
+    EXPECT_EQ(t.converter.state.SelectMode, kFalse);
+}
+
+}  // namespace
+}  // namespace qv::converter

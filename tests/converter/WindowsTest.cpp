@@ -1,0 +1,182 @@
+// The converter's real windows under the offscreen platform, with scripted dialogs.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/ui/QtColours.h"
+#include "converter/AreaSelection.h"
+#include "converter/MainWindow.h"
+#include "converter/PictureView.h"
+#include "converter/PreviewWidget.h"
+#include "converter/Startup.h"
+#include "tests/converter/FakePorts.h"
+
+using namespace qv::converter;
+
+namespace {
+
+// The real main window and picture window; dialogs and processes are fakes.
+struct Harness {
+    Harness()
+        : folder(testing::TestConverter::MakeFolder()),
+          pictures(window.PictureArea()),
+          converter(ConverterPorts{window, pictures, dialogs, processes, systemColours},
+                    folder + "/QRVL.INI") {
+        window.Attach(&converter);
+        pictures.Attach(&converter);
+        MainWindowLoad(converter);
+        window.ShowAsPlaced();
+    }
+    ~Harness() { std::filesystem::remove_all(folder); }
+
+    // Opens a picture through Open Bitmap.
+    void Open(const qv::raster::Bitmap& picture) {
+        const std::string path = folder + "/picture.bmp";
+        qv::picture::WriteBitmapFile(path, picture);
+        dialogs.Choose(path);
+        Button("CmdLoadBMP")->click();
+    }
+    QPushButton* Button(const char* name) const { return window.findChild<QPushButton*>(name); }
+
+    std::string folder;
+    MainWindow window;
+    PictureViews pictures;
+    testing::FakeDialogs dialogs;
+    testing::FakeProcesses processes;
+    qv::ui::QtSystemColours systemColours;
+    Converter converter;
+};
+
+// Remembers the area of every paint event of a widget.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    long area = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                area += static_cast<long>(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xff000000u;
+}
+
+}  // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void menusAndButtonsStandWhereTheyAreDesignedAndDispatch() {
+        Harness h;
+        QCOMPARE(h.window.windowTitle(), QString("Morphell"));
+        const struct {
+            Menu menu;
+            int index;
+            const char* caption;
+            const char* shortcut;
+        } items[] = {
+            {Menu::File, 0, "Open &Bitmap...", "Ctrl+B"},
+            {Menu::File, 1, "Open &Icon...", "Ctrl+I"},
+            {Menu::File, 2, "&Save Bitmap...", "Ctrl+S"},
+            {Menu::File, 3, "Sa&ve Icon...", "Ctrl+V"},
+            {Menu::File, 5, "Drawvane", ""},
+            {Menu::File, 7, "E&xit", "Ctrl+X"},
+            {Menu::Action, 0, "Se&lec Area", "Ctrl+L"},
+            {Menu::Help, 0, "&Quick Help...", ""},
+            {Menu::Help, 2, "&About...", ""},
+        };
+        for (const auto& item : items) {
+            const QAction* action = h.window.Item(item.menu, item.index);
+            QVERIFY2(action != nullptr, item.caption);
+            QCOMPARE(action->text(), QString(item.caption));
+            QCOMPARE(action->shortcut(), QKeySequence(QString(item.shortcut)));
+            QVERIFY(action->isEnabled());
+        }
+        QVERIFY(h.window.Item(Menu::File, 4)->isSeparator());
+        QVERIFY(h.window.Item(Menu::Help, 1)->isSeparator());
+
+        // Buttons in tab order, at their places in the bar (twips / 15).
+        const struct {
+            const char* name;
+            const char* caption;
+            int top;
+        } buttons[] = {{"CmdLoadBMP", "Open &Bitmap ", 80}, {"CmdLoadICO", "Open &Icon", 104},
+                       {"CmdSaveBMP", "&Save Bitmap", 136}, {"CmdSaveICO", "Sa&ve Icon", 160},
+                       {"CmdSelect", "Se&lect Area", 192},  {"CmdExit", "E&xit", 232}};
+        QWidget* previous = nullptr;
+        for (const auto& b : buttons) {
+            QPushButton* button = h.Button(b.name);
+            QVERIFY2(button != nullptr, b.name);
+            QCOMPARE(button->text(), QString(b.caption));
+            QCOMPARE(button->geometry(), QRect(8, b.top, 105, 25));
+            if (previous != nullptr) QCOMPARE(previous->nextInFocusChain(), button);
+            previous = button;
+        }
+        QCOMPARE(h.window.Preview()->size(), QSize(34, 34));
+
+        h.Button("CmdSaveBMP")->click();  // no picture: nothing
+        h.window.Item(Menu::File, 5)->trigger();
+        h.window.Item(Menu::Help, 0)->trigger();
+        auto* logo = h.window.findChild<QWidget*>("Logo_Pic");
+        QVERIFY(logo != nullptr);
+        QTest::mouseClick(logo, Qt::LeftButton);
+        QVERIFY(h.dialogs.fileDialogs.empty());
+        QCOMPARE(h.processes.commands.size(), size_t{1});
+        QCOMPARE(h.dialogs.quickHelp, 1);
+        QCOMPARE(h.dialogs.about, 1);
+
+        // Enter presses Exit, the window's default button: the settings are written.
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        QTest::keyClick(h.window.PictureArea(), Qt::Key_Return);
+        QVERIFY(!h.window.isVisible());
+        QVERIFY(std::filesystem::exists(h.converter.settingsFile));
+    }
+
+    void thePictureShowsAtTheTopLeftAndADragMovesTheSquareRepaintingLittle() {
+        Harness h;
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        const qv::raster::Bitmap picture = testing::Gradient(200, 150);
+        h.Open(picture);
+        QMdiSubWindow* window = h.pictures.Window();
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->pos(), QPoint(0, 0));
+        QCOMPARE(h.pictures.Picture()->size(), QSize(200, 150));
+        window->close();  // only the core closes it
+        QVERIFY(h.pictures.Window() != nullptr && window->isVisible());
+
+        h.Button("CmdSelect")->click();
+        QWidget* shown = h.pictures.Picture();
+        QImage image = shown->grab().toImage();
+        QCOMPARE(At(image, 40, 20), picture.At(40, 20));
+        QCOMPARE(At(image, 32, 2), qv::raster::Inverted(picture.At(32, 2)));  // the frame's dot
+
+        QTest::qWait(50);
+        PaintRecorder recorder(shown);
+        QTest::mousePress(shown, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(shown, QPoint(60, 40));
+        QTest::mouseRelease(shown, Qt::LeftButton, {}, QPoint(60, 40));
+        QCOMPARE(h.converter.state.AreaX, 60);
+        QCOMPARE(h.converter.state.AreaY, 40);
+        QTRY_VERIFY(recorder.area > 0);
+        QVERIFY2(recorder.area <= 4 * 2 * 4 * 33, qPrintable(QString::number(recorder.area)));
+        QCOMPARE(shown->cursor().shape(), Qt::SizeAllCursor);
+
+        // The preview shows the core's pixels inside its border.
+        const QImage preview = h.window.Preview()->grab().toImage();
+        QCOMPARE(At(preview, 1, 1), picture.At(60, 40));
+        QCOMPARE(At(preview, 32, 32), picture.At(91, 71));
+        QCOMPARE(At(preview, 0, 0), 0xff000000u);
+    }
+};
+
+QTEST_MAIN(WindowsTest)
+#include "WindowsTest.moc"
