@@ -5,6 +5,7 @@ usage: locate.py SCREENSHOT QUERY...   one "X Y" line (window pixels) per query:
   canvas          the top-left pixel of the canvas (a blank icon with the grid switched off)
   swatch R,G,B    the centre of the palette swatch of that colour
   tool N          the centre of tool button N (1 Selector ... 8 Filled Circle)
+  zoom-down S     the down arrow of the zoom control's scroll bar at display scale S
 """
 import sys
 from PIL import Image
@@ -73,6 +74,18 @@ def main():
                 sys.exit(f"no single pencil picture: {bodies}")
             x, y = centre(bodies[0])
             print(x, y + (number - 2) * BUTTON_HEIGHT)
+        elif what == "zoom-down":
+            scale = float(queries.pop(0))
+            # The zoom label is the one box drawn as a black outline (one or two pixels wide)
+            # about 28 x 17 pixels at 100 %; the scroll bar stands 2 pixels to its right,
+            # reaching 8 pixels lower.
+            boxes = [b for b in components(image, (0, 0, 0))
+                     if 25 * scale <= b[2] <= 31 * scale and 14 * scale <= b[3] <= 20 * scale
+                     and b[4] <= 4 * (b[2] + b[3])]
+            if len(boxes) != 1:
+                sys.exit(f"no single zoom label: {boxes}")
+            left, top = boxes[0][0], boxes[0][1]
+            print(round(left + 36 * scale), round(top + 19 * scale))
         else:
             sys.exit(f"unknown query {what}")
 
