@@ -1,6 +1,7 @@
 #include "editor/canvas/Canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/raster/Blit.h"
 
@@ -76,12 +77,30 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     y1 = std::max(y1, 0);
     x2 = std::min(x2, kIconSize - 1);
     y2 = std::min(y2, kIconSize - 1);
+    if (x1 > x2 || y1 > y2) return;  // nothing of the icon: the frame stays as it is
 
-    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
-    raster::StretchBlt(window.EditIcon, x1 * z, y1 * z, w * z, h * z, window.Pic_Image, x1, y1, w,
-                       h, raster::RasterOp::Copy);
+    // Each icon row is magnified once; the canvas rows of its cell take it, combined with the
+    // grid's rows while the grid is on: one pass over the area.
+    const int width = (x2 - x1 + 1) * z;
+    const bool grid = GridShown(editor);
+    thread_local std::vector<raster::Pixel> row;
+    row.resize(static_cast<std::size_t>(width));
+    for (int iy = y1; iy <= y2; ++iy) {
+        const raster::Pixel* in = window.Pic_Image.Row(iy);
+        for (int ix = x1; ix <= x2; ++ix)
+            std::fill_n(row.begin() + (ix - x1) * z, z, in[ix]);
+        for (int cy = iy * z; cy < (iy + 1) * z; ++cy) {
+            raster::Pixel* out = window.EditIcon.Row(cy) + x1 * z;
+            if (grid) {
+                const raster::Pixel* lines = window.Grid.Row(cy) + x1 * z;
+                for (int i = 0; i < width; ++i)
+                    out[i] = row[i] & lines[i];
+            } else {
+                std::copy(row.begin(), row.end(), out);
+            }
+        }
+    }
     raster::Rect changed{x1 * z, y1 * z, (x2 + 1) * z, (y2 + 1) * z};
-    if (GridShown(editor)) ApplyGrid(editor, window.EditIcon, x1, y1, x2, y2);
 
     if (IsSet(slot.SelectionFloating)) {
         const IconRect& source = slot.FloatSource;

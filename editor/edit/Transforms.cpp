@@ -68,15 +68,15 @@ void RotateSelection(Editor& editor, int index) {
     DocumentWindow& window = *slot.Window;
     const IconRect s = slot.FloatSource;
     const int w = s.Right - s.Left;
+    const raster::Bitmap& source = window.Pic_TempImage;
+    raster::Bitmap& image = window.Pic_Image;
     for (int i = 0; i < w; ++i) {
         for (int j = 0; j < w; ++j) {
-            const raster::Pixel c = raster::GetPixel(window.Pic_TempImage, s.Left + j, s.Top + i)
-                                        .value_or(raster::kWhite);
-            if (index == 0) {
-                raster::SetPixel(window.Pic_Image, s.Right - 1 - i, s.Top + j, c);
-            } else {
-                raster::SetPixel(window.Pic_Image, s.Left + i, s.Bottom - 1 - j, c);
-            }
+            const int sx = s.Left + j, sy = s.Top + i;
+            const raster::Pixel c = source.Contains(sx, sy) ? source.At(sx, sy) : raster::kWhite;
+            const int tx = index == 0 ? s.Right - 1 - i : s.Left + i;
+            const int ty = index == 0 ? s.Top + j : s.Bottom - 1 - j;
+            if (image.Contains(tx, ty)) image.At(tx, ty) = c;
         }
     }
     SnapshotForSelection(editor);
