@@ -26,8 +26,8 @@ std::int16_t NearestInt16(double value) {
     return static_cast<std::int16_t>(n);
 }
 
-int TwipsToPixels(int twips) {
-    return static_cast<int>(Nearest(static_cast<double>(twips) / kTwipsPerPixel));
+int TwipsToPixels(double twips) {
+    return static_cast<int>(Nearest(twips / kTwipsPerPixel));
 }
 
 }  // namespace qv

@@ -25,8 +25,9 @@ constexpr int SignedMod(int a, int b) {
     return a % b;
 }
 
-// Twips to pixels rounds half to even; pixels to twips is exact.
-int TwipsToPixels(int twips);
+// Twips to pixels rounds half to even, once, from the exact value (7252.5 twips give 484
+// pixels); pixels to twips is exact.
+int TwipsToPixels(double twips);
 constexpr int PixelsToTwips(int pixels) {
     return pixels * kTwipsPerPixel;
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "common/Units.h"
 #include "common/ui/QtPlatform.h"
@@ -29,6 +30,7 @@ struct TextStyle {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
 };
 
+// A label at its designed size; the caller fits it (FitLabels).
 QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, const TextStyle& style) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
@@ -43,13 +45,32 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& place, const
     label->setAlignment(style.alignment);
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    // The designed sizes fit "MS Sans Serif"; a wider desktop font is made a little smaller
-    // until the whole text fits its place.
-    while (label->heightForWidth(place.width()) > place.height() && font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-        label->setFont(font);
-    }
     return label;
+}
+
+// The designed sizes fit "MS Sans Serif"; with a wider desktop font, labels designed in the
+// same size are made smaller together, until every text fits its place, so they stay even.
+void FitLabels(const QList<QLabel*>& labels) {
+    auto overflows = [](const QLabel* label) {
+        return label->heightForWidth(label->width()) > label->height();
+    };
+    QList<QLabel*> pending = labels;
+    while (!pending.empty()) {
+        const double designed = pending.front()->font().pointSizeF();
+        QList<QLabel*> same, rest;
+        for (QLabel* label : pending)
+            (label->font().pointSizeF() == designed ? same : rest).push_back(label);
+        double points = designed;
+        while (points > 6 && std::any_of(same.begin(), same.end(), overflows)) {
+            points -= 0.25;
+            for (QLabel* label : same) {
+                QFont font = label->font();
+                font.setPointSizeF(points);
+                label->setFont(font);
+            }
+        }
+        pending = rest;
+    }
 }
 
 void AddRule(QWidget* parent, const QRect& place) {
@@ -90,48 +111,6 @@ const QColor kTeal(0, 128, 128);
 const QColor kGrey(128, 128, 128);
 const QColor kLightGrey(192, 192, 192);
 
-// The editor's Quick Help window: its texts, and its fixed place on the screen.
-QuickHelpPage EditorQuickHelp() {
-    QuickHelpPage page;
-    page.objectName = "DVhelp";
-    page.caption = "Quick Help for Drawvane";
-    page.width = 8505;
-    page.height = 6210;
-    page.texts = {
-        {"You might have a hard time using this program at first.  So here are some tips that "
-         "will help you:",
-         QRect(120, 120, 8295, 495), 9.75, true},
-        {"1 -  To set the foreground color of the palette, click with the left button of the "
-         "mouse on one of the colors of the palette.  To set the background color of the "
-         "palette, do the same with the right button.  If you click on the icon with the left "
-         "button, the foreground color of the palette will be used.  If you click on the icon "
-         "with the right button, the background color of the palette will be used.",
-         QRect(120, 840, 8295, 1215)},
-        {"2 -  To use the <Selector> tool:  You first click on it with the left button.  You "
-         "then click, without releasing, on the icon.  As you move the mouse, you will see a "
-         "selection rectangle.  When the selection seems good, you release the mouse button.  "
-         "You can now cut, copy or delete the selected area.  You can also move it by clicking, "
-         "without releasing, on the selected area, with the left button.  Thereafter, you can "
-         "move the selection wherever you want.  You release the button when it seems to be at "
-         "the right place.  You can move it again by repeating the last step. When you're moving "
-         "the selection, using the right button, instead of the left one, force the selected "
-         "image to be pasted Invert.",
-         QRect(120, 2280, 8295, 1935)},
-        {"3 -  In order to rotate, flip, copy , cut, delete or invert the icon, you first have "
-         "to select an area.  You can select the hole icon by clicking on <Select All> of the "
-         "Edit menu.",
-         QRect(120, 4320, 8295, 615)},
-        {"4 -  When you use the <Selector>, <Line>, <Box>, <Filled Box>, <Circle> or <Filled "
-         "Circle> tools, you can press the <SHIFT> key of your keybord to desing perfect squares "
-         "or circles.",
-         QRect(120, 5040, 8295, 495)},
-    };
-    page.rule = QRect(120, 5640, 8295, 30);
-    page.ok = QPoint(7560, 5760);
-    page.screenPlace = QPoint(540, 435);
-    return page;
-}
-
 }  // namespace
 
 SplashWindow::SplashWindow(Program program)
@@ -162,6 +141,7 @@ SplashWindow::SplashWindow(Program program)
     AddLabel(frame, "Please wait, now loading...", TwipsRect(840, 2280, 2775, 255),
              {8.25, kGrey, false, false, centred});
     AddRule(frame, TwipsRect(120, 2760, 4215, 30));
+    FitLabels(findChildren<QLabel*>());
     CentreOnScreen(this, 4695, 3900);
 }
 
@@ -186,6 +166,7 @@ AboutWindow::AboutWindow(Program program, QWidget* parent)
     AddPicture(this, ProgramIcon(program), TwipsRect(120, 1200, 480, 480));
     AddRule(this, TwipsRect(120, 2040, 4455, 30));
     AddOkButton(this, TwipsRect(3800, 2925, 855, 375));
+    FitLabels(findChildren<QLabel*>());
     CentreOnScreen(this, 4725, 3360);
 }
 
@@ -208,6 +189,7 @@ QuickHelpWindow::QuickHelpWindow(const QuickHelpPage& page, QWidget* parent)
     AddRule(this,
             TwipsRect(page.rule.left(), page.rule.top(), page.rule.width(), page.rule.height()));
     AddOkButton(this, TwipsRect(page.ok.x(), page.ok.y(), 855, 375));
+    FitLabels(findChildren<QLabel*>());
     if (page.screenPlace) {
         const QScreen* screen = QApplication::primaryScreen();
         const QPoint corner = screen != nullptr ? screen->geometry().topLeft() : QPoint();
@@ -216,8 +198,5 @@ QuickHelpWindow::QuickHelpWindow(const QuickHelpPage& page, QWidget* parent)
         CentreOnScreen(this, page.width, page.height);
     }
 }
-
-QuickHelpWindow::QuickHelpWindow(Program, QWidget* parent)
-    : QuickHelpWindow(EditorQuickHelp(), parent) {}
 
 }  // namespace qv::ui

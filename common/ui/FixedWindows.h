@@ -53,8 +53,6 @@ struct QuickHelpPage {
 class QuickHelpWindow : public QDialog {
   public:
     QuickHelpWindow(const QuickHelpPage& page, QWidget* parent);
-    // The editor's window, whose page this library still holds for it.
-    QuickHelpWindow(Program program, QWidget* parent);
 };
 
 }  // namespace qv::ui

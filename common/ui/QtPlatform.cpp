@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QTreeView>
 
 #include "common/ProgramPath.h"
 #include "common/Units.h"
@@ -36,11 +38,29 @@ std::optional<FileChoice> FileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     dialog.setNameFilter(QtFilter(filter));
     dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).toLower());
     const QFileInfo initial(QString::fromStdString(fileName));
-    if (!fileName.empty() && fileName.find('*') == std::string::npos) {
+    if (fileName.find('*') != std::string::npos) {
+        // A wildcard in the name field filters the list, as the programs intend.
+        dialog.selectFile(QString::fromStdString(fileName));
+    } else if (!fileName.empty()) {
         dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    // Large enough that names, sizes and types read whole; a size the user gives it is kept
+    // for the rest of the session.
+    static QSize remembered(900, 560);
+    if (const QScreen* screen = QApplication::primaryScreen())
+        dialog.resize(remembered.boundedTo(screen->availableGeometry().size()));
+    if (auto* list = dialog.findChild<QTreeView*>("treeView")) {
+        // The size, type and date columns as wide as what they show; the name takes the rest.
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    const int answer = dialog.exec();
+    remembered = dialog.size();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dialog.selectedFiles().first();
     return FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()};
 }
@@ -92,8 +112,7 @@ void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips) {
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
     const double top = PixelsToTwips(area.height()) * 0.85 / 2 - heightTwips / 2.0;
     const double left = PixelsToTwips(area.width()) / 2.0 - widthTwips / 2.0;
-    window->move(area.left() + TwipsToPixels(static_cast<int>(Nearest(left))),
-                 area.top() + TwipsToPixels(static_cast<int>(Nearest(top))));
+    window->move(area.left() + TwipsToPixels(left), area.top() + TwipsToPixels(top));
     QApplication::restoreOverrideCursor();
 }
 

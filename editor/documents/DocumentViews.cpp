@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QStyle>
 
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
@@ -57,13 +58,38 @@ void DocumentViews::DeleteAll() {
 }
 
 void DocumentViews::Create(int slot) {
+    bool first = true;
+    for (QMdiSubWindow* window : area_->subWindowList())
+        first = first && (dynamic_cast<DocumentView*>(window) == nullptr || window->isHidden());
     auto* view = new DocumentView(*editor_, slot);
     QObject::connect(view, &QObject::destroyed, &context_, [this, view] {
         if (lastActivated_ == view) lastActivated_ = nullptr;
     });
     area_->addSubWindow(view);
+    Cascade(view, first);
     view->show();
     area_->setActiveSubWindow(view);
+}
+
+void DocumentViews::Cascade(DocumentView* view, bool first) {
+    // The first window goes where the area finds room for it; each next one a title bar's
+    // height lower and to the right, back at the first place when it would leave the area.
+    view->adjustSize();
+    if (first) {
+        cascadeStep_ = 0;
+        view->show();
+        cascadeOrigin_ = view->pos();
+        return;
+    }
+    const int step = view->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, view);
+    ++cascadeStep_;
+    QPoint place = cascadeOrigin_ + QPoint(step, step) * cascadeStep_;
+    const QSize room = area_->viewport()->size();
+    if (place.x() + view->width() > room.width() || place.y() + view->height() > room.height()) {
+        cascadeStep_ = 0;
+        place = cascadeOrigin_;
+    }
+    view->move(place);
 }
 
 void DocumentViews::SetCaption(int slot, const std::string& caption) {
@@ -74,8 +100,12 @@ void DocumentViews::SetSizeTwips(int slot, int, int) {
     // The window's twips include its frame, whose size depends on the style: the canvas is what
     // must fit, and the frame follows it.
     if (DocumentView* view = View(slot)) {
+        // A fixed frame: the window cannot be resized by dragging, only by the zoom.
+        view->setMinimumSize(0, 0);
+        view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         view->Canvas()->FitCanvas();
         view->adjustSize();
+        view->setFixedSize(view->size());
     }
 }
 

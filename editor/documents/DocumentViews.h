@@ -47,7 +47,11 @@ class DocumentViews : public DocumentWindowPort {
     void DeleteAll();
 
   private:
+    void Cascade(DocumentView* view, bool first);
+
     QMdiArea* area_;
+    QPoint cascadeOrigin_;
+    int cascadeStep_ = 0;
     // The context of this object's connections: they end with it, even while the area lives on.
     QObject context_;
     Editor* editor_ = nullptr;

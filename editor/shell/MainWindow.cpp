@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -33,9 +35,9 @@ int Px(int twips) {
 
 QLabel* BarLabel(QWidget* parent, const QString& text, const QColor& colour) {
     auto* label = new QLabel(text, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    // A style sheet, not the palette: the toolbar that holds the bar gives its children the
+    // style's own text colour.
+    label->setStyleSheet(QString("color: %1").arg(colour.name()));
     return label;
 }
 
@@ -188,7 +190,13 @@ void MainWindow::BuildBar() {
     barHolder_->setMovable(false);
     barHolder_->setFloatable(false);
     barHolder_->toggleViewAction()->setEnabled(false);
+    // The bar is exactly the panel's height: no margins or handle around it.
+    barHolder_->setContentsMargins(0, 0, 0, 0);
+    barHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+    barHolder_->setStyleSheet("QToolBar#BarHolder { border: 0px; padding: 0px; spacing: 0px; }");
+    barHolder_->setObjectName("BarHolder");
     barHolder_->addWidget(panel);
+    barHolder_->setFixedHeight(Px(495));
     panel->setMinimumWidth(Px(6975));
     addToolBar(Qt::TopToolBarArea, barHolder_);
 }
@@ -281,7 +289,19 @@ void MainWindow::SetItemVisible(MenuItem item, bool visible) {
     if (QAction* a = Item(item)) a->setVisible(visible);
 }
 void MainWindow::SetItemCaption(MenuItem item, const std::string& caption) {
-    if (QAction* a = Item(item)) a->setText(QString::fromStdString(caption));
+    QAction* a = Item(item);
+    if (a == nullptr) return;
+    const QString text = QString::fromStdString(caption);
+    if (item.menu != Menu::File || item.index < item::kFirstRecentIndex) {
+        a->setText(text);
+        return;
+    }
+    // A recent file: a long path is shortened in the middle so that the menu keeps its width
+    // (the folder's start and the file name stay readable); the whole path is the status tip.
+    constexpr int kRecentWidth = 420;
+    QString shown = QFontMetrics(menuBar()->font()).elidedText(text, Qt::ElideMiddle, kRecentWidth);
+    a->setText(shown.replace('&', "&&"));
+    a->setStatusTip(text);
 }
 void MainWindow::SetToolButtonEnabled(ToolButton button, bool enabled) {
     if (QAction* a = Button(button)) a->setEnabled(enabled);

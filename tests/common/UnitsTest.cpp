@@ -36,6 +36,9 @@ TEST(Twips, FifteenToAPixelRoundingHalvesToEven) {
     EXPECT_EQ(TwipsToPixels(22), 1);  // 1.47
     EXPECT_EQ(TwipsToPixels(37), 2);  // 2.47
     EXPECT_EQ(TwipsToPixels(-1), 0);  // the "not yet placed" marker is no pixel offset
+    // A centre half a twip off the grid: one rounding, from the exact value.
+    EXPECT_EQ(TwipsToPixels(7252.5), 484);  // 483.5
+    EXPECT_EQ(TwipsToPixels(7237.5), 482);  // 482.5
 }
 
 }  // namespace

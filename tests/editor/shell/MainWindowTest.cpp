@@ -2,17 +2,24 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <cmath>
 
 #include "common/ui/QtColours.h"
+#include "common/ui/QtPlatform.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/documents/DocumentViews.h"
+#include "editor/shell/EditorDialogs.h"
 #include "editor/shell/Startup.h"
 #include "tests/editor/FakePorts.h"
 
@@ -162,6 +169,95 @@ class MainWindowTest : public QObject {
 
         QVERIFY(h.window.close());
         QVERIFY(std::filesystem::exists(h.editor.settingsFile));
+    }
+
+    void theBarIsItsDesignedHeightWithRedLabels() {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto* bar = window.findChild<QToolBar*>("BarHolder");
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->height(), 33);  // 495 twips
+        // Rendered, not only asked for: the style must not turn the labels black.
+        for (const QString& text : {QString("X="), QString("Y=")}) {
+            QLabel* label = nullptr;
+            for (QLabel* candidate : window.findChildren<QLabel*>())
+                if (candidate->text() == text) label = candidate;
+            QVERIFY(label != nullptr);
+            const QImage shown = label->grab().toImage();
+            int red = 0, dark = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+                    dark += c.red() < 90 && c.green() < 90 && c.blue() < 90;
+                }
+            }
+            QVERIFY2(red > 5 && dark == 0, qPrintable(text));
+        }
+    }
+
+    void documentWindowsHaveAFixedFrameAndCascadeInsideTheArea() {
+        Harness h;
+        MainWindowLoad(h.editor);
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        for (int i = 0; i < 15; ++i)
+            h.window.Button(ToolButton::New)->trigger();
+        const QSize room = h.window.DocumentArea()->viewport()->size();
+        for (QMdiSubWindow* window : h.window.DocumentArea()->subWindowList()) {
+            QCOMPARE(window->minimumSize(), window->maximumSize());
+            QVERIFY(window->widget()->pos().y() < 40);  // the canvas at the top-left
+            QVERIFY2(window->geometry().bottom() < room.height(),
+                     qPrintable(window->windowTitle()));
+        }
+    }
+
+    void aLongRecentPathIsShortenedInTheMiddleOnly() {
+        MainWindow window;
+        const QString path =
+            "/home/someone/" + QString("very long folder name/").repeated(12) + "my icon & co.ico";
+        window.SetItemCaption(item::FileRecent(1), path.toStdString());
+        const QAction* recent = window.Item(item::FileRecent(1));
+        QCOMPARE(recent->statusTip(), path);
+        QVERIFY(recent->text().size() < path.size());
+        QVERIFY(recent->text().startsWith("/home/some"));
+        QVERIFY(recent->text().endsWith("my icon && co.ico"));  // "&" shown, not a mnemonic
+        window.SetItemCaption(item::FileRecent(2), "/short/a.ico");
+        QCOMPARE(window.Item(item::FileRecent(2))->text(), QString("/short/a.ico"));
+    }
+
+    void fileDialogsStartWithTheIconPatternAndReadableColumns() {
+        QString name;
+        QSize size;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            size = dialog->size();
+            dialog->reject();
+        });
+        QVERIFY(!qv::ui::OpenFileDialog(nullptr, "*.ico", "Icon Files (*.ico)|*.ico", "ICO"));
+        QCOMPARE(name, QString("*.ico"));
+        QVERIFY(size.width() >= 800);
+    }
+
+    void quickHelpTipsComeInOneSize() {
+        Harness h;
+        EditorDialogs dialogs(&h.window);
+        QList<double> sizes;
+        QTimer::singleShot(0, [&] {
+            QWidget* help = QApplication::activeModalWidget();
+            QVERIFY(help != nullptr);
+            for (const QLabel* label : help->findChildren<QLabel*>())
+                if (label->wordWrap() && !label->text().isEmpty())
+                    sizes.append(label->font().pointSizeF());
+            help->close();
+        });
+        dialogs.ShowQuickHelp();
+        QCOMPARE(sizes.size(), 5);
+        for (double points : sizes)
+            QCOMPARE(points, sizes.front());
     }
 
     void theCanvasStaysPixelExactAtFractionalDisplayScales() {
