@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace qv {
@@ -14,6 +15,28 @@ enum class Answer { Ok, Yes, No, Cancel };
 struct FileChoice {
     std::string path;
     std::string title;
+};
+
+// Mouse buttons and shift keys of a mouse event, as masks.
+inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+inline constexpr int kShiftKey = 1, kCtrlKey = 2, kAltKey = 4;
+
+// Message boxes, file dialogs and the modal Help windows. Texts keep CR (character 13) between
+// lines; the view shows each as a line break.
+class DialogPort {
+  public:
+    virtual ~DialogPort() = default;
+    virtual Answer ShowMessage(const std::string& title, MessageIcon icon, MessageButtons buttons,
+                               const std::string& text) = 0;
+    // filter as "Icon Files (*.ico)|*.ico"; default extension without the dot, e.g. "ICO".
+    virtual std::optional<FileChoice> OpenFile(const std::string& fileName,
+                                               const std::string& filter,
+                                               const std::string& defaultExtension) = 0;
+    virtual std::optional<FileChoice> SaveFile(const std::string& fileName,
+                                               const std::string& filter,
+                                               const std::string& defaultExtension) = 0;
+    virtual void ShowQuickHelp() = 0;
+    virtual void ShowAbout() = 0;
 };
 
 // Starts a program as a separate process, never through a shell; false when it cannot start.

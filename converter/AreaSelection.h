@@ -4,9 +4,6 @@
 
 namespace qv::converter {
 
-inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
-inline constexpr int kShiftKey = 1, kCtrlKey = 2, kAltKey = 4;
-
 // One mouse event on the picture. In a press or release, button is the one button; in a move,
 // the mask of the buttons held. x and y are in picture pixels and may lie outside the picture
 // while a button is held.

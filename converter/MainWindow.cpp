@@ -13,6 +13,7 @@
 
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
+#include "common/ui/QtPlatform.h"
 #include "converter/AreaSelection.h"
 #include "converter/Commands.h"
 #include "converter/PreviewWidget.h"
@@ -213,8 +214,10 @@ QAction* MainWindow::Item(Menu menu, int index) const {
 void MainWindow::SetPlacement(const WindowPlacement& placement) {
     // The place is the frame's corner and the size the client area's, the same pair that
     // Placement reports, so a stored place comes back unchanged whatever the frame is.
-    move(Px(placement.left), Px(placement.top));
-    resize(Px(placement.width), Px(placement.height));
+    const QRect place = ui::OnSomeScreen(
+        QRect(Px(placement.left), Px(placement.top), Px(placement.width), Px(placement.height)));
+    move(place.topLeft());
+    resize(place.size());
     placedState_ = placement.state;
 }
 

@@ -9,27 +9,16 @@
 #include <QPainter>
 
 #include "common/Units.h"
+#include "common/ui/QtMouse.h"
 #include "converter/AreaSelection.h"
 
 namespace qv::converter {
 
 namespace {
 
-int ButtonMask(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? kLeftButton : 0) |
-           (buttons & Qt::RightButton ? kRightButton : 0) |
-           (buttons & Qt::MiddleButton ? kMiddleButton : 0);
-}
-
-int ShiftMask(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? kShiftKey : 0) |
-           (modifiers & Qt::ControlModifier ? kCtrlKey : 0) |
-           (modifiers & Qt::AltModifier ? kAltKey : 0);
-}
-
 PictureMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) {
     const QPointF at = event->position();
-    return {ButtonMask(buttons), ShiftMask(event->modifiers()), at.x(), at.y()};
+    return {ui::ButtonMask(buttons), ui::ShiftMask(event->modifiers()), at.x(), at.y()};
 }
 
 }  // namespace

@@ -50,24 +50,6 @@ class PictureWindowPort {
     virtual void SetPointer(Pointer pointer) = 0;
 };
 
-// Message boxes, the file dialogs and the modal Help windows. Texts keep CR (character 13)
-// between lines.
-class DialogPort {
-  public:
-    virtual ~DialogPort() = default;
-    virtual Answer ShowMessage(const std::string& title, MessageIcon icon, MessageButtons buttons,
-                               const std::string& text) = 0;
-    // filter as "Bitmaps Files (*.bmp)|*.bmp"; default extension without the dot, e.g. "BMP".
-    virtual std::optional<FileChoice> OpenFile(const std::string& fileName,
-                                               const std::string& filter,
-                                               const std::string& defaultExtension) = 0;
-    virtual std::optional<FileChoice> SaveFile(const std::string& fileName,
-                                               const std::string& filter,
-                                               const std::string& defaultExtension) = 0;
-    virtual void ShowQuickHelp() = 0;
-    virtual void ShowAbout() = 0;
-};
-
 struct ConverterPorts {
     MainWindowPort& mainWindow;
     PictureWindowPort& pictureWindow;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTreeView>
+#include <algorithm>
 
 #include "common/ProgramPath.h"
 #include "common/Units.h"
@@ -104,6 +105,21 @@ std::optional<FileChoice> SaveFileDialog(QWidget* parent, const std::string& fil
                                          const std::string& filter,
                                          const std::string& defaultExtension) {
     return FileDialog(parent, QFileDialog::AcceptSave, fileName, filter, defaultExtension);
+}
+
+QRect OnSomeScreen(QRect place) {
+    constexpr int kReachable = 48;  // pixels of the window that must show on a screen
+    for (const QScreen* screen : QApplication::screens()) {
+        const QRect shared = screen->availableGeometry().intersected(place);
+        if (shared.width() >= kReachable && shared.height() >= kReachable) return place;
+    }
+    const QScreen* main = QApplication::primaryScreen();
+    if (main == nullptr) return place;
+    const QRect screen = main->availableGeometry();
+    place.setSize(place.size().boundedTo(screen.size()));
+    place.moveTo(std::clamp(place.left(), screen.left(), screen.right() - place.width() + 1),
+                 std::clamp(place.top(), screen.top(), screen.bottom() - place.height() + 1));
+    return place;
 }
 
 void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips) {

@@ -21,6 +21,10 @@ std::optional<FileChoice> SaveFileDialog(QWidget* parent, const std::string& fil
                                          const std::string& filter,
                                          const std::string& defaultExtension);
 
+// A window's place kept where the user can reach it: a place off every screen (another monitor
+// once, or a damaged settings file) is moved onto the main screen; any other stays as it is.
+QRect OnSomeScreen(QRect place);
+
 // Places a window of the given size in twips: top at 85 % of half the screen height less half
 // the window, left centred.
 void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips);

@@ -6,25 +6,10 @@
 #include <QPainter>
 
 #include "common/ui/DevicePixels.h"
+#include "common/ui/QtMouse.h"
 #include "editor/canvas/Canvas.h"
 
 namespace qv::editor {
-
-namespace {
-
-int ButtonMask(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? kLeftButton : 0) |
-           (buttons & Qt::RightButton ? kRightButton : 0) |
-           (buttons & Qt::MiddleButton ? kMiddleButton : 0);
-}
-
-int ShiftMask(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? kShiftKey : 0) |
-           (modifiers & Qt::ControlModifier ? kCtrlKey : 0) |
-           (modifiers & Qt::AltModifier ? kAltKey : 0);
-}
-
-}  // namespace
 
 CanvasMouse CanvasWidget::Translate(const QMouseEvent* event, Qt::MouseButtons buttons) const {
     // From the widget's logical pixels to the bitmap's pixels, then to the document's zoom: the
@@ -33,7 +18,7 @@ CanvasMouse CanvasWidget::Translate(const QMouseEvent* event, Qt::MouseButtons b
     double toZoom = 1;
     if (slot.Window) toZoom = slot.Window->DeviceScale * slot.ZoomFactor / slot.Window->CellSize;
     const QPointF at = (event->position() - origin_) * toZoom;
-    return {ButtonMask(buttons), ShiftMask(event->modifiers()), static_cast<float>(at.x()),
+    return {ui::ButtonMask(buttons), ui::ShiftMask(event->modifiers()), static_cast<float>(at.x()),
             static_cast<float>(at.y())};
 }
 

@@ -6,9 +6,6 @@
 
 namespace qv::editor {
 
-inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
-inline constexpr int kShiftKey = 1, kCtrlKey = 2, kAltKey = 4;
-
 // One mouse event on a canvas. In a press or release, button is the one button; in a move, the
 // mask of the buttons held. shift is the mask of SHIFT, CTRL and ALT. x and y are in canvas
 // pixels of the drawing area (logical pixels at the document's zoom) and may lie outside it

@@ -47,24 +47,6 @@ class MainWindowPort {
     virtual void SetBusy(bool busy) = 0;
 };
 
-// Message boxes, file dialogs and the modal Help windows. Texts keep CR (character 13) between
-// lines; the view shows each as a line break.
-class DialogPort {
-  public:
-    virtual ~DialogPort() = default;
-    virtual Answer ShowMessage(const std::string& title, MessageIcon icon, MessageButtons buttons,
-                               const std::string& text) = 0;
-    // filter as "Icon Files (*.ico)|*.ico"; default extension without the dot, e.g. "ICO".
-    virtual std::optional<FileChoice> OpenFile(const std::string& fileName,
-                                               const std::string& filter,
-                                               const std::string& defaultExtension) = 0;
-    virtual std::optional<FileChoice> SaveFile(const std::string& fileName,
-                                               const std::string& filter,
-                                               const std::string& defaultExtension) = 0;
-    virtual void ShowQuickHelp() = 0;
-    virtual void ShowAbout() = 0;
-};
-
 // The document windows' views. Create shows the window of a slot (its activation then reaches
 // the core); Close asks it to close (its unload, in the core, may refuse).
 class DocumentWindowPort {

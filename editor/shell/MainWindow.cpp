@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -18,6 +17,7 @@
 
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
+#include "common/ui/QtPlatform.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Enabling.h"
 #include "editor/edit/Transforms.h"
@@ -320,22 +320,8 @@ void MainWindow::SetStatusText(const std::string& text) {
 }
 
 void MainWindow::SetPlacement(const WindowPlacement& placement) {
-    QRect place(Px(placement.left), Px(placement.top), Px(placement.width), Px(placement.height));
-    // A stored place off every screen (another monitor once, or a damaged file) would leave the
-    // window where nobody sees it: it comes back onto the main screen instead.
-    constexpr int kReachable = 48;
-    bool seen = false;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect shared = screen->availableGeometry().intersected(place);
-        seen = seen || (shared.width() >= kReachable && shared.height() >= kReachable);
-    }
-    if (!seen && QGuiApplication::primaryScreen() != nullptr) {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        place.setSize(place.size().boundedTo(screen.size()));
-        place.moveTo(std::clamp(place.left(), screen.left(), screen.right() - place.width() + 1),
-                     std::clamp(place.top(), screen.top(), screen.bottom() - place.height() + 1));
-    }
-    setGeometry(place);
+    setGeometry(ui::OnSomeScreen(
+        QRect(Px(placement.left), Px(placement.top), Px(placement.width), Px(placement.height))));
     placedState_ = placement.state;
 }
 
