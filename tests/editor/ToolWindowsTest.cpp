@@ -78,9 +78,9 @@ TEST_F(ToolWindowsTest, AFirstStartOpensEveryToolWindowAtItsDefaultPlace) {
     EXPECT_EQ(t.preview.height, 2865);
     EXPECT_EQ(t.preview.place.top, 0);
     EXPECT_EQ(t.preview.place.left, 7095 - (855 + 180));
-    EXPECT_EQ(t.preview.tops, (std::map<PreviewPanel, int>{
-                                  {PreviewPanel::Icon, 0}, {PreviewPanel::Undo, 840},
-                                  {PreviewPanel::Zoom, 1680}}));
+    EXPECT_EQ(t.preview.tops,
+              (std::map<PreviewPanel, int>{
+                  {PreviewPanel::Icon, 0}, {PreviewPanel::Undo, 840}, {PreviewPanel::Zoom, 1680}}));
     EXPECT_EQ(t.preview.border, 1);
     for (MenuItem panel : {item::ViewIconPreview, item::ViewUndoWindow, item::ViewZoomControl})
         EXPECT_TRUE(t.mainWindow.ItemChecked(panel));
