@@ -8,6 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Tests never touch the real home: settings go to a throw-away folder.
 export XDG_CONFIG_HOME=$(mktemp -d)
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+# Nor the system-wide settings of a suite installed on this machine.
+export XDG_CONFIG_DIRS=$XDG_CONFIG_HOME/system
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
