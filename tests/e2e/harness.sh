@@ -50,7 +50,9 @@ e2e_start() {  # [WIDTHxHEIGHT]: starts Xvfb on a display nobody uses and waits 
     unset QT_QPA_PLATFORM
     local fifo=$E2E_WORK/display
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
+    # -noreset: the server does not reset when its last client leaves, between two programs.
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$fifo" \
+        2>"$E2E_WORK/xvfb.log" &
     E2E_XVFB_PID=$!
     local number
     if ! read -r -t 30 number <"$fifo"; then

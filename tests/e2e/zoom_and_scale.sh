@@ -45,6 +45,20 @@ print(f"{len(found)} grid lines one pixel wide, {cell} pixels apart")
 PY
 }
 
+wait_grid() {  # WINDOW SHOT CELL: screenshots until the grid is right, for up to 10 s
+    local output
+    for _ in $(seq 20); do
+        import -window "$1" "$2"
+        if output=$(check_grid "$2" "$3" 2>&1); then
+            echo "$output"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "$output" >&2
+    return 1
+}
+
 for scale in 1 1.25 1.5; do
     echo "== display scale $scale"
     QT_SCALE_FACTOR=$scale e2e_launch "$drawvane"
@@ -54,18 +68,14 @@ for scale in 1 1.25 1.5; do
     xdotool key alt+f
     sleep 0.5
     xdotool key n
-    sleep 1.5
     shot=$E2E_WORK/scale-$scale.png
-    import -window "$main" "$shot"
-    check_grid "$shot" "$(cell "$scale" 8)" || e2e_fail "uneven canvas at scale $scale"
+    wait_grid "$main" "$shot" "$(cell "$scale" 8)" || e2e_fail "uneven canvas at scale $scale"
 
     arrow=$(/usr/bin/python3 "$here/locate.py" "$shot" zoom-down "$scale") ||
         e2e_fail "no zoom control at scale $scale"
     read -r x y <<<"$arrow"
     e2e_click "$main" "$x" "$y"
-    sleep 1
-    import -window "$main" "$shot"
-    check_grid "$shot" "$(cell "$scale" 7)" || e2e_fail "no 7:1 canvas at scale $scale"
+    wait_grid "$main" "$shot" "$(cell "$scale" 7)" || e2e_fail "no 7:1 canvas at scale $scale"
     # No document is modified: Ctrl+X ends the program at once.
     e2e_close_with_keys "$main" ctrl+x "$pid"
 done
