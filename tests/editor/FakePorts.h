@@ -17,6 +17,7 @@
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
+#include "tests/common/FakeCommonPorts.h"
 
 namespace qv::editor::testing {
 
@@ -68,51 +69,9 @@ class FakeMainWindow : public MainWindowPort {
     }
 };
 
-struct Message {
-    std::string title;
-    MessageIcon icon;
-    MessageButtons buttons;
-    std::string text;
-};
-
-// Dialogs answered from scripts; every message and file dialog is recorded.
-class FakeDialogs : public DialogPort {
-  public:
-    Answer ShowMessage(const std::string& title, MessageIcon icon, MessageButtons buttons,
-                       const std::string& text) override {
-        messages.push_back({title, icon, buttons, text});
-        if (answers.empty()) return buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel;
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::optional<FileChoice> OpenFile(const std::string& name, const std::string& filter,
-                                       const std::string& extension) override {
-        return Next("open", name, filter, extension);
-    }
-    std::optional<FileChoice> SaveFile(const std::string& name, const std::string& filter,
-                                       const std::string& extension) override {
-        return Next("save", name, filter, extension);
-    }
-    void ShowQuickHelp() override { ++quickHelp; }
-    void ShowAbout() override { ++about; }
-
-    std::deque<Answer> answers;
-    std::deque<std::optional<FileChoice>> files;  // nothing: the user cancels
-    std::vector<Message> messages;
-    std::vector<std::string> fileDialogs;  // "open *.ico Icon Files (*.ico)|*.ico ICO"
-    int quickHelp = 0, about = 0;
-
-  private:
-    std::optional<FileChoice> Next(const char* kind, const std::string& name,
-                                   const std::string& filter, const std::string& extension) {
-        fileDialogs.push_back(std::string(kind) + " " + name + " " + filter + " " + extension);
-        if (files.empty()) return std::nullopt;
-        auto file = files.front();
-        files.pop_front();
-        return file;
-    }
-};
+using qv::testing::FakeDialogs;
+using qv::testing::FakeProcesses;
+using qv::testing::Message;
 
 // Document views that behave like the platform's: showing a window activates it, and closing
 // one runs its unload, which may refuse.
@@ -225,16 +184,6 @@ class FakeClipboard : public raster::ClipboardPort {
     bool hasBitmap = false;
     std::optional<raster::Bitmap> picture;
     int reads = 0;
-};
-
-class FakeProcesses : public ProcessPort {
-  public:
-    bool Start(const std::string& command) override {
-        commands.push_back(command);
-        return starts;
-    }
-    bool starts = false;
-    std::vector<std::string> commands;
 };
 
 inline std::string Upper(std::string text) {
