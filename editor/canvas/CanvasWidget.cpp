@@ -37,6 +37,15 @@ void CanvasWidget::FitCanvas() {
     SetCanvasScale(editor_, slot_, devicePixelRatioF());
 }
 
+void CanvasWidget::ShowArea(const raster::Rect& area) {
+    const DocumentWindow* window = editor_.state.Documents[slot_].Window.get();
+    const double scale = window != nullptr ? window->DeviceScale : 1.0;
+    const QRectF logical(origin_.x() + area.left / scale, origin_.y() + area.top / scale,
+                         area.Width() / scale, area.Height() / scale);
+    // Whole logical pixels around it: a device pixel may straddle two of them.
+    update(logical.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());

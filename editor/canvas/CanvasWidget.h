@@ -18,6 +18,9 @@ class CanvasWidget : public QWidget {
     // Sizes the widget to the canvas of the document's zoom and tells the core its screen's
     // scale.
     void FitCanvas();
+    // Repaints the part of the widget that shows this area of the canvas bitmap (whose pixels
+    // are the screen's, not the widget's logical ones).
+    void ShowArea(const raster::Rect& area);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

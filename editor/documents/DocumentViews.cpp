@@ -119,9 +119,7 @@ void DocumentViews::Close(int slot) {
 }
 
 void DocumentViews::Repaint(int slot, const raster::Rect& area) {
-    if (DocumentView* view = View(slot)) {
-        view->Canvas()->update(QRect(area.left + 1, area.top + 1, area.Width(), area.Height()));
-    }
+    if (DocumentView* view = View(slot)) view->Canvas()->ShowArea(area);
 }
 
 void DocumentViews::SetPointer(int slot, Pointer pointer) {

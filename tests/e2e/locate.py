@@ -6,6 +6,8 @@ usage: locate.py SCREENSHOT QUERY...   one "X Y" line (window pixels) per query:
   swatch R,G,B    the centre of the palette swatch of that colour
   tool N          the centre of tool button N (1 Selector ... 8 Filled Circle)
   zoom-down S     the down arrow of the zoom control's scroll bar at display scale S
+  grid C          the top-left pixel of a canvas whose grid lines are one pixel wide and C apart
+                  (fails when they are not)
 """
 import sys
 from PIL import Image
@@ -45,6 +47,27 @@ def solid(boxes, least):
     return [b for b in boxes if b[2] >= least and b[3] >= least and b[4] == b[2] * b[3]]
 
 
+def grid_lines(image, cell):
+    """Columns and rows whose longest black run covers most of a canvas of that cell size."""
+    pixels = image.load()
+    width, height = image.size
+    def lines(length, across, at):
+        found = []
+        for i in range(across):
+            run = best = 0
+            for j in range(length):
+                if at(i, j) == (0, 0, 0):
+                    run += 1
+                    best = max(best, run)
+                else:
+                    run = 0
+            if 24 * cell <= best <= 33 * cell:
+                found.append(i)
+        return found
+    return (lines(height, width, lambda i, j: pixels[i, j]),
+            lines(width, height, lambda i, j: pixels[j, i]))
+
+
 def centre(box):
     return box[0] + box[2] // 2, box[1] + box[3] // 2
 
@@ -55,7 +78,9 @@ def main():
     while queries:
         what = queries.pop(0)
         if what == "canvas":
-            blocks = solid(components(image, (255, 255, 255)), 200)
+            # At a fractional display scale a pixel or two of its corners may be blended.
+            blocks = [b for b in components(image, (255, 255, 255))
+                      if b[2] >= 200 and b[3] >= 200 and b[4] >= 0.99 * b[2] * b[3]]
             if len(blocks) != 1:
                 sys.exit(f"no single blank canvas: {blocks}")
             print(blocks[0][0], blocks[0][1])
@@ -74,6 +99,15 @@ def main():
                 sys.exit(f"no single pencil picture: {bodies}")
             x, y = centre(bodies[0])
             print(x, y + (number - 2) * BUTTON_HEIGHT)
+        elif what == "grid":
+            cell = int(queries.pop(0))
+            corner = []
+            for name, found in zip(("columns", "rows"), grid_lines(image, cell)):
+                gaps = [b - a for a, b in zip(found, found[1:])]
+                if len(found) < 30 or any(g != cell for g in gaps):
+                    sys.exit(f"{name}: grid lines not one pixel wide and {cell} apart: {found}")
+                corner.append(found[0] - cell)  # the first line closes the first cell
+            print(*corner)
         elif what == "zoom-down":
             scale = float(queries.pop(0))
             # The zoom label is the one box drawn as a black outline (one or two pixels wide)
