@@ -233,8 +233,12 @@ void MainWindow::ShowAsPlaced() {
 
 WindowPlacement MainWindow::Placement() const {
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    // Maximised, the window keeps the place it returns to.
-    const QRect normal = state == 2 ? normalGeometry() : QRect(pos(), size());
+    // Maximised, the window keeps the place it returns to: its frame's corner, as SetPlacement
+    // takes it (normalGeometry gives the inside's).
+    const QRect normal = state == 2
+                             ? QRect(normalGeometry().topLeft() - (geometry().topLeft() - pos()),
+                                     normalGeometry().size())
+                             : QRect(pos(), size());
     return {PixelsToTwips(normal.top()), PixelsToTwips(normal.left()),
             PixelsToTwips(normal.width()), PixelsToTwips(normal.height()), state};
 }

@@ -30,9 +30,13 @@ void ShowWarning(Converter& converter, const std::string& title, const std::stri
     converter.ports.dialogs.ShowMessage(title, MessageIcon::Exclamation, MessageButtons::Ok, text);
 }
 
+// The widest and tallest picture a window can show (Qt's largest widget side); its size in twips
+// also stays within an int.
+constexpr int kLargestSide = 16777215;
+
 // Pic_Test: the chosen file loaded once to learn its kind. A file whose first bytes already
-// name the other kind is not decoded at all; a picture too large for the memory left is no
-// picture either.
+// name the other kind is not decoded at all; a picture too large for the memory left, or for a
+// window, is no picture either.
 picture::Picture TrialLoad(const std::string& path, picture::PictureKind wanted) {
     const picture::FileSource source(path);
     if (!source.IsOpen()) return {};
@@ -41,8 +45,10 @@ picture::Picture TrialLoad(const std::string& path, picture::PictureKind wanted)
         return {bitmap ? picture::PictureKind::Bitmap : picture::PictureKind::None, {}, {}};
     }
     try {
-        return picture::LoadPicture(source, picture::EntryRule::Converter);
-    } catch (const std::bad_alloc&) {
+        picture::Picture loaded = picture::LoadPicture(source, picture::EntryRule::Converter);
+        if (loaded.image.Width() > kLargestSide || loaded.image.Height() > kLargestSide) return {};
+        return loaded;
+    } catch (const std::exception&) {  // memory, or a decoding thread, the system refused
         return {};
     }
 }

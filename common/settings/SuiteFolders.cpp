@@ -1,5 +1,6 @@
 #include "common/settings/SuiteFolders.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,19 @@ const std::array<SuiteFolderKey, 3>& SuiteFolderKeys() {
     return keys;
 }
 
+namespace {
+
+// A settings file beside the programs names programs that are started: it counts only while
+// nobody but its owner, root or this user, can change it.
+bool Trustworthy(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return true;  // not there: nothing is read from it
+    return (info.st_uid == 0 || info.st_uid == ::getuid()) &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace
+
 std::vector<fs::path> SystemSettingsFiles(const char* configDirs, const fs::path& programFile) {
     std::vector<fs::path> files;
     const std::string dirs = configDirs != nullptr ? configDirs : "";
@@ -61,9 +75,11 @@ std::vector<fs::path> SystemSettingsFiles(const char* configDirs, const fs::path
             start = end + 1;
         }
     }
-    if (programFile.has_parent_path()) {
+    // The folder above the program's is its install prefix only when the program lies in bin.
+    if (programFile.parent_path().filename() == "bin") {
         const fs::path own = QuorvellFile(programFile.parent_path().parent_path() / "etc" / "xdg");
-        if (std::find(files.begin(), files.end(), own) == files.end()) files.push_back(own);
+        if (std::find(files.begin(), files.end(), own) == files.end() && Trustworthy(own))
+            files.push_back(own);
     }
     return files;
 }
@@ -95,9 +111,14 @@ SuiteFolders ReadSuiteFolders(const Profile& user, const std::vector<fs::path>& 
 }
 
 bool WriteSuiteFolders(const SuiteFolders& folders, const fs::path& userFile) {
+    const Profile user = LoadProfile(userFile);
     std::vector<std::pair<std::string, std::string>> values;
-    for (const SuiteFolderKey& k : SuiteFolderKeys())
+    for (const SuiteFolderKey& k : SuiteFolderKeys()) {
+        // No folder to record and none recorded: the key stays out, so that a system-wide folder
+        // installed later is found.
+        if (folders.*k.folder == kNoFolder && !user.Find(kSuiteSection, k.key)) continue;
         values.emplace_back(k.key, Stored(folders.*k.folder));
+    }
     return WritePrivateProfileStrings(kSuiteSection, values, userFile);
 }
 

@@ -35,7 +35,8 @@ const std::array<SuiteFolderKey, 3>& SuiteFolderKeys();
 // The system-wide settings files, most preferred first: Quorvell/QRVL.INI under each absolute
 // folder of configDirs (a colon-separated list as in $XDG_CONFIG_DIRS; /etc/xdg when it is null
 // or empty), then under etc/xdg of the prefix that programFile is installed in (the folder above
-// its own), where an install into a prefix outside that list puts it.
+// its own when that is named bin), where an install into a prefix outside that list puts it; that
+// last file only while nobody but root or this user can change it.
 std::vector<std::filesystem::path> SystemSettingsFiles(const char* configDirs,
                                                        const std::filesystem::path& programFile);
 
@@ -52,9 +53,10 @@ SuiteFolders ReadSuiteFolders(const Profile& user,
                               const std::vector<std::filesystem::path>& systemFiles);
 
 // Writes the three keys into the user's file in one locked batch that keeps every other section,
-// key and line. A value with blanks at either end, or enclosed in quotes, is written in quotes so
-// that it reads back as it was. False when the file cannot be written or a value cannot stand on
-// one line; the old file is then whole.
+// key and line; a key holding "(None)" that the file does not have yet is left out. A value with
+// blanks at either end, or enclosed in quotes, is written in quotes so that it reads back as it
+// was. False when the file cannot be written or a value cannot stand on one line; the old file is
+// then whole.
 bool WriteSuiteFolders(const SuiteFolders& folders, const std::filesystem::path& userFile);
 
 // The file the programs start for a folder: folder + "\" + program, as the native path.

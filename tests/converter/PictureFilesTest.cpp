@@ -1,6 +1,7 @@
 // Opening bitmaps and icons into the picture window, and saving the preview.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -29,6 +30,33 @@ std::string ReadBytes(const fs::path& file) {
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A black 1-bit bitmap of the given size, made here.
+std::string OneBitBitmap(std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t row = (width + 31) / 32 * 4, pixels = row * height, offset = 14 + 40 + 8;
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    bytes += "BM";
+    put(offset + pixels, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);  // planes
+    put(1, 2);  // bits per pixel
+    put(0, 4);  // no compression
+    put(pixels, 4);
+    for (int i = 0; i < 4; ++i)
+        put(0, 4);     // resolution and colour counts
+    put(0, 4);         // black
+    put(0xffffff, 4);  // white
+    bytes.append(pixels, '\0');
+    return bytes;
 }
 
 Bitmap Reload(const fs::path& file) {
@@ -92,6 +120,7 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
     const fs::path bmp = kData / "bmpsuite";
     const fs::path ico = kData / "ico";
     const std::string bitmapBytes = ReadBytes(bmp / "g" / "pal8.bmp");
+    const std::string tooWide = OneBitBitmap(16777216, 1);  // wider than any window
     const struct {
         const char* what;
         void (*command)(Converter&);
@@ -107,6 +136,7 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
         {"a bitmap claiming 3000000 x 2000000", LoadBMP, bmp / "b" / "reallybig.bmp", "",
          messages::kNotBitmap},
         {"a JPEG inside a bitmap", LoadBMP, bmp / "q" / "rgb24jpeg.bmp", "", messages::kNotBitmap},
+        {"a bitmap wider than a window can be", LoadBMP, "", tooWide, messages::kNotBitmap},
         {"an icon bomb", LoadICO, ico / "bad" / "pillow-decompression_bomb.ico", "",
          messages::kNotIcon},
         {"a text file", LoadBMP, "", "BM is how this text starts", messages::kNotBitmap},

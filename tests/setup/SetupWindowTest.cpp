@@ -27,15 +27,18 @@ void MakePrograms(const fs::path& folder) {
     }
 }
 
-// Runs what with the modal window that opens next, once it is up.
-void WhenModalOpens(std::function<void(QWidget*)> what) {
-    QTimer::singleShot(0, [what] {
+// Runs what with the modal window that opens next, once it is up; gives up (and the waiting
+// test fails) after a few seconds without one.
+void WhenModalOpens(std::function<void(QWidget*)> what, int triesLeft = 500) {
+    QTimer::singleShot(10, [what, triesLeft] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            WhenModalOpens(what);
-            return;
+        if (modal != nullptr) {
+            what(modal);
+        } else if (triesLeft > 0) {
+            WhenModalOpens(what, triesLeft - 1);
+        } else {
+            QFAIL("no modal window opened");
         }
-        what(modal);
     });
 }
 

@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "common/settings/ProfileFile.h"
 #include "common/settings/SuiteFolders.h"
@@ -63,6 +65,9 @@ TEST(SystemSettingsFiles, FollowTheConfigSearchPathThenTheProgramsOwnPrefix) {
          "/p/bin/QVsetup",
          {"/a/Quorvell/QRVL.INI", "/p/etc/xdg/Quorvell/QRVL.INI"}},
         {":", "", {}},
+        // A program outside a bin folder has no prefix to look in.
+        {"/a", "/home/me/Drawvane", {"/a/Quorvell/QRVL.INI"}},
+        {"/a", "/opt/qv/lib/Drawvane", {"/a/Quorvell/QRVL.INI"}},
         // A prefix already on the search path is not searched twice.
         {"/home/me/.local/x:/opt/q u/etc/xdg/",
          "/opt/q u/bin/../bin/Morphell",
@@ -71,6 +76,20 @@ TEST(SystemSettingsFiles, FollowTheConfigSearchPathThenTheProgramsOwnPrefix) {
     for (const auto& c : cases) {
         EXPECT_EQ(SystemSettingsFiles(c.configDirs, c.program), c.expected)
             << (c.configDirs ? c.configDirs : "(unset)") << " " << c.program;
+    }
+}
+
+TEST_F(SuiteFoldersTest, AFileBesideTheProgramsThatOthersCanChangeIsNotRead) {
+    const fs::path file = folder_ / "etc" / "xdg" / "Quorvell" / "QRVL.INI";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "[QRVL]\nDVpath=/elsewhere\n";
+    const fs::path program = folder_ / "bin" / "Morphell";
+    for (const auto& [mode, read] :
+         {std::pair{fs::perms(0644), true}, {fs::perms(0664), false}, {fs::perms(0666), false}}) {
+        fs::permissions(file, mode);
+        const auto files = SystemSettingsFiles("/a", program);
+        EXPECT_EQ(std::find(files.begin(), files.end(), file) != files.end(), read)
+            << static_cast<int>(mode);
     }
 }
 
@@ -153,6 +172,19 @@ TEST_F(SuiteFoldersTest, WrittenFoldersReadBackExactlyAndEveryOtherLineStays) {
     EXPECT_NE(text.find("Extra=kept too\r\n"), std::string::npos);
     EXPECT_NE(text.find("[MRPH]\r\nx=1\r\n"), std::string::npos);
     EXPECT_EQ(text.find("/old"), std::string::npos);
+}
+
+TEST_F(SuiteFoldersTest, NoFolderIsNotWrittenWhereTheUsersFileHadNone) {
+    const fs::path file = folder_ / "QRVL.INI";
+    ASSERT_TRUE(WriteSuiteFolders({"(None)", "/s", "(None)"}, file));
+    const Profile user = LoadProfile(file);
+    EXPECT_FALSE(user.Find("QRVL", "MPpath").has_value());
+    EXPECT_EQ(user.Find("QRVL", "QVsetuppath"), "/s");
+    EXPECT_FALSE(user.Find("QRVL", "DVpath").has_value());
+    // A system-wide folder installed later shows through.
+    const fs::path system = folder_ / "system.INI";
+    WriteFile(system, "[QRVL]\nDVpath=/usr/bin\n");
+    EXPECT_EQ(ReadSuiteFolders(user, {system}).DVpath, "/usr/bin");
 }
 
 TEST_F(SuiteFoldersTest, AFailedWriteReportsAndLeavesTheOldFileWhole) {
