@@ -20,6 +20,9 @@ function(qv_install_text destination name text)
     set(file "$ENV{DESTDIR}${destination}/${name}")
     message(STATUS "Installing: ${file}")
     file(WRITE "${file}" "${text}")
+    # Readable by all, changed only by its owner, whatever the umask: the programs trust a
+    # settings file beside them only then.
+    file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${file}")
     set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
