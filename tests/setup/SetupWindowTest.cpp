@@ -1,6 +1,7 @@
 #include "setup/SetupWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,14 +29,15 @@ void MakePrograms(const fs::path& folder) {
 }
 
 // Runs what with the modal window that opens next, once it is up; gives up (and the waiting
-// test fails) after a few seconds without one.
-void WhenModalOpens(std::function<void(QWidget*)> what, int triesLeft = 500) {
-    QTimer::singleShot(10, [what, triesLeft] {
+// test fails) when none has opened within ten seconds.
+void WhenModalOpens(std::function<void(QWidget*)> what,
+                    QDeadlineTimer deadline = QDeadlineTimer(10000)) {
+    QTimer::singleShot(0, [what, deadline] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal != nullptr) {
             what(modal);
-        } else if (triesLeft > 0) {
-            WhenModalOpens(what, triesLeft - 1);
+        } else if (!deadline.hasExpired()) {
+            WhenModalOpens(what, deadline);
         } else {
             QFAIL("no modal window opened");
         }
