@@ -1,9 +1,10 @@
 #pragma once
 
 #include "common/ui/QtColours.h"
+#include "common/ui/QtDialogs.h"
 #include "common/ui/QtPlatform.h"
 #include "converter/Converter.h"
-#include "converter/ConverterDialogs.h"
+#include "converter/ConverterHelp.h"
 #include "converter/MainWindow.h"
 #include "converter/PictureView.h"
 
@@ -12,7 +13,9 @@ namespace qv::converter {
 // Every window and adapter the converter's core reaches, built together: the port bundle of the
 // program.
 struct ConverterWindows {
-    ConverterWindows() : pictures(window.PictureArea()), dialogs(&window) {}
+    ConverterWindows()
+        : pictures(window.PictureArea()),
+          dialogs(&window, ui::Program::Converter, ConverterQuickHelp()) {}
 
     ConverterPorts Ports() { return {window, pictures, dialogs, processes, systemColours}; }
     // Connects the views to the core that their clicks reach.
@@ -23,7 +26,7 @@ struct ConverterWindows {
 
     MainWindow window;
     PictureViews pictures;
-    ConverterDialogs dialogs;
+    ui::ProgramDialogs dialogs;
     ui::QtProcesses processes;
     ui::QtSystemColours systemColours;
 };

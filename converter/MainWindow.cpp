@@ -222,13 +222,7 @@ void MainWindow::SetPlacement(const WindowPlacement& placement) {
 }
 
 void MainWindow::ShowAsPlaced() {
-    if (placedState_ == 1) {
-        showMinimized();
-    } else if (placedState_ == 2) {
-        showMaximized();
-    } else {
-        show();
-    }
+    ui::ShowInState(this, placedState_);
 }
 
 WindowPlacement MainWindow::Placement() const {

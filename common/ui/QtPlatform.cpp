@@ -122,6 +122,16 @@ QRect OnSomeScreen(QRect place) {
     return place;
 }
 
+void ShowInState(QWidget* window, int state) {
+    if (state == 1) {
+        window->showMinimized();
+    } else if (state == 2) {
+        window->showMaximized();
+    } else {
+        window->show();
+    }
+}
+
 void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QScreen* screen = QApplication::primaryScreen();

@@ -25,6 +25,9 @@ std::optional<FileChoice> SaveFileDialog(QWidget* parent, const std::string& fil
 // once, or a damaged settings file) is moved onto the main screen; any other stays as it is.
 QRect OnSomeScreen(QRect place);
 
+// Shows a window in a stored state: 1 minimised, 2 maximised, anything else normal.
+void ShowInState(QWidget* window, int state);
+
 // Places a window of the given size in twips: top at 85 % of half the screen height less half
 // the window, left centred.
 void CentreOnScreen(QWidget* window, int widthTwips, int heightTwips);

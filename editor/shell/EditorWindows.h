@@ -2,10 +2,11 @@
 
 #include "common/ui/QtClipboard.h"
 #include "common/ui/QtColours.h"
+#include "common/ui/QtDialogs.h"
 #include "common/ui/QtPlatform.h"
 #include "editor/core/Editor.h"
 #include "editor/documents/DocumentViews.h"
-#include "editor/shell/EditorDialogs.h"
+#include "editor/shell/EditorHelp.h"
 #include "editor/shell/MainWindow.h"
 #include "editor/toolwindows/PaletteWindow.h"
 #include "editor/toolwindows/PreviewWindow.h"
@@ -17,7 +18,7 @@ namespace qv::editor {
 // program.
 struct EditorWindows {
     EditorWindows()
-        : dialogs(&window),
+        : dialogs(&window, ui::Program::Editor, EditorQuickHelp()),
           documents(window.DocumentArea()),
           palette(window.DocumentArea()),
           toolSelection(window.DocumentArea()),
@@ -37,7 +38,7 @@ struct EditorWindows {
     }
 
     MainWindow window;
-    EditorDialogs dialogs;
+    ui::ProgramDialogs dialogs;
     DocumentViews documents;
     PaletteWindow palette;
     ToolSelectionWindow toolSelection;

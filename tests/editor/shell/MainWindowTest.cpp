@@ -15,11 +15,12 @@
 #include <cmath>
 
 #include "common/ui/QtColours.h"
+#include "common/ui/QtDialogs.h"
 #include "common/ui/QtPlatform.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/documents/DocumentViews.h"
-#include "editor/shell/EditorDialogs.h"
+#include "editor/shell/EditorHelp.h"
 #include "editor/shell/Startup.h"
 #include "tests/editor/FakePorts.h"
 
@@ -244,7 +245,7 @@ class MainWindowTest : public QObject {
 
     void quickHelpTipsComeInOneSize() {
         Harness h;
-        EditorDialogs dialogs(&h.window);
+        qv::ui::ProgramDialogs dialogs(&h.window, qv::ui::Program::Editor, EditorQuickHelp());
         QList<double> sizes;
         QTimer::singleShot(0, [&] {
             QWidget* help = QApplication::activeModalWidget();

@@ -2,14 +2,16 @@
 
 #include <QWidget>
 
-#include "converter/Ports.h"
+#include "common/Ports.h"
+#include "common/ui/FixedWindows.h"
 
-namespace qv::converter {
+namespace qv::ui {
 
-// Message boxes, Qt's file dialogs and the converter's Quick Help and About windows.
-class ConverterDialogs : public DialogPort {
+// A program's message boxes, Qt's file dialogs, and its own Quick Help and About windows.
+class ProgramDialogs : public DialogPort {
   public:
-    explicit ConverterDialogs(QWidget* parent) : parent_(parent) {}
+    ProgramDialogs(QWidget* parent, Program program, QuickHelpPage quickHelp)
+        : parent_(parent), program_(program), quickHelp_(std::move(quickHelp)) {}
 
     Answer ShowMessage(const std::string& title, MessageIcon icon, MessageButtons buttons,
                        const std::string& text) override;
@@ -22,6 +24,8 @@ class ConverterDialogs : public DialogPort {
 
   private:
     QWidget* parent_;
+    Program program_;
+    QuickHelpPage quickHelp_;
 };
 
-}  // namespace qv::converter
+}  // namespace qv::ui

@@ -1,13 +1,7 @@
-#include "converter/ConverterDialogs.h"
-
-#include "common/ui/FixedWindows.h"
-#include "common/ui/QtPlatform.h"
+#include "converter/ConverterHelp.h"
 
 namespace qv::converter {
 
-namespace {
-
-// MPhelp: the converter's Quick Help page, centred on the screen.
 ui::QuickHelpPage ConverterQuickHelp() {
     ui::QuickHelpPage page;
     page.objectName = "MPhelp";
@@ -31,35 +25,6 @@ ui::QuickHelpPage ConverterQuickHelp() {
     page.rule = QRect(120, 3600, 5415, 30);
     page.ok = QPoint(4680, 3720);
     return page;
-}
-
-}  // namespace
-
-Answer ConverterDialogs::ShowMessage(const std::string& title, MessageIcon icon,
-                                     MessageButtons buttons, const std::string& text) {
-    return ui::ShowMessageBox(parent_, title, icon, buttons, text);
-}
-
-std::optional<FileChoice> ConverterDialogs::OpenFile(const std::string& fileName,
-                                                     const std::string& filter,
-                                                     const std::string& defaultExtension) {
-    return ui::OpenFileDialog(parent_, fileName, filter, defaultExtension);
-}
-
-std::optional<FileChoice> ConverterDialogs::SaveFile(const std::string& fileName,
-                                                     const std::string& filter,
-                                                     const std::string& defaultExtension) {
-    return ui::SaveFileDialog(parent_, fileName, filter, defaultExtension);
-}
-
-void ConverterDialogs::ShowQuickHelp() {
-    ui::QuickHelpWindow window(ConverterQuickHelp(), parent_);
-    window.exec();
-}
-
-void ConverterDialogs::ShowAbout() {
-    ui::AboutWindow window(ui::Program::Converter, parent_);
-    window.exec();
 }
 
 }  // namespace qv::converter

@@ -1,13 +1,7 @@
-#include "editor/shell/EditorDialogs.h"
-
-#include "common/ui/FixedWindows.h"
-#include "common/ui/QtPlatform.h"
+#include "editor/shell/EditorHelp.h"
 
 namespace qv::editor {
 
-namespace {
-
-// DVhelp: the editor's Quick Help page, every tip in one size, at a fixed place on the screen.
 ui::QuickHelpPage EditorQuickHelp() {
     ui::QuickHelpPage page;
     page.objectName = "DVhelp";
@@ -47,35 +41,6 @@ ui::QuickHelpPage EditorQuickHelp() {
     page.ok = QPoint(7560, 5760);
     page.screenPlace = QPoint(540, 435);
     return page;
-}
-
-}  // namespace
-
-Answer EditorDialogs::ShowMessage(const std::string& title, MessageIcon icon,
-                                  MessageButtons buttons, const std::string& text) {
-    return ui::ShowMessageBox(parent_, title, icon, buttons, text);
-}
-
-std::optional<FileChoice> EditorDialogs::OpenFile(const std::string& fileName,
-                                                  const std::string& filter,
-                                                  const std::string& defaultExtension) {
-    return ui::OpenFileDialog(parent_, fileName, filter, defaultExtension);
-}
-
-std::optional<FileChoice> EditorDialogs::SaveFile(const std::string& fileName,
-                                                  const std::string& filter,
-                                                  const std::string& defaultExtension) {
-    return ui::SaveFileDialog(parent_, fileName, filter, defaultExtension);
-}
-
-void EditorDialogs::ShowQuickHelp() {
-    ui::QuickHelpWindow window(EditorQuickHelp(), parent_);
-    window.exec();
-}
-
-void EditorDialogs::ShowAbout() {
-    ui::AboutWindow window(ui::Program::Editor, parent_);
-    window.exec();
 }
 
 }  // namespace qv::editor
