@@ -2,18 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 #include "common/picture/Picture.h"
 #include "converter/AreaSelection.h"
 #include "converter/Commands.h"
 #include "converter/PictureFiles.h"
 #include "converter/Startup.h"
+#include "tests/common/Files.h"
 #include "tests/converter/FakePorts.h"
 
 namespace qv::converter {
 namespace {
+
+using qv::testing::ReadFile;
+using qv::testing::WriteFile;
 
 namespace fs = std::filesystem;
 using raster::Bitmap;
@@ -22,15 +24,6 @@ using testing::kWindowBackground;
 using testing::TestConverter;
 
 const fs::path kData = QV_TESTDATA;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // A black 1-bit bitmap of the given size, made here.
 std::string OneBitBitmap(std::uint32_t width, std::uint32_t height) {
@@ -119,7 +112,7 @@ TEST(Open, ASecondPictureReplacesTheFirstAndEndsTheSquare) {
 TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
     const fs::path bmp = kData / "bmpsuite";
     const fs::path ico = kData / "ico";
-    const std::string bitmapBytes = ReadBytes(bmp / "g" / "pal8.bmp");
+    const std::string bitmapBytes = ReadFile(bmp / "g" / "pal8.bmp");
     const std::string tooWide = OneBitBitmap(16777216, 1);  // wider than any window
     const struct {
         const char* what;
@@ -151,7 +144,7 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
         fs::path file = c.file;
         if (file.empty()) {
             file = fs::path(t.folder) / "made.ico";
-            WriteBytes(file, c.contents);
+            WriteFile(file, c.contents);
         }
         t.dialogs.Choose(file.string());
         c.command(t.converter);
@@ -213,7 +206,7 @@ TEST(Save, TheBitmapHoldsThePreviewAndTheIconMakesExactWhiteTransparent) {
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
     EXPECT_TRUE(saved.image == preview);  // over white, the icon is the preview
     // The icon's mask: the white row is transparent, the nearly white pixel below it is not.
-    const std::string bytes = ReadBytes(icon);
+    const std::string bytes = ReadFile(icon);
     const auto maskBit = [&](int x, int y) {
         const std::size_t maskRows = bytes.size() - 32 * 4;  // 1-bit rows of 4 bytes, bottom up
         return (static_cast<unsigned char>(bytes[maskRows + (31 - y) * 4 + x / 8]) >> (7 - x % 8)) &

@@ -1,29 +1,19 @@
 // The converter's start, settings, commands and closing, through recording ports.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "common/settings/ProfileFile.h"
 #include "converter/Commands.h"
 #include "converter/Startup.h"
+#include "tests/common/Files.h"
 #include "tests/converter/FakePorts.h"
 
 namespace qv::converter {
 namespace {
 
+using qv::testing::ReadFile;
+using qv::testing::WriteFile;
+
 using testing::TestConverter;
-
-void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(Startup, WithoutASettingsFileTheWindowTakesItsDefaultPlaceAndBorder) {
     TestConverter t;
@@ -65,18 +55,18 @@ TEST(Settings, StoredValuesAreUsedAndDamagedOrOutOfRangeOnesGiveTheDefaults) {
     };
     for (const auto& c : cases) {
         TestConverter t;
-        WriteText(t.converter.settingsFile, std::string("[MRPH]\n") + c.line + "\n");
+        WriteFile(t.converter.settingsFile, std::string("[MRPH]\n") + c.line + "\n");
         SplashLoad(t.converter);
         EXPECT_EQ(t.converter.state.*c.field, c.expected) << c.line;
     }
 
     TestConverter t;
-    WriteText(t.converter.settingsFile, "[QRVL]\nDVpath=" + longPath + "\n");
+    WriteFile(t.converter.settingsFile, "[QRVL]\nDVpath=" + longPath + "\n");
     SplashLoad(t.converter);
     EXPECT_EQ(t.converter.state.EditorPath, longPath.substr(0, 200));
 
     TestConverter junk;
-    WriteText(junk.converter.settingsFile, std::string("\x00\xff[MRPH\n=\n\x01", 9));
+    WriteFile(junk.converter.settingsFile, std::string("\x00\xff[MRPH\n=\n\x01", 9));
     SplashLoad(junk.converter);
     MainWindowLoad(junk.converter);
     EXPECT_EQ(junk.mainWindow.placement.width, 6810);
@@ -87,13 +77,13 @@ TEST(Closing, WritesSectionMRPHInOrderAndKeepsEverythingElse) {
     TestConverter t;
     const std::string others =
         "; kept\n[DRVN]\nMain_WindowTop=150\n\n[QRVL]\nDVpath=/opt/quorvell\nMPpath=/x\n";
-    WriteText(t.converter.settingsFile, others);
+    WriteFile(t.converter.settingsFile, others);
     SplashLoad(t.converter);
     MainWindowLoad(t.converter);
     t.mainWindow.placement = {100, 200, 7000, 80000, 2};  // a height beyond 16 bits is cut
     t.mainWindow.border = 0;
     MainWindowUnload(t.converter);
-    EXPECT_EQ(ReadText(t.converter.settingsFile),
+    EXPECT_EQ(ReadFile(t.converter.settingsFile),
               others +
                   "[MRPH]\nMain_WindowState=2\nMain_WindowTop=100\nMain_WindowLeft=200\n"
                   "Main_WindowWidth=7000\nMain_WindowHeight=32767\nMain_PreviewBorder=0\n");
@@ -101,7 +91,7 @@ TEST(Closing, WritesSectionMRPHInOrderAndKeepsEverythingElse) {
 
 TEST(Closing, WhileMinimisedOnlyTheStateIsTakenAndTheNextStartIsMinimisedThere) {
     TestConverter t;
-    WriteText(t.converter.settingsFile, "[MRPH]\nMain_WindowTop=300\nMain_PreviewBorder=0\n");
+    WriteFile(t.converter.settingsFile, "[MRPH]\nMain_WindowTop=300\nMain_PreviewBorder=0\n");
     SplashLoad(t.converter);
     MainWindowLoad(t.converter);
     t.mainWindow.placement = {-32000, -32000, 160, 24, 1};

@@ -1,31 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/settings/ProfileFile.h"
 #include "editor/documents/Documents.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Settings.h"
 #include "editor/shell/Startup.h"
+#include "tests/common/Files.h"
 #include "tests/editor/FakePorts.h"
 
 namespace qv::editor {
 namespace {
 
+using qv::testing::ReadFile;
+using qv::testing::WriteFile;
+
 using testing::TestEditor;
-
-void WriteText(const std::string& file, const std::string& text) {
-    std::ofstream(file) << text;
-}
-
-std::string ReadText(const std::string& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(Startup, WithoutASettingsFileTheEditorStartsWithItsDefaults) {
     TestEditor t;
@@ -77,7 +68,7 @@ TEST(Startup, TheCommandLineOpensItsIconOrReportsIt) {
 TEST(Settings, StoredValuesAreReadAsThePlatformReadsThemAndOddOnesFallBack) {
     TestEditor t;
     const std::string path(250, 'p');
-    WriteText(t.editor.settingsFile.string(),
+    WriteFile(t.editor.settingsFile.string(),
               "[QRVL]\nMPpath=/opt/quorvell\n"
               "[DRVN]\n"
               "Main_WindowTop=300\nMain_WindowLeft=-45\nMain_WindowWidth=40000\n"
@@ -105,11 +96,11 @@ TEST(Settings, StoredValuesAreReadAsThePlatformReadsThemAndOddOnesFallBack) {
 
 TEST(Settings, AFirstRunWritesTheTwentyFourKeysInOrderAndNoEmptyRecentEntries) {
     TestEditor t;
-    WriteText(t.editor.settingsFile.string(), "[MRPH]\nMain_WindowTop=600\n[QRVL]\nDVpath=/x\n");
+    WriteFile(t.editor.settingsFile.string(), "[MRPH]\nMain_WindowTop=600\n[QRVL]\nDVpath=/x\n");
     t.editor.state.ToolBarShown = 7;                       // any non-zero flag is written "1"
     t.editor.state.RecentFiles[1] = "/tmp/odd\nname.ico";  // cannot be stored: left out
     WriteSettings(t.editor.state, t.editor.settingsFile);
-    EXPECT_EQ(ReadText(t.editor.settingsFile.string()),
+    EXPECT_EQ(ReadFile(t.editor.settingsFile.string()),
               "[MRPH]\nMain_WindowTop=600\n[QRVL]\nDVpath=/x\n"
               "[DRVN]\n"
               "Main_WindowState=0\nMain_WindowTop=150\nMain_WindowLeft=1335\n"

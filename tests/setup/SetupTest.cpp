@@ -3,30 +3,20 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "common/settings/ProfileFile.h"
 #include "setup/Check.h"
 #include "setup/SetupProgram.h"
+#include "tests/common/Files.h"
 
 namespace qv::setup {
 namespace {
 
+using qv::testing::ReadFile;
+using qv::testing::WriteFile;
+
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 void MakePrograms(const fs::path& folder, std::initializer_list<const char*> names) {
     for (const char* name : names) {

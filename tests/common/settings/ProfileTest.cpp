@@ -7,28 +7,19 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/settings/ProfileFile.h"
+#include "tests/common/Files.h"
 
 extern char** environ;
 
 namespace qv::settings {
 namespace {
 
+using qv::testing::ReadFile;
+using qv::testing::WriteFile;
+
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 class ProfileFileTest : public ::testing::Test {
   protected:

@@ -5,28 +5,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "common/settings/ProfileFile.h"
 #include "common/settings/SuiteFolders.h"
+#include "tests/common/Files.h"
 
 namespace qv::settings {
 namespace {
 
+using qv::testing::ReadFile;
+using qv::testing::WriteFile;
+
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 void MakeProgram(const fs::path& file, bool runnable = true) {
     WriteFile(file, "#!/bin/sh\n");
