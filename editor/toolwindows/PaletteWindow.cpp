@@ -56,7 +56,7 @@ class ColourBox : public QWidget {
     QColor colour_ = Qt::black;
 };
 
-PaletteWindow::PaletteWindow(QMdiArea* area) : ToolWindowView(area, "DVpalette") {
+PaletteWindow::PaletteWindow(QMdiArea* area) : ToolWindowOf(area, "DVpalette") {
     setWindowTitle("Palette");
     auto* contents = new QWidget;
     contents->setFixedSize(Px(kPaletteWidth), Px(kPaletteHeight));

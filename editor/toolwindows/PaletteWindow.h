@@ -9,15 +9,11 @@ class ColourBox;
 
 // DVpalette: the 48 swatches and the foreground and background colour boxes. Clicks go to the
 // core; the boxes show the colours the core holds.
-class PaletteWindow : public ToolWindowView, public PaletteWindowPort {
+class PaletteWindow : public ToolWindowOf<PaletteWindowPort> {
   public:
     explicit PaletteWindow(QMdiArea* area);
     void Attach(Editor* editor);
 
-    void Open() override { OpenWindow(); }
-    void Close() override { CloseWindow(); }
-    void Place(const ToolWindowPlace& place) override { PlaceAt(place); }
-    ToolWindowPlace Place() const override { return PlaceNow(); }
     void ShowColours(ColourNumber foreground, ColourNumber background) override;
 
   private:

@@ -74,7 +74,7 @@ class PreviewPicture : public QWidget {
 };
 
 PreviewWindow::PreviewWindow(QMdiArea* area)
-    : ToolWindowView(area, "DVpreview"), contents_(new QWidget) {
+    : ToolWindowOf(area, "DVpreview"), contents_(new QWidget) {
     setWindowTitle("");
     contents_->setAutoFillBackground(true);
     QPalette grey = contents_->palette();

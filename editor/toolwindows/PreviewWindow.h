@@ -15,15 +15,11 @@ class PreviewPicture;
 
 // DVpreview: the icon preview, the undo preview and the zoom control, each on a panel of its
 // own, stacked as the core says. The zoom scroll bar's moves go to the core.
-class PreviewWindow : public ToolWindowView, public PreviewWindowPort {
+class PreviewWindow : public ToolWindowOf<PreviewWindowPort> {
   public:
     explicit PreviewWindow(QMdiArea* area);
     void Attach(Editor* editor);
 
-    void Open() override { OpenWindow(); }
-    void Close() override { CloseWindow(); }
-    void Place(const ToolWindowPlace& place) override { PlaceAt(place); }
-    ToolWindowPlace Place() const override { return PlaceNow(); }
     void SetWidth(int twips) override;
     void SetHeight(int twips) override;
     void SetPanelShown(PreviewPanel panel, bool shown) override;

@@ -14,7 +14,7 @@ constexpr int kButtonWidth = 35, kButtonHeight = 34;
 }  // namespace
 
 ToolSelectionWindow::ToolSelectionWindow(QMdiArea* area)
-    : ToolWindowView(area, "DVtoolbar"), toolSelect_(new QWidget) {
+    : ToolWindowOf(area, "DVtoolbar"), toolSelect_(new QWidget) {
     setWindowTitle("");
     // ToolSelect: the buttons one under the other on light grey.
     toolSelect_->setObjectName("ToolSelect");

@@ -8,15 +8,11 @@ class QAction;
 namespace qv::editor {
 
 // DVtoolbar: one exclusive button per tool, one under the other, without a caption.
-class ToolSelectionWindow : public ToolWindowView, public ToolSelectionPort {
+class ToolSelectionWindow : public ToolWindowOf<ToolSelectionPort> {
   public:
     explicit ToolSelectionWindow(QMdiArea* area);
     void Attach(Editor* editor);
 
-    void Open() override { OpenWindow(); }
-    void Close() override { CloseWindow(); }
-    void Place(const ToolWindowPlace& place) override { PlaceAt(place); }
-    ToolWindowPlace Place() const override { return PlaceNow(); }
     void SetWidth(int twips) override;
     void PressButton(int button) override;
 

@@ -37,4 +37,16 @@ class ToolWindowView : public QMdiSubWindow {
     std::function<void()> unload_;
 };
 
+// A tool window as its port: opening, closing and places go to the view above.
+template <class Port>
+class ToolWindowOf : public ToolWindowView, public Port {
+  public:
+    ToolWindowOf(QMdiArea* area, const QString& name) : ToolWindowView(area, name) {}
+
+    void Open() override { OpenWindow(); }
+    void Close() override { CloseWindow(); }
+    void Place(const ToolWindowPlace& place) override { PlaceAt(place); }
+    ToolWindowPlace Place() const override { return PlaceNow(); }
+};
+
 }  // namespace qv::editor
