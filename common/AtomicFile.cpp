@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 namespace qv {
 
@@ -29,17 +30,38 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// The file a chain of symbolic links ends at (the name itself when it is no link), so that the
+// rename replaces the linked file and the links stay links. A dangling link names the file to
+// create. Gives an empty path for a loop, as the system refuses to open one.
+std::filesystem::path FollowLinks(std::filesystem::path file) {
+    constexpr int kMaxLinks = 40;  // the kernel's own limit on one path
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) return file;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error) return {};
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data) {
-    std::string temp = file.string() + ".XXXXXX";
+    const std::filesystem::path target = FollowLinks(file);
+    if (target.empty()) return false;
+    // A short name of its own: the target's name plus a suffix could pass the system's limit
+    // on one name.
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string temp = (folder / ".qv-save.XXXXXX").string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     struct stat old {};
-    const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }

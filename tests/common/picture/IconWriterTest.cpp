@@ -131,5 +131,56 @@ TEST_F(WriteFileTest, AFailedWriteReportsItAndKeepsTheOldFile) {
     EXPECT_EQ(entries, 1);  // no temporary file left behind
 }
 
+TEST_F(WriteFileTest, SavingThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
+    IconSaving saving;
+    saving.Add(ImageWithColours(3));
+    const Icon icon = *saving.MakeIcon(0);
+    fs::create_directories(folder_ / "real");
+    const fs::path real = folder_ / "real" / "real.ico";
+    std::ofstream(real) << "old";
+    // A relative link to a relative link, and an absolute one.
+    fs::create_symlink("real/real.ico", folder_ / "near.ico");
+    fs::create_symlink("near.ico", folder_ / "alias.ico");
+    fs::create_symlink(real, folder_ / "absolute.ico");
+    for (const char* name : {"alias.ico", "absolute.ico"}) {
+        std::ofstream(real) << "old";
+        ASSERT_TRUE(WriteIconFile(folder_ / name, icon)) << name;
+        EXPECT_TRUE(fs::is_symlink(folder_ / name)) << name;
+        EXPECT_EQ(LoadPicture(real, EntryRule::Editor).kind, PictureKind::Icon) << name;
+    }
+    // A link to a file not there yet creates it.
+    fs::create_symlink("real/new.bmp", folder_ / "new.bmp");
+    ASSERT_TRUE(WriteBitmapFile(folder_ / "new.bmp", icon.colour));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "new.bmp"));
+    EXPECT_EQ(LoadPicture(folder_ / "real" / "new.bmp", EntryRule::Editor).kind,
+              PictureKind::Bitmap);
+}
+
+TEST_F(WriteFileTest, ALinkThatCannotBeWrittenThroughFailsAndKeepsBothFiles) {
+    IconSaving saving;
+    saving.Add(ImageWithColours(3));
+    const Icon icon = *saving.MakeIcon(0);
+    fs::create_symlink("missing folder/a.ico", folder_ / "dangling.ico");
+    fs::create_symlink("loop.ico", folder_ / "loop.ico");
+    for (const char* name : {"dangling.ico", "loop.ico"}) {
+        EXPECT_FALSE(WriteIconFile(folder_ / name, icon)) << name;
+        EXPECT_TRUE(fs::is_symlink(folder_ / name)) << name;
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_))
+        ++entries;
+    EXPECT_EQ(entries, 2);  // no temporary file left behind
+}
+
+TEST_F(WriteFileTest, TheLongestLegalNameSaves) {
+    IconSaving saving;
+    saving.Add(ImageWithColours(3));
+    for (const std::size_t length : {249u, 254u, 255u}) {
+        const fs::path file = folder_ / (std::string(length - 4, 'n') + ".ico");
+        ASSERT_TRUE(WriteIconFile(file, *saving.MakeIcon(0))) << length;
+        EXPECT_EQ(LoadPicture(file, EntryRule::Editor).kind, PictureKind::Icon) << length;
+    }
+}
+
 }  // namespace
 }  // namespace qv::picture
