@@ -10,6 +10,8 @@
 namespace qv::picture {
 
 std::vector<std::uint8_t> ByteSource::ReadVector(std::uint64_t offset, std::size_t n) const {
+    // Never allocate for a length the file claims beyond the bytes it holds.
+    if (offset > Size() || n > Size() - offset) return {};
     std::vector<std::uint8_t> bytes(n);
     if (!Read(offset, bytes)) return {};
     return bytes;

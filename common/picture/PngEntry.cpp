@@ -56,9 +56,23 @@ std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes) {
     return PngInfo{static_cast<int>(width), static_cast<int>(height), channels * depth};
 }
 
+bool PngChunksFit(std::span<const std::uint8_t> bytes) {
+    if (!IsPng(bytes)) return false;
+    std::size_t at = 8;
+    while (bytes.size() - at >= 12) {  // length, type, then the CRC after the data
+        const std::uint32_t length = BigEndian32(bytes.data() + at);
+        if (length > bytes.size() - at - 12) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    // No IEND: a truncated file, which libpng refuses without a large allocation as long as
+    // no chunk claims more than is there.
+    return true;
+}
+
 std::optional<raster::Bitmap> DecodePngOverWhite(std::span<const std::uint8_t> bytes) {
     const auto info = ReadPngInfo(bytes);
-    if (!info) return std::nullopt;
+    if (!info || !PngChunksFit(bytes)) return std::nullopt;
     // Deflate expands at most about 1032 times: data too short for the size it claims is
     // refused before the picture is allocated.
     const std::uint64_t raw =

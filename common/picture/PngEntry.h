@@ -20,6 +20,10 @@ struct PngInfo {
 // The size and depth from the PNG header, without decoding.
 std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes);
 
+// True when every chunk up to IEND fits in the bytes that follow its header. libpng allocates a
+// chunk's claimed length before reading it, so a lying length must be caught first.
+bool PngChunksFit(std::span<const std::uint8_t> bytes);
+
 // Decodes a PNG-compressed icon entry, blended over white. Nothing for damaged data or a size
 // beyond the limits (checked before anything is allocated).
 std::optional<raster::Bitmap> DecodePngOverWhite(std::span<const std::uint8_t> bytes);
