@@ -49,7 +49,9 @@ void SizeCanvas(Editor& editor, int slotNumber) {
     window.CellSize = std::max(1, static_cast<int>(slot.ZoomFactor * window.DeviceScale + 1e-6));
     const int side = kIconSize * window.CellSize;
     window.EditIcon = raster::Bitmap(side, side, raster::kWhite);
-    if (IsSet(editor.state.GridOn)) BuildGrid(editor, slotNumber);
+    // Built while the grid is off too: switching it on in any document finds it the canvas's
+    // size.
+    BuildGrid(editor, slotNumber);
 }
 
 void SetCanvasScale(Editor& editor, int slotNumber, double scale) {

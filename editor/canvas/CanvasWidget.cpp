@@ -67,6 +67,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(origin_, image);
 }
 
+bool CanvasWidget::event(QEvent* event) {
+    // A modal dialog, or another window taking the focus, takes the mouse from a drag: its
+    // release never comes here.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate)
+        CanvasMouseLost(editor_, slot_);
+    return QWidget::event(event);
+}
+
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
     CanvasMouseDown(editor_, slot_, Translate(event, event->button()));
 }

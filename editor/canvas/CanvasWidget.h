@@ -23,6 +23,7 @@ class CanvasWidget : public QWidget {
     void ShowArea(const raster::Rect& area);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -199,4 +199,21 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
     state.DragButton = 0;
 }
 
+void CanvasMouseLost(Editor& editor, int slotNumber) {
+    if (!Accepts(editor, slotNumber)) return;
+    EditorState& state = editor.state;
+    if (state.DragButton == 0) return;
+    DocumentSlot& slot = state.Active();
+    if (state.CurrentTool == kPencil || SelectionStateOf(state, slot) == SelectionState::Moving) {
+        // Neither uses the release's position.
+        CanvasMouseUp(editor, slotNumber, {state.DragButton, 0, 0, 0});
+        return;
+    }
+    slot.Window->CanvasPen.mode = raster::PenMode::Copy;
+    slot.Window->CircleShown = kFalse;
+    state.CircleRadius = 0;
+    state.DragButton = 0;
+    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+}
+
 }  // namespace qv::editor

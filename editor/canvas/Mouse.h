@@ -28,6 +28,11 @@ struct IconCorners {
 void CanvasMouseDown(Editor& editor, int slot, const CanvasMouse& mouse);
 void CanvasMouseMove(Editor& editor, int slot, const CanvasMouse& mouse);
 void CanvasMouseUp(Editor& editor, int slot, const CanvasMouse& mouse);
+// The canvas lost the mouse while a button was held (a dialog, a command, a lost grab): the drag
+// ends there. A pencil stroke keeps what it drew and a moved selection stays where it is; a
+// rubber band or a frame being drawn goes and nothing is drawn for it. The release that
+// follows, and every move until the next press, are ignored.
+void CanvasMouseLost(Editor& editor, int slot);
 
 // The icon pixel column (or row) under a canvas position at zoom z: nearest(v) \ z.
 int IconPixelAt(float v, int z);

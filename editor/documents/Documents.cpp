@@ -8,6 +8,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/edit/Enabling.h"
 #include "editor/edit/Undo.h"
+#include "editor/tools/Selector.h"
 #include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
 
@@ -223,6 +224,11 @@ void SaveDocument(Editor& editor, SaveMode mode) {
         window.ImageTag = target;
     }
     UpdateRecentFiles(editor, RecentMode::Add, target);
+    // What floats is part of the drawing: it lands before the write, as no undo step.
+    if (IsSet(state.Active().SelectionFloating)) {
+        PutDownSelection(editor, true);
+        RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    }
     WriteIconFile(editor, target);
 }
 

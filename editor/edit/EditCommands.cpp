@@ -135,6 +135,7 @@ void PasteClipboard(Editor& editor, int index) {
         slot.SelectionRect = {0, 0, Int16(w * slot.ZoomFactor), Int16(h * slot.ZoomFactor)};
         slot.FloatSource = {0, 0, Int16(w), Int16(h)};
         slot.SelectionPixels = slot.FloatSource;
+        slot.DocumentModified = kTrue;
         RenderPixelRect(editor, 0, 0, 0, 0);
     } else {
         SelectWholeIcon(slot);

@@ -1,10 +1,47 @@
 #include "editor/shell/Commands.h"
 
 #include "editor/canvas/Canvas.h"
+#include "editor/canvas/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
+#include "editor/edit/Transforms.h"
+#include "editor/toolwindows/ViewMenu.h"
 
 namespace qv::editor {
+
+void MenuCommand(Editor& editor, MenuItem item) {
+    CanvasMouseLost(editor, editor.state.ActiveDocument);
+    const int index = item.index;
+    switch (item.menu) {
+        case Menu::File:
+            FileCommand(editor, index);
+            break;
+        case Menu::View:
+            ViewCommand(editor, index);
+            break;
+        case Menu::Options:
+            OptionsCommand(editor, index);
+            break;
+        case Menu::GridType:
+            GridTypeCommand(editor, index);
+            break;
+        case Menu::Brush:
+            BrushCommand(editor, index);
+            break;
+        case Menu::Help:
+            HelpCommand(editor, index);
+            break;
+        case Menu::Edit:
+            EditCommand(editor, index);
+            break;
+        case Menu::EditFlip:
+            FlipSelection(editor, index);
+            break;
+        case Menu::EditRotate:
+            RotateSelection(editor, index);
+            break;
+    }
+}
 
 void FileCommand(Editor& editor, int index) {
     if (index == item::FileNew.index) {
@@ -68,15 +105,15 @@ void HelpCommand(Editor& editor, int index) {
 }
 
 void ToolBarCommand(Editor& editor, const std::string& key) {
-    if (key == "New") FileCommand(editor, item::FileNew.index);
-    if (key == "Open") FileCommand(editor, item::FileOpen.index);
-    if (key == "Save") FileCommand(editor, item::FileSave.index);
-    if (key == "Cut") EditCommand(editor, item::EditCut.index);
-    if (key == "Copy") EditCommand(editor, item::EditCopy.index);
-    if (key == "Paste") EditCommand(editor, item::EditPaste.index);
-    if (key == "Undo1") EditCommand(editor, item::EditUndo.index);
-    if (key == "Undo2") EditCommand(editor, item::EditRedo.index);
-    if (key == "Help") HelpCommand(editor, item::HelpQuickHelp.index);
+    if (key == "New") MenuCommand(editor, item::FileNew);
+    if (key == "Open") MenuCommand(editor, item::FileOpen);
+    if (key == "Save") MenuCommand(editor, item::FileSave);
+    if (key == "Cut") MenuCommand(editor, item::EditCut);
+    if (key == "Copy") MenuCommand(editor, item::EditCopy);
+    if (key == "Paste") MenuCommand(editor, item::EditPaste);
+    if (key == "Undo1") MenuCommand(editor, item::EditUndo);
+    if (key == "Undo2") MenuCommand(editor, item::EditRedo);
+    if (key == "Help") MenuCommand(editor, item::HelpQuickHelp);
 }
 
 namespace {

@@ -6,6 +6,10 @@
 
 namespace qv::editor {
 
+// A menu item chosen by a click or its shortcut: ends a drag on the canvas first (a shortcut
+// can come while a mouse button is held), then runs the item's menu handler.
+void MenuCommand(Editor& editor, MenuItem item);
+
 // Menu handlers, each given the clicked item's index.
 void FileCommand(Editor& editor, int index);
 void OptionsCommand(Editor& editor, int index);

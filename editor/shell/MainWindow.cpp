@@ -18,12 +18,9 @@
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
 #include "common/ui/QtPlatform.h"
-#include "editor/edit/EditCommands.h"
 #include "editor/edit/Enabling.h"
-#include "editor/edit/Transforms.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
-#include "editor/toolwindows/ViewMenu.h"
 
 namespace qv::editor {
 
@@ -232,37 +229,7 @@ void MainWindow::BuildStatusBar() {
 }
 
 void MainWindow::Dispatch(MenuItem item) {
-    if (editor_ == nullptr) return;
-    const int index = item.index;
-    switch (item.menu) {
-        case Menu::File:
-            FileCommand(*editor_, index);
-            break;
-        case Menu::View:
-            ViewCommand(*editor_, index);
-            break;
-        case Menu::Options:
-            OptionsCommand(*editor_, index);
-            break;
-        case Menu::GridType:
-            GridTypeCommand(*editor_, index);
-            break;
-        case Menu::Brush:
-            BrushCommand(*editor_, index);
-            break;
-        case Menu::Help:
-            HelpCommand(*editor_, index);
-            break;
-        case Menu::Edit:
-            EditCommand(*editor_, index);
-            break;
-        case Menu::EditFlip:
-            FlipSelection(*editor_, index);
-            break;
-        case Menu::EditRotate:
-            RotateSelection(*editor_, index);
-            break;
-    }
+    if (editor_ != nullptr) MenuCommand(*editor_, item);
 }
 
 QAction* MainWindow::Item(MenuItem item) const {

@@ -151,6 +151,9 @@ void PutDownSelection(Editor& editor, bool end) {
         if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);
         slot.SelectionActive = kFalse;
         slot.SelectionFloating = kFalse;
+        // A standing selection's copy may differ from the image by now (an Undo meanwhile):
+        // the canvas shows what landed.
+        RenderPixelRect(editor, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
     }
     slot.DocumentModified = kTrue;
     RefreshIconPreview(editor);

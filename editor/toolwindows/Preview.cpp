@@ -162,9 +162,17 @@ void SetZoomWindowSize(Editor& editor, int slot, int value) {
 void ApplyZoom(Editor& editor) {
     EditorState& state = editor.state;
     const int s = state.ActiveDocument;
-    if (!state.ActiveOpen() || editor.ports.documents.Minimised(s)) return;
-    if (!IsSet(CheckAnyDocumentOpen(state))) return;
+    if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;
     DocumentSlot& slot = state.Active();
+    if (editor.ports.documents.Minimised(s)) {
+        // A minimised document keeps its zoom: the bar and the label go back to it.
+        state.ZoomScroll = slot.ZoomScrollValue;
+        if (IsSet(state.ZoomControlShown)) {
+            editor.ports.preview.SetZoomValue(slot.ZoomScrollValue);
+            editor.ports.preview.SetZoomLabel(ZoomLabel(slot.ZoomScrollValue));
+        }
+        return;
+    }
     const int value = state.ZoomScroll;
     slot.ZoomScrollValue = Int16(value);
     const int oldZoom = slot.ZoomFactor, newZoom = ((292 - value) - 2) / kIconSize;

@@ -8,6 +8,7 @@
 #include "editor/documents/Documents.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
+#include "editor/tools/Selector.h"
 #include "editor/tools/Shapes.h"
 #include "editor/toolwindows/Palette.h"
 #include "tests/common/raster/AsciiBitmap.h"
@@ -280,6 +281,45 @@ TEST_F(DrawingTest, ASecondButtonIsIgnoredAndTheMiddleOneNeverDrags) {
     Drag(9, 9, 9, 9, kRightButton);  // a later press works, with the background colour
     EXPECT_EQ(window().Pic_Image.At(9, 9),
               ResolveColour(BackgroundColour(t.editor), t.systemColours));
+}
+
+TEST_F(DrawingTest, ALostMouseErasesTheBandDrawsNothingAndTheNextClickIsOrdinary) {
+    for (std::int16_t tool : {kSelector, kLine, kBox, kBoxF, kCircle, kCircleF, kFill}) {
+        SCOPED_TRACE(tool);
+        Tool(tool);
+        window().Pic_Image = raster::Bitmap(32, 32);
+        RenderPixelRect(t.editor, 0, 0, 31, 31);
+        const raster::Bitmap canvas = window().EditIcon;
+        Down(Centre(3), Centre(3));
+        Move(Centre(9), Centre(12));
+        CanvasMouseLost(t.editor, 1);
+        EXPECT_EQ(state().DragButton, 0);
+        EXPECT_TRUE(window().EditIcon == canvas);
+        // The release that follows the dialog, and moves with the button still held.
+        Move(Centre(10), Centre(14));
+        Up(Centre(10), Centre(14));
+        EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32));
+        EXPECT_TRUE(window().EditIcon == canvas);
+        EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
+    }
+    // The next click draws what a click draws.
+    Tool(kLine);
+    Drag(20, 20, 20, 20);
+    EXPECT_EQ(window().Pic_Image.At(20, 20), raster::kBlack);
+    EXPECT_TRUE(window().EditIcon == Rendered());
+}
+
+TEST_F(DrawingTest, ALostMouseKeepsThePencilStrokeAndTheNextPressDraws) {
+    Tool(kPencil);
+    Down(Centre(1), Centre(1));
+    Move(Centre(2), Centre(1));
+    CanvasMouseLost(t.editor, 1);
+    EXPECT_EQ(ToAscii(window().Pic_Image)[1].substr(0, 4), ".##.");
+    EXPECT_EQ(slot().DocumentModified, kTrue);
+    EXPECT_TRUE(window().EditIcon == Rendered());
+    Up(Centre(2), Centre(1));
+    Drag(5, 5, 5, 5);  // no longer taken for a second button
+    EXPECT_EQ(window().Pic_Image.At(5, 5), raster::kBlack);
 }
 
 TEST_F(DrawingTest, ADragReleasedFarAwayIsClippedToTheImage) {

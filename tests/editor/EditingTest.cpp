@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/picture/Picture.h"
 #include "common/raster/Blit.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Transforms.h"
 #include "editor/edit/Undo.h"
+#include "editor/shell/Commands.h"
 #include "editor/tools/Selector.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/ToolSelection.h"
@@ -386,6 +388,75 @@ TEST_F(EditingTest, UndoRestoresAStandingSelectionsOldCopyWhenPutDown) {
     EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::Standing);
     ToolButtonClick(t.editor, "Pencil");
     EXPECT_EQ(Image(0, 0, 1, 1), Picture{"r"});
+}
+
+TEST_F(EditingTest, UndoUnderAStandingSelectionKeepsTheCanvasEqualToTheImage) {
+    Tool(kPencil);
+    Drag(3, 3, 3, 3);
+    Tool(kSelector);
+    SelectPixels(2, 2, 5, 5);
+    EditCommand(t.editor, 0);
+    EXPECT_EQ(window().Pic_Image.At(3, 3), raster::kWhite);
+    ExpectCanvasCurrent();
+    Select(Centre(20), Centre(20), Centre(20), Centre(20));  // a click outside puts it down
+    EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
+    ExpectCanvasCurrent();
+}
+
+TEST_F(EditingTest, ACommandWhileASelectionIsDraggedEndsTheDragFirst) {
+    Paint({"rg", "bc"}, 4, 4);
+    SelectPixels(4, 4, 6, 6);
+    Down(Centre(4), Centre(4));
+    Move(Centre(7), Centre(6));
+    ASSERT_EQ(SelectionStateOf(state(), slot()), SelectionState::Moving);
+    MenuCommand(t.editor, item::EditUndo);  // Ctrl+Z with the button held
+    EXPECT_EQ(state().DragButton, 0);
+    EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
+    EXPECT_TRUE(FramePixels().empty());
+    EXPECT_EQ(Image(4, 4, 2, 2), (Picture{"rg", "bc"}));
+    ExpectCanvasCurrent();
+    Move(Centre(9), Centre(9));
+    Up(Centre(9), Centre(9));
+    EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
+    ExpectCanvasCurrent();
+}
+
+TEST_F(EditingTest, SavingPutsAFloatingPasteDownWithoutAnUndoStep) {
+    t.clipboard.picture = FromAscii({"rg", "bc"});
+    EditCommand(t.editor, kPaste);
+    EXPECT_EQ(slot().DocumentModified, kTrue);           // so closing asks
+    Select(Centre(0), Centre(0), Centre(2), Centre(3));  // moved by (2, 3)
+    const int undoIndex = window().Undo.UndoIndex();
+    const bool canRedo = window().Undo.CanRedo();
+
+    const std::string path = t.folder + "/pasted.ico";
+    t.dialogs.files.push_back(FileChoice{path, "pasted.ico"});
+    SaveDocument(t.editor, SaveMode::Save);
+    EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
+    EXPECT_EQ(window().Undo.UndoIndex(), undoIndex);
+    EXPECT_EQ(window().Undo.CanRedo(), canRedo);
+    EXPECT_EQ(slot().DocumentModified, kFalse);
+    ExpectCanvasCurrent();
+    const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
+    ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
+    EXPECT_TRUE(saved.image == window().Pic_Image);
+    EXPECT_EQ(Image(2, 3, 2, 2), (Picture{"rg", "bc"}));
+}
+
+TEST_F(EditingTest, TheCloseQuestionsSaveIncludesAFloatingPaste) {
+    t.clipboard.picture = FromAscii({"rg"});
+    EditCommand(t.editor, kPaste);
+    const std::string path = t.folder + "/closed.ico";
+    t.dialogs.answers.push_back(Answer::Yes);
+    t.dialogs.files.push_back(FileChoice{path, "closed.ico"});
+    t.documents.Close(1);
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].text, "Save changes to:\r[untitled 1]\r");
+    EXPECT_EQ(state().Documents[1].DocumentOpen, kFalse);
+    const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
+    ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
+    EXPECT_EQ(saved.image.At(0, 0), MakePixel(255, 0, 0));
+    EXPECT_EQ(saved.image.At(1, 0), MakePixel(0, 255, 0));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "common/settings/ProfileFile.h"
 #include "editor/edit/Undo.h"
+#include "editor/shell/Commands.h"
 #include "editor/tools/Selector.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/Preview.h"
@@ -72,12 +73,30 @@ TEST_F(PreviewTest, AMinimisedDocumentOrNoDocumentKeepsItsZoom) {
     Zoom(130);
     EXPECT_EQ(slot().ZoomFactor, 8);
     EXPECT_EQ(t.preview.zoomLabel, "8:1");
+    // The bar goes back to the document's zoom, so the next click steps from there.
+    EXPECT_EQ(t.preview.zoomValue, 34);
+    EXPECT_EQ(state().ZoomScroll, 34);
     t.documents.minimised.clear();
+    Zoom(66);
+    EXPECT_EQ(slot().ZoomFactor, 7);
+    EXPECT_EQ(t.preview.zoomLabel, "7:1");
     t.documents.Close(1);
     EXPECT_EQ(t.preview.zoomLabel, "");
     Zoom(66);  // the bar moves, nothing else happens
     EXPECT_EQ(state().ZoomScroll, 66);
     EXPECT_EQ(t.preview.zoomLabel, "");
+}
+
+TEST_F(PreviewTest, TheGridFollowsAZoomChangedWhileItWasOff) {
+    OptionsCommand(t.editor, item::OptionsGrid.index);  // off
+    Zoom(162);                                          // 4:1
+    NewDocument(t.editor);
+    OptionsCommand(t.editor, item::OptionsGrid.index);  // on, in the other document
+    DocumentActivate(t.editor, 1);
+    const raster::Bitmap grid = window().Grid;
+    BuildGrid(t.editor, 1);
+    EXPECT_TRUE(grid == window().Grid);
+    EXPECT_TRUE(window().EditIcon == Rendered());
 }
 
 TEST_F(PreviewTest, EachDocumentKeepsItsOwnZoomAndTheControlFollowsTheActiveOne) {
