@@ -95,6 +95,8 @@ void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool 
     UpdateRecentFiles(editor, RecentMode::Add, request->path);
     SetCaption(editor, slot, request->caption);
     RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    // The window's activation showed the blank image that came before the file's.
+    RefreshIconPreview(editor);
     editor.ports.mainWindow.SetBusy(false);
 }
 
@@ -193,6 +195,8 @@ void NewDocument(Editor& editor) {
     slot.SelectionRect = {0, 0, edge, edge};
     if (IsSet(editor.state.GridOn)) BuildGrid(editor, slotNumber);
     RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    // Whether or not the view's activation has reached the core yet.
+    RefreshIconPreview(editor);
 }
 
 void OpenWithDialog(Editor& editor) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 #include "editor/shell/Startup.h"
 #include "tests/editor/FakePorts.h"
@@ -146,6 +147,26 @@ TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpening) {
     EXPECT_EQ(CheckAnyDocumentOpen(state()), kFalse);
     EXPECT_EQ(state().RecentFiles[1], "/gone.ico");  // a missing recent file stays listed
     EXPECT_EQ(t.mainWindow.busyDepth, 0);
+}
+
+TEST_F(DocumentsTest, ThePreviewShowsTheActiveIconAfterEveryOpenNewAndActivation) {
+    raster::Bitmap drawn(32, 32, raster::kWhite);
+    drawn.At(5, 6) = raster::MakePixel(10, 20, 200);
+    picture::IconSaving saving;
+    saving.Add(drawn);
+    const std::string path = t.folder + "/drawn.ico";
+    ASSERT_TRUE(picture::WriteIconFile(path, *saving.MakeIcon(0)));
+
+    OpenIconPath(t.editor, path);
+    ASSERT_TRUE(t.preview.icon.has_value());
+    EXPECT_TRUE(*t.preview.icon == drawn);
+    NewDocument(t.editor);
+    EXPECT_TRUE(*t.preview.icon == raster::Bitmap(32, 32, raster::kWhite));
+    DocumentActivate(t.editor, 1);
+    EXPECT_TRUE(*t.preview.icon == drawn);
+    t.documents.Close(1);
+    OpenRecentFile(t.editor, 1);
+    EXPECT_TRUE(*t.preview.icon == drawn);
 }
 
 TEST_F(DocumentsTest, TheSamePathCannotBeOpenedTwice) {
