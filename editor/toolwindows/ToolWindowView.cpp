@@ -42,16 +42,20 @@ void ToolWindowView::PlaceAt(const ToolWindowPlace& place) {
 }
 
 void ToolWindowView::ApplyPlace() {
-    if (!requested_) return;
-    // Qt's frames are larger than the ones the places were designed for: a window that would
-    // stand partly outside the document area is kept inside it, where the user can reach it.
+    const bool shown = area_->viewport()->isVisible() && !area_->window()->isMinimized();
+    if (!requested_ && !shown) return;
+    // Qt's frames are larger than the ones the places were designed for, and the area shrinks
+    // when the toolbar shows: a window that would stand partly outside the document area is
+    // kept inside it, where the user can reach it and no scroll bar appears for it.
+    const QPoint wanted =
+        requested_ ? QPoint(TwipsToPixels(requested_->left), TwipsToPixels(requested_->top))
+                   : pos();
     const QSize room = area_->viewport()->size() - size();
-    const int left = std::clamp(TwipsToPixels(requested_->left), 0, std::max(room.width(), 0));
-    const int top = std::clamp(TwipsToPixels(requested_->top), 0, std::max(room.height(), 0));
-    move(left, top);
+    move(std::clamp(wanted.x(), 0, std::max(room.width(), 0)),
+         std::clamp(wanted.y(), 0, std::max(room.height(), 0)));
     // Before the main window shows, the area has no size yet: the place is applied again once
     // it has one.
-    if (area_->viewport()->isVisible()) requested_.reset();
+    if (shown) requested_.reset();
 }
 
 bool ToolWindowView::eventFilter(QObject* watched, QEvent* event) {

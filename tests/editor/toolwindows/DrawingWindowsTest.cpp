@@ -1,7 +1,11 @@
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "editor/canvas/CanvasWidget.h"
@@ -82,6 +86,60 @@ class DrawingWindowsTest : public QObject {
         QCOMPARE(image.At(7, 7), qv::raster::MakePixel(0, 255, 0));
         QCOMPARE(image.At(11, 11), qv::raster::MakePixel(0, 255, 0));
         QCOMPARE(image.At(12, 11), qv::raster::kWhite);
+    }
+
+    void aDialogOpenedDuringADragEndsItWithoutAGhost() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        NewDocument(p.editor);
+        p.windows.toolSelection.Button(kLine + 1)->trigger();
+        CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
+        const auto& window = *p.editor.state.Documents[1].Window;
+        const qv::raster::Bitmap before = window.EditIcon;
+        Send(canvas, QEvent::MouseButtonPress, {1 + 20, 1 + 20}, Qt::LeftButton, Qt::LeftButton);
+        Send(canvas, QEvent::MouseMove, {1 + 90, 1 + 60}, Qt::NoButton, Qt::LeftButton);
+        QVERIFY(!(window.EditIcon == before));  // the rubber band
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+        });
+        QMessageBox message(&p.windows.window);
+        message.exec();
+        Send(canvas, QEvent::MouseButtonRelease, {1 + 90, 1 + 60}, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(p.editor.state.DragButton, std::int16_t{0});
+        QVERIFY(window.EditIcon == before);
+        QVERIFY(window.Pic_Image == qv::raster::Bitmap(32, 32, qv::raster::kWhite));
+    }
+
+    void toolWindowsStayInsideTheAreaWhenTheToolbarShowsOrHides() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        auto* area = p.windows.window.findChild<QMdiArea*>();
+        QVERIFY(area != nullptr);
+        auto inside = [&] {
+            QApplication::processEvents();
+            const QRect room = area->viewport()->rect();
+            for (QMdiSubWindow* tool : {static_cast<QMdiSubWindow*>(&p.windows.palette),
+                                        static_cast<QMdiSubWindow*>(&p.windows.toolSelection),
+                                        static_cast<QMdiSubWindow*>(&p.windows.preview)}) {
+                if (!room.contains(tool->geometry())) {
+                    qWarning() << tool->objectName() << tool->geometry() << "outside" << room;
+                    return false;
+                }
+            }
+            return !area->verticalScrollBar()->isVisible() &&
+                   !area->horizontalScrollBar()->isVisible();
+        };
+        QVERIFY(inside());
+        p.windows.window.Item(item::ViewToolbar)->trigger();  // hidden
+        p.windows.window.Item(item::ViewArrange)->trigger();
+        QVERIFY(inside());
+        // Dragged by the user into the bottom corner, which the bar then takes.
+        const QSize room = area->viewport()->size() - p.windows.palette.size();
+        p.windows.palette.move(room.width(), room.height());
+        p.windows.window.Item(item::ViewToolbar)->trigger();  // shown again
+        QVERIFY(inside());
+        p.windows.window.Item(item::ViewArrange)->trigger();
+        QVERIFY(inside());
     }
 
     void toolWindowsCloseThroughTheirCloseBoxesAndTheViewMenu() {
