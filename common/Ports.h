@@ -8,7 +8,7 @@ namespace qv {
 // Port types both programs' cores use.
 
 enum class MessageIcon { Exclamation, Question, Stop };
-enum class MessageButtons { Ok, YesNoCancel };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 // What a file dialog returns unless the user cancelled: the full path and the file title.

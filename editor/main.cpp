@@ -22,7 +22,8 @@ int main(int argc, char* argv[]) {
     using namespace qv::editor;
     EditorWindows windows;
     MainWindow& window = windows.window;
-    Editor editor(windows.Ports(), qv::settings::SettingsFilePath(), commandLine);
+    Editor editor(windows.Ports(), qv::settings::SettingsFilePath(), commandLine,
+                  DefaultRecoveryFolder());
     windows.Attach(editor);
     QObject::connect(&window, &MainWindow::Closed, &app, &QApplication::quit);
 

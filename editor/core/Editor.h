@@ -6,22 +6,27 @@
 #include "common/picture/IconWriter.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/Ports.h"
+#include "editor/core/RecoveryStore.h"
 
 namespace qv::editor {
 
 // The editor's core: its state record, the ports it reaches the outside through, and what the
-// main window holds for the document routines (the image list that makes icons).
+// main window holds for the document routines (the image list that makes icons), and the
+// recovery copies of its unsaved documents (none without a recovery folder).
 struct Editor {
-    Editor(EditorPorts editorPorts, std::filesystem::path settings, std::string arguments)
+    Editor(EditorPorts editorPorts, std::filesystem::path settings, std::string arguments,
+           std::filesystem::path recoveryFolder = {})
         : ports(editorPorts),
           settingsFile(std::move(settings)),
-          commandLine(std::move(arguments)) {}
+          commandLine(std::move(arguments)),
+          recovery(std::move(recoveryFolder)) {}
 
     EditorState state;
     EditorPorts ports;
     std::filesystem::path settingsFile;
     std::string commandLine;  // the argument text, one icon path
     picture::IconSaving IconSaving;
+    RecoveryStore recovery;
 };
 
 // The message texts join their lines with a carriage return.

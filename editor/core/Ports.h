@@ -43,6 +43,7 @@ class MainWindowPort {
     virtual void SetStatusText(const std::string& text) = 0;  // panel 1, shown at once
     virtual void SetPlacement(const WindowPlacement& placement) = 0;
     virtual WindowPlacement Placement() const = 0;
+    virtual void Show() = 0;   // at once, as placed, before start-up goes on
     virtual void Close() = 0;  // as the window's close box
     virtual void SetBusy(bool busy) = 0;
 };

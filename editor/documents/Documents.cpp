@@ -39,10 +39,6 @@ int FirstFreeSlot(const EditorState& state) {
     return 0;
 }
 
-bool Untitled(const DocumentWindow& window) {
-    return window.Caption.rfind(kUntitled, 0) == 0;
-}
-
 void ShowWarning(Editor& editor, const std::string& title, const std::string& text) {
     editor.ports.dialogs.ShowMessage(title, MessageIcon::Exclamation, MessageButtons::Ok, text);
 }
@@ -199,6 +195,10 @@ void NewDocument(Editor& editor) {
     RefreshIconPreview(editor);
 }
 
+bool IsUntitled(const DocumentWindow& window) {
+    return window.Caption.rfind(kUntitled, 0) == 0;
+}
+
 void OpenWithDialog(Editor& editor) {
     OpenIconFile(editor, std::nullopt, true);
 }
@@ -219,9 +219,9 @@ void SaveDocument(Editor& editor, SaveMode mode) {
     const int slot = state.ActiveDocument;
     DocumentWindow& window = *state.Active().Window;
     std::string target = window.ImageTag;
-    if (mode == SaveMode::SaveAs || Untitled(window)) {
+    if (mode == SaveMode::SaveAs || IsUntitled(window)) {
         const auto choice = editor.ports.dialogs.SaveFile(
-            Untitled(window) ? "*.ico" : window.ImageTag, kIconFilter, kIconExtension);
+            IsUntitled(window) ? "*.ico" : window.ImageTag, kIconFilter, kIconExtension);
         if (!choice) return;
         target = choice->path;
         SetCaption(editor, slot, choice->title);

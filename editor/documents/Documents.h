@@ -14,6 +14,8 @@ bool DocumentUnload(Editor& editor, int slot);
 
 // Creating and opening.
 void NewDocument(Editor& editor);
+// A document never saved: its caption is the "[untitled N]" of its slot.
+bool IsUntitled(const DocumentWindow& window);
 void OpenWithDialog(Editor& editor);
 void OpenRecentFile(Editor& editor, int entry);
 void OpenIconPath(Editor& editor, const std::string& path);

@@ -18,6 +18,7 @@
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
 #include "common/ui/QtPlatform.h"
+#include "editor/documents/Recovery.h"
 #include "editor/edit/Enabling.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
@@ -54,6 +55,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), documentArea_(new
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         if (editor_ != nullptr) UpdatePasteEnabled(*editor_);
     });
+    // Recovery copies are written from here, between events, never inside a mouse event; the
+    // core writes a document at most once a second.
+    auto* recovery = new QTimer(this);
+    connect(recovery, &QTimer::timeout, this, [this] {
+        if (editor_ != nullptr) KeepRecoveryCopies(*editor_, RecoveryStore::Clock::now());
+    });
+    recovery->start(100);
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, MenuItem id, const QString& caption,
@@ -301,6 +309,10 @@ WindowPlacement MainWindow::Placement() const {
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     return {PixelsToTwips(frame.top()), PixelsToTwips(frame.left()), PixelsToTwips(frame.width()),
             PixelsToTwips(frame.height()), state};
+}
+
+void MainWindow::Show() {
+    ShowAsPlaced();
 }
 
 void MainWindow::Close() {

@@ -45,6 +45,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void SetStatusText(const std::string& text) override;
     void SetPlacement(const WindowPlacement& placement) override;
     WindowPlacement Placement() const override;
+    void Show() override;
     void Close() override;
     void SetBusy(bool busy) override;
 

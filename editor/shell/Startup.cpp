@@ -1,6 +1,7 @@
 #include "editor/shell/Startup.h"
 
 #include "editor/documents/Documents.h"
+#include "editor/documents/Recovery.h"
 #include "editor/edit/Enabling.h"
 #include "editor/shell/Settings.h"
 #include "editor/toolwindows/Palette.h"
@@ -48,6 +49,7 @@ void MainWindowLoad(Editor& editor) {
         StackPreviewPanels(editor);
     }
     window.SetStatusText("");
+    OfferRecovery(editor);
     if (!editor.commandLine.empty()) OpenIconPath(editor, editor.commandLine);
 }
 
@@ -81,6 +83,7 @@ bool MainWindowQueryUnload(Editor& editor) {
     editor.ports.toolSelection.Close();
     state.ClosingAll = kFalse;
     state.CloseCancelled = kFalse;
+    EndRecovery(editor);
     return true;
 }
 

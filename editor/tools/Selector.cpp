@@ -135,6 +135,16 @@ void ClearSelectionArea(Editor& editor) {
     RefreshIconPreview(editor);
 }
 
+void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::Bitmap& target) {
+    const int z = slot.ZoomFactor;
+    const CanvasRect& r = slot.SelectionRect;
+    const int x1 = std::min(r.X1, r.X2) / z, y1 = std::min(r.Y1, r.Y2) / z;
+    const int x2 = std::max(r.X1, r.X2) / z, y2 = std::max(r.Y1, r.Y2) / z;
+    raster::BitBlt(target, x1, y1, x2 - x1, y2 - y1, slot.Window->Pic_TempImage,
+                   slot.FloatSource.Left, slot.FloatSource.Top,
+                   IsSet(state.FloatCopyMode) ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+}
+
 void PutDownSelection(Editor& editor, bool end) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
@@ -144,9 +154,7 @@ void PutDownSelection(Editor& editor, bool end) {
     const IconCorners c = ConvertSelectionRect(editor, true);
     // The floating pixels were drawn over the canvas without the grid: it goes back over them.
     if (IsSet(state.GridOn)) ApplyGrid(editor, window.EditIcon, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
-    raster::BitBlt(window.Pic_Image, c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1, window.Pic_TempImage,
-                   slot.FloatSource.Left, slot.FloatSource.Top,
-                   IsSet(state.FloatCopyMode) ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+    LandSelection(state, slot, window.Pic_Image);
     if (end) {
         if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);
         slot.SelectionActive = kFalse;

@@ -33,5 +33,8 @@ void ClearSelectionArea(Editor& editor);
 // Writes the selection's pixels into the image at its place (copy or XOR); with end the
 // selection ends. The canvas already shows the result and is not repainted.
 void PutDownSelection(Editor& editor, bool end);
+// Lands a slot's selection pixels on target (its image or a copy of it) where the selection
+// stands, combined as the current float mode says.
+void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::Bitmap& target);
 
 }  // namespace qv::editor

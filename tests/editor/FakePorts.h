@@ -43,6 +43,7 @@ class FakeMainWindow : public MainWindowPort {
     }
     void SetPlacement(const WindowPlacement& p) override { placement = p; }
     WindowPlacement Placement() const override { return placement; }
+    void Show() override { ++showRequests; }
     void Close() override { ++closeRequests; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
@@ -60,6 +61,7 @@ class FakeMainWindow : public MainWindowPort {
     std::vector<std::string> statuses;
     WindowPlacement placement;
     int closeRequests = 0;
+    int showRequests = 0;
     int busyDepth = 0;
 
   private:
@@ -198,7 +200,7 @@ struct TestEditor {
         : folder(MakeFolder()),
           editor(EditorPorts{mainWindow, dialogs, documents, clipboard, processes, palette,
                              toolSelection, preview, systemColours},
-                 folder + "/QRVL.INI", commandLine) {
+                 folder + "/QRVL.INI", commandLine, folder + "/recovery") {
         documents.editor = &editor;
         palette.unload = [this] { PaletteUnload(editor); };
         toolSelection.unload = [this] { ToolSelectionUnload(editor); };

@@ -1,0 +1,119 @@
+#include "editor/documents/Recovery.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "editor/canvas/Canvas.h"
+#include "editor/documents/Documents.h"
+#include "editor/tools/Selector.h"
+#include "editor/toolwindows/Preview.h"
+
+namespace qv::editor {
+
+namespace {
+
+constexpr auto kWriteInterval = std::chrono::seconds(1);
+
+struct Contents {
+    std::string caption, path;
+    raster::Bitmap image;
+};
+
+Contents ContentsOf(const EditorState& state, const DocumentSlot& slot) {
+    const DocumentWindow& window = *slot.Window;
+    Contents contents{window.Caption, IsUntitled(window) ? "" : window.ImageTag, window.Pic_Image};
+    if (IsSet(slot.SelectionFloating)) LandSelection(state, slot, contents.image);
+    return contents;
+}
+
+int FreeSlots(const EditorState& state) {
+    return static_cast<int>(
+        std::count_if(state.Documents.begin() + 1, state.Documents.end(),
+                      [](const DocumentSlot& slot) { return slot.DocumentOpen == kFalse; }));
+}
+
+void Restore(Editor& editor, const RecoveryCopy& copy) {
+    NewDocument(editor);
+    EditorState& state = editor.state;
+    const int slot = state.ActiveDocument;
+    DocumentWindow& window = *state.Active().Window;
+    window.Pic_Image = copy.image;
+    if (!copy.path.empty()) {
+        window.ImageTag = copy.path;
+        window.Caption = copy.caption;
+        editor.ports.documents.SetCaption(slot, copy.caption);
+    }
+    state.Active().DocumentModified = kTrue;
+    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    RefreshIconPreview(editor);
+    // Taken over at once, under this editor's lock: a second crash loses nothing.
+    const Contents contents = ContentsOf(state, state.Active());
+    editor.recovery.Write(slot, contents.caption, contents.path, contents.image,
+                          RecoveryStore::Clock::now());
+}
+
+}  // namespace
+
+void KeepRecoveryCopies(Editor& editor, RecoveryStore::Clock::time_point now) {
+    RecoveryStore& store = editor.recovery;
+    if (!store.On()) return;
+    const EditorState& state = editor.state;
+    for (int s = 1; s <= kSlots; ++s) {
+        const DocumentSlot& slot = state.Documents[s];
+        if (!IsSet(slot.DocumentOpen) || !IsSet(slot.DocumentModified) || !slot.Window) {
+            store.Remove(s);
+            continue;
+        }
+        // A drag is a change not yet finished.
+        if (state.DragButton != 0 && s == state.ActiveDocument) continue;
+        if (store.Holds(s) && now - store.WrittenAt(s) < kWriteInterval) continue;
+        const Contents contents = ContentsOf(state, slot);
+        store.Write(s, contents.caption, contents.path, contents.image, now);
+    }
+}
+
+void OfferRecovery(Editor& editor) {
+    if (!editor.recovery.Start()) return;
+    std::vector<RecoveryCopy> copies = editor.recovery.Orphans();
+    if (copies.empty()) return;
+    // Of several copies of one file, the newest is offered; the others go with the answer.
+    std::sort(copies.begin(), copies.end(),
+              [](const RecoveryCopy& a, const RecoveryCopy& b) { return a.written > b.written; });
+    std::vector<RecoveryCopy> offered, older;
+    std::map<std::string, bool> seen;
+    for (RecoveryCopy& copy : copies) {
+        if (!copy.path.empty() && !seen.emplace(copy.path, true).second) {
+            older.push_back(std::move(copy));
+        } else {
+            offered.push_back(std::move(copy));
+        }
+    }
+    // Each gone editor's documents in the order of its slots.
+    std::sort(offered.begin(), offered.end(), [](const RecoveryCopy& a, const RecoveryCopy& b) {
+        return std::tie(a.owner, a.slot) < std::tie(b.owner, b.slot);
+    });
+
+    std::string text = "Recover the unsaved changes of:";
+    for (const RecoveryCopy& copy : offered)
+        text += kCR + copy.caption;
+    editor.ports.mainWindow.Show();
+    const Answer answer = editor.ports.dialogs.ShowMessage("Recover", MessageIcon::Question,
+                                                           MessageButtons::YesNo, text);
+    for (const RecoveryCopy& copy : older)
+        RecoveryStore::Discard(copy);
+    for (const RecoveryCopy& copy : offered) {
+        // Beyond the last free slot, the rest wait for the next start.
+        if (answer == Answer::Yes) {
+            if (FreeSlots(editor.state) == 0) break;
+            Restore(editor, copy);
+        }
+        RecoveryStore::Discard(copy);
+    }
+}
+
+void EndRecovery(Editor& editor) {
+    editor.recovery.RemoveAll();
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editor/core/Editor.h"
+
+namespace qv::editor {
+
+// Keeps each document's recovery copy current: every slot with unsaved changes has a copy of
+// its image (a floating selection landed in the copy only), caption and path, rewritten when
+// any of them changed and the last write is a second old; a saved or closed document's copy
+// goes. Nothing is written while a mouse button is held on the canvas. Called often by the
+// main window's timer, never from a mouse event.
+void KeepRecoveryCopies(Editor& editor, RecoveryStore::Clock::time_point now);
+
+// At start-up, before the command-line file opens: takes this editor's lock and, when editors
+// that are gone left copies, asks whether to recover them. Yes opens each (the newest of one
+// path) as a changed document, up to the free slots, and takes its copy over; No deletes them.
+void OfferRecovery(Editor& editor);
+
+// A normal exit: this editor's copies go.
+void EndRecovery(Editor& editor);
+
+}  // namespace qv::editor
