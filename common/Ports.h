@@ -8,7 +8,8 @@ namespace qv {
 // Port types both programs' cores use.
 
 enum class MessageIcon { Exclamation, Question, Stop };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+// YesNo answers Yes to Enter; YesNoDefaultNo answers No to it. Escape answers No in both.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 // What a file dialog returns unless the user cancelled: the full path and the file title.

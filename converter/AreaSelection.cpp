@@ -1,7 +1,6 @@
 #include "converter/AreaSelection.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "common/Units.h"
 #include "common/raster/Blit.h"
@@ -18,9 +17,11 @@ bool InsideSquare(const ConverterState& state, double x, double y) {
            y <= state.AreaY + kAreaSize;
 }
 
-int NearestPixel(double value) {
-    return static_cast<int>(std::clamp<std::int64_t>(
-        Nearest(value), std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
+// The square's corner at a pointer coordinate, kept so that at least one of the square's pixels
+// lies over the picture (side pixels long): a square dragged wholly off it could never be grabbed
+// again.
+int OverPicture(double at, int side) {
+    return static_cast<int>(std::clamp<std::int64_t>(Nearest(at), 1 - kAreaSize, side - 1));
 }
 
 raster::Bitmap& Target(ConverterState& state, PreviewTarget target) {
@@ -96,16 +97,21 @@ void PictureMouseDown(Converter& converter, const PictureMouse& mouse) {
     }
 }
 
+bool MovesSquare(const Converter& converter, const PictureMouse& mouse) {
+    const ConverterState& state = converter.state;
+    return IsSet(state.SelectMode) && IsSet(state.AreaDragging) && mouse.button == kLeftButton;
+}
+
 void PictureMouseMove(Converter& converter, const PictureMouse& mouse) {
     ConverterState& state = converter.state;
     if (!IsSet(state.SelectMode)) return;
     const bool sizeAll = IsSet(state.AreaDragging) || InsideSquare(state, mouse.x, mouse.y);
     converter.ports.pictureWindow.SetPointer(sizeAll ? Pointer::SizeAll : Pointer::Default);
-    if (mouse.button != kLeftButton || !IsSet(state.AreaDragging)) return;
+    if (!MovesSquare(converter, mouse)) return;
     DrawAreaFrame(converter);
     // The square's top-left corner jumps to the pointer.
-    state.AreaX = NearestPixel(mouse.x);
-    state.AreaY = NearestPixel(mouse.y);
+    state.AreaX = OverPicture(mouse.x, state.Pic_Sel.Width());
+    state.AreaY = OverPicture(mouse.y, state.Pic_Sel.Height());
     ClearPreview(converter, PreviewTarget::Screen);
     CopyAreaToPreview(converter, PreviewTarget::Screen);
     DrawAreaFrame(converter);

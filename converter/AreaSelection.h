@@ -17,6 +17,11 @@ struct PictureMouse {
 // Select Area: shows the square at the picture's top-left corner with its preview.
 void SelectArea(Converter& converter);
 
+// Whether a mouse move drags the square: while it is being dragged, with the left button alone.
+// The square's corner then jumps to the pointer, kept so that at least one of its pixels lies
+// over the picture.
+bool MovesSquare(const Converter& converter, const PictureMouse& mouse);
+
 // The three mouse events of Pic_Sel.
 void PictureMouseDown(Converter& converter, const PictureMouse& mouse);
 void PictureMouseMove(Converter& converter, const PictureMouse& mouse);

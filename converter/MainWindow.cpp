@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
 #include <functional>
 
 #include "common/Units.h"
@@ -57,6 +59,36 @@ void AddRule(QWidget* parent, const char* name, const QRect& place) {
     rule->setGeometry(place.x(), place.y(), place.width(), std::max(place.height(), 2));
 }
 
+// A scroll bar of the picture area that moves by screen distances: an arrow click 20 pixels, a
+// wheel notch the desktop's number of such steps, a click in the track the visible extent (so
+// the thumb shows the visible share). The area sets its own steps from its windows' size each
+// time it lays out its scroll bars (after any change of its windows or its size); they are set
+// back at once.
+class ScreenStepScrollBar : public QScrollBar {
+  public:
+    ScreenStepScrollBar(Qt::Orientation orientation, QWidget* visible)
+        : QScrollBar(orientation), visible_(visible) {
+        KeepSteps();
+    }
+
+  protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderStepsChange) KeepSteps();
+        QScrollBar::sliderChange(change);
+    }
+
+  private:
+    static constexpr int kArrowStep = 20;
+
+    void KeepSteps() {
+        setSingleStep(kArrowStep);
+        const QSize size = visible_->size();
+        setPageStep(std::max(1, orientation() == Qt::Horizontal ? size.width() : size.height()));
+    }
+
+    QWidget* visible_;
+};
+
 // Logo_Pic: the converter's icon; a click on it runs the callback.
 class LogoPicture : public QLabel {
   public:
@@ -82,6 +114,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), pictureArea_(new 
     // A picture larger than the client area reaches beyond it: the area scrolls.
     pictureArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pictureArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pictureArea_->setHorizontalScrollBar(
+        new ScreenStepScrollBar(Qt::Horizontal, pictureArea_->viewport()));
+    pictureArea_->setVerticalScrollBar(
+        new ScreenStepScrollBar(Qt::Vertical, pictureArea_->viewport()));
     pictureArea_->setBackground(QColor(224, 224, 224));
     auto* client = new QWidget;
     auto* layout = new QHBoxLayout(client);

@@ -12,18 +12,26 @@ namespace qv::converter {
 
 namespace {
 
-// What tells Open Bitmap from Open Icon.
-struct OpenKind {
-    const char* filter;
+// What tells the bitmap commands from the icon commands. Cursor files are icons too: the icon
+// dialog opens them, and saves icons only.
+struct FileKind {
+    const char* openFilter;
+    const char* saveFilter;
     const char* extension;
     const char* initialName;
     picture::PictureKind kind;
     const std::string& notThisKind;
 };
 
-const OpenKind kBitmaps{"Bitmaps Files (*.bmp)|*.bmp", "BMP", "*.bmp", picture::PictureKind::Bitmap,
-                        messages::kNotBitmap};
-const OpenKind kIcons{"Icon Files (*.ico)|*.ico", "ICO", "*.ico", picture::PictureKind::Icon,
+constexpr const char* kBitmapFilter = "Bitmaps Files (*.bmp)|*.bmp";
+const FileKind kBitmaps{
+    kBitmapFilter,       kBitmapFilter, "BMP", "*.bmp", picture::PictureKind::Bitmap,
+    messages::kNotBitmap};
+const FileKind kIcons{"Icon Files (*.ico *.cur)|*.ico;*.cur",
+                      "Icon Files (*.ico)|*.ico",
+                      "ICO",
+                      "*.ico",
+                      picture::PictureKind::Icon,
                       messages::kNotIcon};
 
 void ShowWarning(Converter& converter, const std::string& title, const std::string& text) {
@@ -66,9 +74,9 @@ void PictureWindowLoad(Converter& converter, raster::Bitmap picture) {
     window.Show();
 }
 
-void Load(Converter& converter, const OpenKind& kind) {
+void Load(Converter& converter, const FileKind& kind) {
     const auto choice =
-        converter.ports.dialogs.OpenFile(kind.initialName, kind.filter, kind.extension);
+        converter.ports.dialogs.OpenFile(kind.initialName, kind.openFilter, kind.extension);
     if (!choice) return;
     MainWindowPort& window = converter.ports.mainWindow;
     window.SetBusy(true);
@@ -116,8 +124,8 @@ void ClosePictureWindow(Converter& converter) {
 }
 
 void SaveBMP(Converter& converter) {
-    const auto choice =
-        converter.ports.dialogs.SaveFile(kBitmaps.initialName, kBitmaps.filter, kBitmaps.extension);
+    const auto choice = converter.ports.dialogs.SaveFile(kBitmaps.initialName, kBitmaps.saveFilter,
+                                                         kBitmaps.extension);
     if (!choice) return;
     ReportUnsaved(converter, picture::WriteBitmapFile(choice->path, converter.state.Pic_Prev),
                   "bitmap", choice->path);
@@ -125,7 +133,7 @@ void SaveBMP(Converter& converter) {
 
 void SaveICO(Converter& converter) {
     const auto choice =
-        converter.ports.dialogs.SaveFile(kIcons.initialName, kIcons.filter, kIcons.extension);
+        converter.ports.dialogs.SaveFile(kIcons.initialName, kIcons.saveFilter, kIcons.extension);
     if (!choice) return;
     ConverterState& state = converter.state;
     converter.IconSaving.Add(state.Pic_Prev);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "common/Units.h"
 #include "common/ui/QtMouse.h"
@@ -21,6 +22,20 @@ PictureMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) {
     return {ui::ButtonMask(buttons), ui::ShiftMask(event->modifiers()), at.x(), at.y()};
 }
 
+// The band along the visible part's edges, in pixels, in which a held pointer scrolls the area;
+// beyond the edges it scrolls too.
+constexpr int kEdgeBand = 8;
+// How often the area scrolls on while the pointer stays there.
+constexpr int kEdgeScrollMilliseconds = 50;
+
+// Scrolls one arrow step toward direction (-1, 0 or 1).
+void Step(QScrollBar* bar, int direction) {
+    if (direction != 0) {
+        bar->triggerAction(direction > 0 ? QAbstractSlider::SliderSingleStepAdd
+                                         : QAbstractSlider::SliderSingleStepSub);
+    }
+}
+
 }  // namespace
 
 // The window has no control box and only the core closes it (by deleting it): a close asked
@@ -30,11 +45,13 @@ class PictureWindow : public QMdiSubWindow {
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
-PictureWidget::PictureWidget(Converter& converter, QWidget* parent)
-    : QWidget(parent), converter_(converter) {
+PictureWidget::PictureWidget(Converter& converter, QMdiArea* area)
+    : converter_(converter), area_(area) {
     setObjectName("Pic_Sel");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);  // the pointer shows the square with no button held too
+    edgeScrolling_.setInterval(kEdgeScrollMilliseconds);
+    connect(&edgeScrolling_, &QTimer::timeout, this, [this] { ScrollTowardPointer(); });
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
@@ -57,11 +74,41 @@ void PictureWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
-    PictureMouseMove(converter_, Translate(event, event->buttons()));
+    held_ = Translate(event, event->buttons());
+    PictureMouseMove(converter_, held_);
+    pointer_ = mapTo(area_->viewport(), event->position());
+    if (!MovesSquare(converter_, held_) || EdgeDirection().isNull()) {
+        edgeScrolling_.stop();
+    } else if (!edgeScrolling_.isActive()) {
+        ScrollTowardPointer();
+        edgeScrolling_.start();
+    }
 }
 
 void PictureWidget::mouseReleaseEvent(QMouseEvent* event) {
+    edgeScrolling_.stop();
     PictureMouseUp(converter_, Translate(event, event->button()));
+}
+
+QPoint PictureWidget::EdgeDirection() const {
+    const QSize visible = area_->viewport()->size();
+    const auto toward = [](double at, int extent) {
+        return at < kEdgeBand ? -1 : at >= extent - kEdgeBand ? 1 : 0;
+    };
+    return {toward(pointer_.x(), visible.width()), toward(pointer_.y(), visible.height())};
+}
+
+void PictureWidget::ScrollTowardPointer() {
+    QScrollBar* across = area_->horizontalScrollBar();
+    QScrollBar* down = area_->verticalScrollBar();
+    const QPoint before(across->value(), down->value());
+    const QPoint direction = EdgeDirection();
+    Step(across, direction.x());
+    Step(down, direction.y());
+    if (QPoint(across->value(), down->value()) == before) return;
+    // The picture moved under the resting pointer: the square goes where the pointer now is.
+    const QPointF at = mapFrom(area_->viewport(), pointer_);
+    PictureMouseMove(converter_, {held_.button, held_.shift, at.x(), at.y()});
 }
 
 PictureViews::PictureViews(QMdiArea* area) : area_(area) {}
@@ -80,17 +127,25 @@ void PictureViews::Create() {
     window->setObjectName("Pic_Load");
     window->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    picture_ = new PictureWidget(*converter_);
+    picture_ = new PictureWidget(*converter_, area_);
     window->setWidget(picture_);
     window_ = window;
     area_->addSubWindow(window_);
-    window_->move(0, 0);
+    PlaceAtTopLeft();
 }
 
 void PictureViews::Fit(int widthTwips, int heightTwips) {
     if (window_ == nullptr) return;
     picture_->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     window_->resize(picture_->size());
+    PlaceAtTopLeft();
+}
+
+void PictureViews::PlaceAtTopLeft() {
+    // The area keeps its scroll position when its windows change; the frame's top-left corner
+    // is the visible part's only when scrolled back there.
+    area_->horizontalScrollBar()->setValue(0);
+    area_->verticalScrollBar()->setValue(0);
     window_->move(0, 0);
 }
 

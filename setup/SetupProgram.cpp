@@ -52,6 +52,11 @@ void Show(SetupProgram& setup, int index) {
     setup.ports.window.ShowFolder(index, folder, note, holds);
 }
 
+// The line that goes before a folder lacking its program.
+std::string DoesNotHold(const settings::SuiteFolderKey& key) {
+    return std::string("This folder does not hold ") + key.name + ":";
+}
+
 // Why the folder cannot be recorded for its program, or nothing when it can.
 std::optional<std::string> Refusal(const std::string& folder, const settings::SuiteFolderKey& key) {
     std::string text = "WARNING!";
@@ -61,11 +66,30 @@ std::optional<std::string> Refusal(const std::string& folder, const settings::Su
     } else if (folder.size() > settings::kTextBuffer - 1) {
         text += "The programs read at most 200 characters of a folder name; this one is longer:";
     } else if (!settings::HoldsProgram(folder, key.program)) {
-        text += std::string("This folder does not hold ") + key.name + ":";
+        text += DoesNotHold(key);
     } else {
         return std::nullopt;
     }
     return text + kCR + folder;
+}
+
+// Whether the user still wants folders that do not hold their programs recorded; true when
+// every folder holds its program.
+bool RecordAnyway(SetupProgram& setup) {
+    std::string text = "WARNING!";
+    bool lacking = false;
+    for (int index = 0; index < kFolderCount; ++index) {
+        const settings::SuiteFolderKey& key = Key(index);
+        const std::string& folder = Folder(setup, index);
+        if (settings::HoldsProgram(folder, key.program)) continue;
+        lacking = true;
+        text += kCR + DoesNotHold(key) + kCR + folder;
+    }
+    if (!lacking) return true;
+    text += kCR;
+    text += "Record anyway?";
+    return setup.ports.dialogs.ShowMessage("Record Folders", MessageIcon::Question,
+                                           MessageButtons::YesNoDefaultNo, text) == Answer::Yes;
 }
 
 }  // namespace
@@ -104,6 +128,7 @@ void ChangeFolder(SetupProgram& setup, int index) {
 }
 
 void SaveFolders(SetupProgram& setup) {
+    if (!RecordAnyway(setup)) return;
     if (!settings::WriteSuiteFolders(setup.folders, setup.settingsFile)) {
         std::string text = "WARNING!";
         text += kCR;

@@ -39,8 +39,10 @@ void SetupLoad(SetupProgram& setup);
 // settings file cannot keep whole, is refused with a message and the shown folder stays.
 void ChangeFolder(SetupProgram& setup, int index);
 
-// OK: writes the three keys in one locked batch and closes the window. When the file cannot be
-// written the user is told and the window stays open with every folder as it was.
+// OK: writes the three keys in one locked batch and closes the window. A folder that does not
+// hold its program is recorded only when the user answers Yes to a question naming it; No
+// returns to the window without writing. When the file cannot be written the user is told and
+// the window stays open with every folder as it was.
 void SaveFolders(SetupProgram& setup);
 
 void CancelSetup(SetupProgram& setup);

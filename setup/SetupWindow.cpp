@@ -158,7 +158,8 @@ std::optional<std::string> SetupWindow::ChooseFolder(const std::string& caption,
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (ui::ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 

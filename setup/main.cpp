@@ -1,36 +1,34 @@
 #include <QApplication>
-#include <cstring>
 #include <iostream>
 
 #include "common/settings/ProfileFile.h"
 #include "common/settings/SuiteFolders.h"
 #include "setup/Check.h"
+#include "setup/CommandLine.h"
 #include "setup/SetupProgram.h"
 #include "setup/SetupWindow.h"
 
-namespace {
-
-int Usage() {
-    std::cerr << "usage: QVsetup [--check]\n"
-                 "  --check  print the three folders and whether each holds its program;\n"
-                 "           exit status 0 when all three do\n";
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     using namespace qv;
-    // The check needs no window, so it runs without a display.
-    if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
-        if (argc > 2) return Usage();
-        const setup::CheckReport report = setup::CheckFolders(settings::ReadSuiteFolders(
-            settings::LoadProfile(settings::SettingsFilePath()), settings::SystemSettingsFiles()));
-        std::cout << report.text;
-        return report.status;
+    // Decided before Qt starts: the check and the usage need no display.
+    switch (setup::ReadCommandLine({argv + 1, argv + argc})) {
+        case setup::Request::Help:
+            std::cout << setup::kUsage;
+            return 0;
+        case setup::Request::Misuse:
+            std::cerr << setup::kUsage;
+            return 2;
+        case setup::Request::Check: {
+            const setup::CheckReport report = setup::CheckFolders(
+                settings::ReadSuiteFolders(settings::LoadProfile(settings::SettingsFilePath()),
+                                           settings::SystemSettingsFiles()));
+            std::cout << report.text;
+            return report.status;
+        }
+        case setup::Request::Window:
+            break;
     }
     QApplication app(argc, argv);  // takes Qt's own options out of argv
-    if (argc > 1) return Usage();
 
     setup::SetupWindow window;
     setup::SetupProgram program({window, window}, settings::SettingsFilePath(),

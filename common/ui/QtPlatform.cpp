@@ -46,6 +46,15 @@ std::optional<FileChoice> FileDialog(QWidget* parent, QFileDialog::AcceptMode mo
         dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());
     }
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().first();
+    return FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()};
+}
+
+}  // namespace
+
+int ExecFileDialog(QFileDialog& dialog) {
     // Large enough that names, sizes and types read whole; a size the user gives it is kept
     // for the rest of the session.
     static QSize remembered(900, 560);
@@ -61,12 +70,8 @@ std::optional<FileChoice> FileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     }
     const int answer = dialog.exec();
     remembered = dialog.size();
-    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString path = dialog.selectedFiles().first();
-    return FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()};
+    return answer;
 }
-
-}  // namespace
 
 Answer ShowMessageBox(QWidget* parent, const std::string& title, MessageIcon icon,
                       MessageButtons buttons, const std::string& text) {
@@ -80,9 +85,10 @@ Answer ShowMessageBox(QWidget* parent, const std::string& title, MessageIcon ico
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
-    } else if (buttons == MessageButtons::YesNo) {
+    } else if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        // Asked before something the user may not mean: Enter answers No.
+        box.setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
@@ -94,8 +100,10 @@ Answer ShowMessageBox(QWidget* parent, const std::string& title, MessageIcon ico
             return Answer::No;
         case QMessageBox::Cancel:
             return Answer::Cancel;
-        default:
-            return buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel;
+        default:  // closed without a button: as the escape button
+            return buttons == MessageButtons::Ok            ? Answer::Ok
+                   : buttons != MessageButtons::YesNoCancel ? Answer::No
+                                                            : Answer::Cancel;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -11,6 +12,11 @@ namespace qv::ui {
 // A message box with the programs' title, icon and buttons; CR in the text breaks the line.
 Answer ShowMessageBox(QWidget* parent, const std::string& title, MessageIcon icon,
                       MessageButtons buttons, const std::string& text);
+
+// Runs one of Qt's own file dialogs (set up with QFileDialog::DontUseNativeDialog) at the
+// programs' size, its columns as wide as what they show; a size the user gives a dialog is kept
+// for the rest of the session. Returns what exec returns.
+int ExecFileDialog(QFileDialog& dialog);
 
 // Qt's own file dialogs (so tests can drive them). filter "Icon Files (*.ico)|*.ico"; the
 // default extension is appended when the chosen name has none. Nothing when cancelled.

@@ -17,6 +17,7 @@ namespace qv::editor {
 namespace {
 
 constexpr const char* kIconFilter = "Icon Files (*.ico)|*.ico";
+constexpr const char* kOpenIconFilter = "Icon Files (*.ico *.cur)|*.ico;*.cur";  // cursors open too
 constexpr const char* kIconExtension = "ICO";
 constexpr const char* kUntitled = "[untitled";
 // A document window at 8:1, in twips.
@@ -63,7 +64,7 @@ void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool 
     }
     std::optional<OpenRequest> request = given;
     if (fromDialog) {
-        const auto choice = editor.ports.dialogs.OpenFile("*.ico", kIconFilter, kIconExtension);
+        const auto choice = editor.ports.dialogs.OpenFile("*.ico", kOpenIconFilter, kIconExtension);
         if (!choice) return;
         request = OpenRequest{choice->path, choice->title, &messages::kNotIconFromDialog};
     }

@@ -173,6 +173,37 @@ TEST(Drag, TheSquareHalfOutsideThePictureShowsWhiteThere) {
     EXPECT_TRUE(WithoutFrame(t) == picture);
 }
 
+TEST(Drag, TheSquareKeepsAPixelOverThePictureAndCanAlwaysBeGrabbedAgain) {
+    // A 50 x 40 picture: the corner stays within -31..49 across and -31..39 down.
+    const struct {
+        double x, y;
+        int areaX, areaY;
+    } cases[] = {
+        {-100, -100, -31, -31},   {500, 300, 49, 39},   {-31.4, 39.5, -31, 39},
+        {-31.6, -32.5, -31, -31}, {48.5, 38.5, 48, 38}, {1e12, -1e12, 49, -31},
+        {-1e300, 1e300, -31, 39}, {20, 15, 20, 15},
+    };
+    const Bitmap picture = Gradient(50, 40);
+    for (const auto& c : cases) {
+        TestConverter t;
+        Open(t, picture);
+        SelectArea(t.converter);
+        Drag(t, 5, 5, c.x, c.y);
+        const ConverterState& s = t.converter.state;
+        EXPECT_EQ(s.AreaX, c.areaX) << c.x << "," << c.y;
+        EXPECT_EQ(s.AreaY, c.areaY) << c.x << "," << c.y;
+        EXPECT_TRUE(s.Pic_Prev == picture::CutArea(picture, s.AreaX, s.AreaY)) << c.x;
+        // The square's pixel over the picture, where the pointer can press, grabs it.
+        const int overX = std::max(s.AreaX, 0), overY = std::max(s.AreaY, 0);
+        PictureMouseMove(t.converter, {0, 0, double(overX), double(overY)});
+        EXPECT_EQ(t.pictureWindow.pointer, Pointer::SizeAll) << c.x << "," << c.y;
+        Drag(t, overX, overY, 10, 12);
+        EXPECT_EQ(s.AreaX, 10) << c.x << "," << c.y;
+        EXPECT_EQ(s.AreaY, 12) << c.x << "," << c.y;
+        EXPECT_TRUE(WithoutFrame(t) == picture) << c.x << "," << c.y;
+    }
+}
+
 TEST(Drag, AMoveRepaintsOnlyTheTwoFramesOutlinesOnASmallOrAHugePicture) {
     for (int side : {100, 3000}) {
         TestConverter t;

@@ -84,7 +84,7 @@ TEST(Open, ABitmapOpensIntoAPictureWindowOfItsSizeAndAnIconAtItsLargestEntry) {
 
     t.dialogs.Choose((kData / "ico" / "pillow" / "pillow.ico").string());
     LoadICO(t.converter);
-    EXPECT_EQ(t.dialogs.fileDialogs[1], "open *.ico Icon Files (*.ico)|*.ico ICO");
+    EXPECT_EQ(t.dialogs.fileDialogs[1], "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur ICO");
     EXPECT_TRUE(t.dialogs.messages.empty());
     EXPECT_EQ(t.converter.state.Pic_Sel.Width(), 256);
     EXPECT_EQ(t.pictureWindow.size, std::make_pair(256 * 15, 256 * 15));

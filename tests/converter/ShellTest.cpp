@@ -121,7 +121,7 @@ TEST(Commands, FileItemsAndButtonsDispatchByIndex) {
         std::size_t starts;
     } cases[] = {
         {0, "open *.bmp Bitmaps Files (*.bmp)|*.bmp BMP", 0, 0},
-        {1, "open *.ico Icon Files (*.ico)|*.ico ICO", 0, 0},
+        {1, "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur ICO", 0, 0},
         {2, "", 0, 0},  // no picture: Save Bitmap does nothing, not even a message
         {3, "", 0, 0},
         {4, "", 0, 0},

@@ -1,9 +1,12 @@
 // The converter's real windows under the offscreen platform, with scripted dialogs.
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "common/ui/QtColours.h"
 #include "converter/AreaSelection.h"
@@ -67,6 +70,11 @@ class PaintRecorder : public QObject {
 
 QRgb At(const QImage& image, int x, int y) {
     return image.pixel(x, y) | 0xff000000u;
+}
+
+// The picture area's scroll position.
+QPoint Scrolled(const QMdiArea* area) {
+    return {area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()};
 }
 
 }  // namespace
@@ -175,6 +183,105 @@ class WindowsTest : public QObject {
         QCOMPARE(At(preview, 1, 1), picture.At(60, 40));
         QCOMPARE(At(preview, 32, 32), picture.At(91, 71));
         QCOMPARE(At(preview, 0, 0), 0xff000000u);
+    }
+
+    void everyOpenedPictureShowsAtTheTopLeftWhereverTheLastOneWasScrolled() {
+        Harness h;
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        QMdiArea* area = h.window.PictureArea();
+        h.Open(testing::Gradient(2000, 1500));
+        QScrollBar* across = area->horizontalScrollBar();
+        QScrollBar* down = area->verticalScrollBar();
+        across->setValue(across->maximum());
+        down->setValue(down->maximum());
+        QVERIFY(Scrolled(area).x() > 1000 && Scrolled(area).y() > 1000);
+
+        h.Open(testing::Gradient(64, 48));
+        QApplication::processEvents();  // the area lays out its scroll bars afterwards
+        QCOMPARE(Scrolled(area), QPoint(0, 0));
+        QCOMPARE(h.pictures.Picture()->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(down->maximum(), 0);  // nothing but the small picture to scroll to
+        QCOMPARE(across->maximum(), 0);
+    }
+
+    void theScrollBarsMoveByScreenDistancesAndShowTheVisibleShare() {
+        Harness h;
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.Open(testing::Gradient(3000, 2000));
+        QApplication::processEvents();
+        QMdiArea* area = h.window.PictureArea();
+        const QSize visible = area->viewport()->size();
+        QScrollBar* across = area->horizontalScrollBar();
+        QScrollBar* down = area->verticalScrollBar();
+        // The thumb's share of the track is the visible share of the picture.
+        QCOMPARE(down->pageStep(), visible.height());
+        QCOMPARE(across->pageStep(), visible.width());
+        QCOMPARE(down->maximum(), 2000 - visible.height());
+        QCOMPARE(across->maximum(), 3000 - visible.width());
+
+        // An arrow moves 20 pixels, a click in the track a page, a wheel notch three arrow
+        // steps (the desktop's wheel setting).
+        QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(down->width() / 2, down->height() - 4));
+        QCOMPARE(down->value(), 20);
+        QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(down->width() / 2, down->height() - 40));
+        QCOMPARE(down->value(), 20 + visible.height());
+        QTest::mouseClick(across, Qt::LeftButton, {}, QPoint(across->width() - 4, 4));
+        QCOMPARE(across->value(), 20);
+        const QPoint middle = area->viewport()->rect().center();
+        QWheelEvent notch(middle, area->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &notch);
+        QCOMPARE(down->value(), 20 + visible.height() + QApplication::wheelScrollLines() * 20);
+
+        // Resized, the window pages by its new height.
+        h.window.resize(h.window.width(), h.window.height() - 100);
+        QApplication::processEvents();
+        QCOMPARE(down->pageStep(), area->viewport()->height());
+        QVERIFY(area->viewport()->height() < visible.height());
+    }
+
+    void theSquareStaysOnThePictureAndDraggedToTheEdgeScrollsTheWindow() {
+        Harness h;
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.Open(testing::Gradient(1500, 1200));
+        h.Button("CmdSelect")->click();
+        QMdiArea* area = h.window.PictureArea();
+        QWidget* viewport = area->viewport();
+        QWidget* shown = h.pictures.Picture();
+        const ConverterState& s = h.converter.state;
+
+        // Pressed in the square and held at the visible area's bottom-right corner: the window
+        // scrolls an arrow step at once, and on while the pointer stays there; the square
+        // follows the pointer.
+        QTest::mousePress(shown, Qt::LeftButton, {}, QPoint(5, 5));
+        const QPoint corner(viewport->width() - 1, viewport->height() - 1);
+        QTest::mouseMove(shown, shown->mapFrom(viewport, corner));
+        QCOMPARE(Scrolled(area), QPoint(20, 20));
+        QCOMPARE(QPoint(s.AreaX, s.AreaY), corner + QPoint(20, 20));
+        QTRY_VERIFY(Scrolled(area).y() >= 100);
+        QTRY_COMPARE(QPoint(s.AreaX, s.AreaY), corner + Scrolled(area));
+
+        // Back inside the visible area the scrolling stops.
+        QTest::mouseMove(shown, shown->mapFrom(viewport, viewport->rect().center()));
+        const QPoint stopped = Scrolled(area);
+        QTest::qWait(200);
+        QCOMPARE(Scrolled(area), stopped);
+
+        // Toward the top-left, beyond the window: it scrolls back to the picture's corner, and
+        // the square stays with a pixel over the picture.
+        QTest::mouseMove(shown, shown->mapFrom(viewport, QPoint(-60, -60)));
+        QTRY_COMPARE(Scrolled(area), QPoint(0, 0));
+        QTRY_COMPARE(QPoint(s.AreaX, s.AreaY), QPoint(-31, -31));
+        QTest::mouseRelease(shown, Qt::LeftButton, {}, shown->mapFrom(viewport, QPoint(-60, -60)));
+        QCOMPARE(s.AreaDragging, qv::kFalse);
+
+        // Released at the edge, nothing scrolls on.
+        QTest::mousePress(shown, Qt::LeftButton, {}, QPoint(0, 0));
+        QTest::mouseMove(shown, shown->mapFrom(viewport, corner));
+        QTest::mouseRelease(shown, Qt::LeftButton, {}, shown->mapFrom(viewport, corner));
+        const QPoint released = Scrolled(area);
+        QTest::qWait(200);
+        QCOMPARE(Scrolled(area), released);
     }
 };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end, as a person would: start Morphell, wait out the splash, open a bitmap through the
 # Open dialog (typed), Select Area, drag the square with the real mouse, save the preview through
-# Save Icon and Save Bitmap; then open a bitmap with an alpha channel and save it as an icon;
-# exit with Ctrl+X. Pillow and icotool must find in the files the source pixels under the
+# Save Icon and Save Bitmap; drag the square beyond the window's edge, which scrolls it; then
+# open a bitmap with an alpha channel, which shows at the top-left corner, and save it as an
+# icon; exit with Ctrl+X. Pillow and icotool must find in the files the source pixels under the
 # square (pure white transparent in the icons), and the settings file the converter's section.
 # usage: converter_open_select_save.sh MORPHELL
 set -euo pipefail
@@ -18,17 +19,18 @@ icon="$folder/cut out.ico"
 bitmap="$folder/cut out.bmp"
 alpha_icon="$folder/alpha cut.ico"
 
-# The source: every pixel tells where it is; a marker colour in its top-left corner, so the
-# picture can be found on the screen; a pure white block that the icon must make transparent.
+# The source, wider and much higher than the area that shows it: every pixel tells where it is;
+# a marker colour in its top-left corner, so the picture can be found on the screen; a pure
+# white block that the icon must make transparent.
 # The alpha bitmap: a transparent picture with an opaque red square, in a version 5 header
 # with an alpha bit field, as GIMP and ImageMagick write one.
 /usr/bin/python3 - "$source" "$alpha" <<'PY'
 import struct, sys
 from PIL import Image
 source, alpha = sys.argv[1:]
-picture = Image.new("RGB", (400, 300))
+picture = Image.new("RGB", (400, 1000))
 px = picture.load()
-for y in range(300):
+for y in range(1000):
     for x in range(400):
         px[x, y] = (x % 256, y % 256, (7 * x + 3 * y) % 256)
 for y in range(6):
@@ -79,19 +81,21 @@ save_as() {  # KEYS PATH: a save command through its dialog, the path typed
     e2e_fail "no file $2"
 }
 
-# Where the picture shows: the marker's top-left corner, in the main window's pixels.
+# Where the picture shows: the top-left corner of the marker (or of the colour R G B), in the
+# main window's pixels; status 1 when it does not show.
 shot=$E2E_WORK/shot.png
 picture_origin() {
     import -window "$main" "$shot"
-    /usr/bin/python3 - "$shot" <<'PY'
+    /usr/bin/python3 - "$shot" "${@:-250 0 250}" <<'PY'
 import sys
 from PIL import Image
 image = Image.open(sys.argv[1]).convert("RGB")
+colour = tuple(int(c) for c in " ".join(sys.argv[2:]).split())
 pixels = image.load()
 width, height = image.size
 for y in range(height):
     for x in range(width):
-        if pixels[x, y] == (250, 0, 250):
+        if pixels[x, y] == colour:
             print(x, y)
             sys.exit(0)
 sys.exit(1)
@@ -135,9 +139,40 @@ e2e_drag "$main" $((ox + 10)) $((oy + 10)) $((ox + 120)) $((oy + 90))
 save_as ctrl+v "$icon"
 save_as ctrl+s "$bitmap"
 
-# A second picture replaces the first and ends its square; Select Area shows a new one at the
-# top-left corner (pressed twice in case a key is lost: a second press does nothing).
+# Held beyond the window's right edge, the square scrolls the window (the picture is wider than
+# the area that shows it) until the marker has left the view.
+xdotool mousemove --window "$main" $((ox + 125)) $((oy + 95)) mousedown 1
+sleep 0.1
+xdotool mousemove --window "$main" $((ox + 200)) $((oy + 95))
+sleep 0.1
+xdotool mousemove --window "$main" $((ox + 700)) $((oy + 95))
+scrolled=
+for _ in $(seq 30); do
+    sleep 0.2
+    if ! picture_origin >/dev/null; then
+        scrolled=1
+        break
+    fi
+done
+xdotool mouseup 1
+[[ -n $scrolled ]] || e2e_fail "the square held beyond the window's edge did not scroll it"
+# The wheel takes the window on down to the picture's bottom, more than a window's height.
+xdotool mousemove --window "$main" $((ox + 100)) $((oy + 100)) click --repeat 20 --delay 50 5
+sleep 0.5
+
+# A second picture replaces the first and ends its square; however far the window had scrolled,
+# it shows at the area's top-left corner (its red square 10 pixels in). Select Area shows a new
+# square at its top-left corner (pressed twice in case a key is lost: a second press does
+# nothing).
 open_picture "$alpha"
+red=
+for _ in $(seq 30); do
+    if red=$(picture_origin 255 0 0); then break; fi
+    red=
+    sleep 0.2
+done
+[[ $red == "$((ox + 10)) $((oy + 10))" ]] ||
+    e2e_fail "the second picture's red square shows at '$red', not at $((ox + 10)) $((oy + 10))"
 for _ in 1 2; do
     e2e_focus "$main"
     xdotool key ctrl+l

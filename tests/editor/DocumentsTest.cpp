@@ -172,7 +172,7 @@ TEST_F(DocumentsTest, ThePreviewShowsTheActiveIconAfterEveryOpenNewAndActivation
 TEST_F(DocumentsTest, TheSamePathCannotBeOpenedTwice) {
     t.dialogs.files.push_back(FileChoice{kSmile, "smile.ico"});
     OpenWithDialog(t.editor);
-    EXPECT_EQ(t.dialogs.fileDialogs[0], "open *.ico Icon Files (*.ico)|*.ico ICO");
+    EXPECT_EQ(t.dialogs.fileDialogs[0], "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur ICO");
     t.dialogs.files.push_back(FileChoice{kSmile, "smile.ico"});
     OpenWithDialog(t.editor);
     OpenRecentFile(t.editor, 1);

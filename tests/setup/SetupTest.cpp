@@ -7,6 +7,7 @@
 
 #include "common/settings/ProfileFile.h"
 #include "setup/Check.h"
+#include "setup/CommandLine.h"
 #include "setup/SetupProgram.h"
 #include "tests/common/Files.h"
 
@@ -44,15 +45,22 @@ class FakeWindow : public SetupWindowPort {
 
 struct Message {
     std::string title, text;
+    MessageIcon icon;
+    MessageButtons buttons;
 };
 
-// Folder dialogs answered from a script (nothing: cancelled); every message is recorded.
+// Folder dialogs and questions answered from scripts (nothing left: cancelled, and No); every
+// message is recorded.
 class FakeDialogs : public SetupDialogPort {
   public:
-    Answer ShowMessage(const std::string& title, MessageIcon, MessageButtons,
+    Answer ShowMessage(const std::string& title, MessageIcon icon, MessageButtons buttons,
                        const std::string& text) override {
-        messages.push_back({title, text});
-        return Answer::Ok;
+        messages.push_back({title, text, icon, buttons});
+        if (buttons == MessageButtons::Ok) return Answer::Ok;
+        if (replies.empty()) return Answer::No;
+        const Answer reply = replies.front();
+        replies.pop_front();
+        return reply;
     }
     std::optional<std::string> ChooseFolder(const std::string& caption,
                                             const std::string& start) override {
@@ -66,6 +74,7 @@ class FakeDialogs : public SetupDialogPort {
     void ShowAbout() override { ++about; }
 
     std::deque<std::optional<std::string>> answers;
+    std::deque<Answer> replies;
     std::vector<std::string> captions, starts;
     std::vector<Message> messages;
     int about = 0;
@@ -221,6 +230,44 @@ TEST_F(SetupTest, OkWritesTheThreeKeysIntoTheUsersFileOnlyAndKeepsEveryOtherSect
                         "\n[MRPH]\nMain_PreviewBorder=0\n");
 }
 
+TEST_F(SetupTest, OkAsksBeforeRecordingFoldersThatDoNotHoldTheirProgramsAndNoWritesNothing) {
+    const fs::path morphell = root_ / "morphell";
+    MakePrograms(morphell, {"Morphell"});
+    const fs::path wrong = root_ / "wrong";
+    fs::create_directories(wrong);
+    WriteFile(user_, "[QRVL]\nMPpath=" + morphell.string() + "\nDVpath=" + wrong.string() + "\n");
+    const std::string question =
+        "WARNING!\rThis folder does not hold QVsetup:\r(None)"
+        "\rThis folder does not hold Drawvane:\r" +
+        wrong.string() + "\rRecord anyway?";
+    const std::string before = ReadFile(user_);
+    SetupProgram setup = Make();
+    SetupLoad(setup);
+    EXPECT_FALSE(window_.shown[2].holds);
+
+    dialogs_.replies = {Answer::No};
+    SaveFolders(setup);
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].title, "Record Folders");
+    EXPECT_EQ(dialogs_.messages[0].text, question);
+    EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::YesNoDefaultNo);
+    EXPECT_EQ(window_.closes, 0);
+    EXPECT_EQ(ReadFile(user_), before);
+    EXPECT_EQ(window_.shown[2].folder, wrong.string());
+
+    dialogs_.replies = {Answer::Yes};
+    SaveFolders(setup);
+    EXPECT_EQ(dialogs_.messages.size(), 2u);
+    EXPECT_EQ(dialogs_.messages[1].text, question);
+    EXPECT_EQ(window_.closes, 1);
+    const settings::SuiteFolders saved =
+        settings::ReadSuiteFolders(settings::LoadProfile(user_), {});
+    EXPECT_EQ(saved.MPpath, morphell.string());
+    EXPECT_EQ(saved.QVsetuppath, "(None)");
+    EXPECT_EQ(saved.DVpath, wrong.string());
+}
+
 TEST_F(SetupTest, ASettingsFileThatCannotBeWrittenIsReportedAndNothingIsLost) {
     MakePrograms(own_, {"Morphell", "QVsetup", "Drawvane"});
     const fs::path chosen = root_ / "chosen";
@@ -288,6 +335,39 @@ TEST_F(SetupTest, TheCheckReportsEachFolderAndFailsUnlessAllHoldTheirPrograms) {
         const CheckReport report = CheckFolders(c.folders);
         EXPECT_EQ(report.status, c.status);
         EXPECT_EQ(report.text, c.text);
+    }
+}
+
+TEST(CommandLine, QtsOwnOptionsAreLeftToQtAndAnythingElseButCheckOrHelpIsAMisuse) {
+    const struct {
+        std::vector<std::string> arguments;
+        Request request;
+    } cases[] = {
+        {{}, Request::Window},
+        {{"--check"}, Request::Check},
+        {{"--help"}, Request::Help},
+        {{"-platform", "offscreen"}, Request::Window},
+        {{"--display", ":3", "-reverse", "-style=fusion", "-session", "1_2"}, Request::Window},
+        {{"-platform", "xcb", "--check"}, Request::Check},
+        {{"--check", "-display", ":0"}, Request::Check},
+        {{"-stylesheet", "--check"}, Request::Window},  // the value of Qt's option
+        {{"-check"}, Request::Misuse},
+        {{"check"}, Request::Misuse},
+        {{"-help"}, Request::Misuse},
+        {{"--check", "--check"}, Request::Misuse},
+        {{"--check", "--help"}, Request::Misuse},
+        {{"--check", "extra"}, Request::Misuse},
+        {{"---platform", "x"}, Request::Misuse},
+        {{"-platform"}, Request::Misuse},  // its value is missing
+        {{"icon.ico"}, Request::Misuse},
+        {{"-"}, Request::Misuse},
+        {{""}, Request::Misuse},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += "[" + argument + "]";
+        EXPECT_EQ(ReadCommandLine(c.arguments), c.request) << shown;
     }
 }
 

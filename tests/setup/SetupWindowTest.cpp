@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -130,6 +133,63 @@ class SetupWindowTest : public QObject {
         h.Click("ChangeMPpath");
         QCOMPARE(h.Field("MPpath"), QString::fromStdString(good.string()));
         QCOMPARE(h.Note("MPpath"), QString("Holds Morphell."));
+    }
+
+    void theFolderDialogIsAsLargeAsTheFileDialogsAndItsColumnsReadWhole() {
+        Harness h;
+        MakePrograms(h.root / "own bin");
+        std::ofstream(h.root / "own bin" / "a large picture.bmp").close();
+        fs::resize_file(h.root / "own bin" / "a large picture.bmp", 999999999999);  // sparse
+        SetupLoad(h.program);
+        h.window.show();
+        QSize size;
+        int shownWidth = 0, neededWidth = 0;
+        WhenModalOpens([&](QWidget* dialog) {
+            auto* list = dialog->findChild<QTreeView*>("treeView");
+            QVERIFY(list != nullptr);
+            size = dialog->size();
+            // The files come in the background; the size column then fits the longest.
+            QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 4);
+            QApplication::processEvents();
+            shownWidth = list->header()->sectionSize(1);
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QString text =
+                    list->model()->index(row, 1, list->rootIndex()).data().toString();
+                neededWidth = std::max(neededWidth, list->fontMetrics().horizontalAdvance(text));
+            }
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        h.Click("ChangeDVpath");
+        QVERIFY2(size.width() >= 800, qPrintable(QString::number(size.width())));
+        QVERIFY(neededWidth > 0);
+        QVERIFY2(shownWidth > neededWidth,
+                 qPrintable(QString("%1 < %2").arg(shownWidth).arg(neededWidth)));
+    }
+
+    void okAsksBeforeRecordingAFolderWithoutItsProgram() {
+        Harness h;
+        SetupLoad(h.program);  // nothing beside the setup program: no folder holds its program
+        h.window.show();
+        const fs::path settings = h.root / "config" / "QRVL.INI";
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            QString title, text;
+            QMessageBox::StandardButtons buttons;
+            WhenModalOpens([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box != nullptr);
+                title = box->windowTitle();
+                text = box->text();
+                buttons = box->standardButtons();
+                box->button(answer)->click();
+            });
+            h.Click("OK");
+            QCOMPARE(title, QString("Record Folders"));
+            QVERIFY2(text.endsWith("\nThis folder does not hold Drawvane:\n(None)\nRecord anyway?"),
+                     qPrintable(text));
+            QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(h.window.isVisible(), answer == QMessageBox::No);
+            QCOMPARE(fs::exists(settings), answer == QMessageBox::Yes);
+        }
     }
 
     void theCloseBoxCancelsWithoutWriting() {
