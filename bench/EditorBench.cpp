@@ -1,5 +1,6 @@
 // The editor core's hot paths: repainting the canvas, opening an icon into a document, the
-// mouse events of the drawing tools, undo steps, moving a selection, rotating it.
+// mouse events of the drawing tools, undo steps, moving a selection, rotating it, keeping the
+// recovery copy.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/Mouse.h"
 #include "editor/documents/Documents.h"
+#include "editor/documents/Recovery.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Transforms.h"
 #include "editor/edit/Undo.h"
@@ -151,6 +153,36 @@ void RotateWholeIcon(benchmark::State& state) {
     }
 }
 BENCHMARK(RotateWholeIcon)->Unit(benchmark::kMicrosecond);
+
+// A changed document's recovery copy written and flushed to the disk (in the system's
+// temporary folder), as the timer does a second after a change.
+void WriteRecoveryCopy(benchmark::State& state) {
+    Drawing d(kPencil);
+    d.Down(4, 4);
+    d.Up(4, 4);
+    auto when = RecoveryStore::Clock::now();
+    std::uint32_t change = 0;
+    for (auto _ : state) {
+        d.t.editor.state.Documents[1].Window->Pic_Image.At(0, 0) = ++change & 0xffffff;
+        when += std::chrono::seconds(1);
+        KeepRecoveryCopies(d.t.editor, when);
+    }
+}
+BENCHMARK(WriteRecoveryCopy)->Unit(benchmark::kMicrosecond);
+
+// The timer's check when nothing changed: what every tick costs while the user draws.
+void RecoveryCheckWithoutAChange(benchmark::State& state) {
+    Drawing d(kPencil);
+    d.Down(4, 4);
+    d.Up(4, 4);
+    auto when = RecoveryStore::Clock::now();
+    KeepRecoveryCopies(d.t.editor, when);
+    for (auto _ : state) {
+        when += std::chrono::seconds(1);
+        KeepRecoveryCopies(d.t.editor, when);
+    }
+}
+BENCHMARK(RecoveryCheckWithoutAChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv::editor

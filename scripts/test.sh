@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Tests never touch the real home: settings go to a throw-away folder.
 export XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_STATE_HOME=$XDG_CONFIG_HOME/state
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 # Nor the system-wide settings of a suite installed on this machine.
 export XDG_CONFIG_DIRS=$XDG_CONFIG_HOME/system

@@ -87,7 +87,7 @@ Answer ShowMessageBox(QWidget* parent, const std::string& title, MessageIcon ico
         box.setEscapeButton(QMessageBox::Cancel);
     } else if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        // Asked before something the user may not mean: Enter answers No.
+        // A question before something the user may not mean answers No to Enter.
         box.setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
     } else {

@@ -47,6 +47,7 @@ e2e_start() {  # [WIDTHxHEIGHT]: starts Xvfb on a display nobody uses and waits 
     trap e2e_cleanup EXIT
     trap 'e2e_fail "line $LINENO: $BASH_COMMAND"' ERR
     export XDG_CONFIG_HOME=$E2E_WORK/config
+    export XDG_STATE_HOME=$E2E_WORK/state
     unset QT_QPA_PLATFORM
     local fifo=$E2E_WORK/display
     mkfifo "$fifo"
