@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/Mouse.h"
+#include "editor/input/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/documents/Recovery.h"
 #include "editor/edit/EditCommands.h"

@@ -10,7 +10,7 @@
 #include "common/Flags.h"
 #include "common/raster/Bitmap.h"
 #include "common/raster/Draw.h"
-#include "editor/edit/UndoHistory.h"
+#include "editor/core/UndoHistory.h"
 
 namespace qv::editor {
 

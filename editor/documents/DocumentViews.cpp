@@ -6,8 +6,8 @@
 
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
-#include "editor/canvas/CanvasWidget.h"
 #include "editor/documents/Documents.h"
+#include "editor/input/CanvasWidget.h"
 
 namespace qv::editor {
 

@@ -6,7 +6,8 @@
 
 #include "common/picture/Picture.h"
 #include "editor/canvas/Canvas.h"
-#include "editor/edit/Enabling.h"
+#include "editor/canvas/PreviewPictures.h"
+#include "editor/core/Enabling.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/Selector.h"
 #include "editor/toolwindows/Preview.h"

@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "editor/canvas/Canvas.h"
+#include "editor/canvas/PreviewPictures.h"
 #include "editor/documents/Documents.h"
 #include "editor/tools/Selector.h"
-#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 

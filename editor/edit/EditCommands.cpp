@@ -4,7 +4,7 @@
 
 #include "common/raster/Blit.h"
 #include "editor/canvas/Canvas.h"
-#include "editor/edit/Enabling.h"
+#include "editor/core/Enabling.h"
 #include "editor/edit/Transforms.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/Selector.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/Mouse.h"
+#include "editor/canvas/Geometry.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/Selector.h"
 

@@ -1,9 +1,9 @@
 #include "editor/edit/Undo.h"
 
 #include "editor/canvas/Canvas.h"
-#include "editor/edit/Enabling.h"
+#include "editor/canvas/PreviewPictures.h"
+#include "editor/core/Enabling.h"
 #include "editor/tools/Selector.h"
-#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 

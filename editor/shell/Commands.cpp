@@ -1,10 +1,10 @@
 #include "editor/shell/Commands.h"
 
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Transforms.h"
+#include "editor/input/Mouse.h"
 #include "editor/toolwindows/ViewMenu.h"
 
 namespace qv::editor {

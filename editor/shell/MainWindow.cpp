@@ -18,8 +18,8 @@
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
 #include "common/ui/QtPlatform.h"
+#include "editor/core/Enabling.h"
 #include "editor/documents/Recovery.h"
-#include "editor/edit/Enabling.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
 

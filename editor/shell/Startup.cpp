@@ -1,8 +1,8 @@
 #include "editor/shell/Startup.h"
 
+#include "editor/core/Enabling.h"
 #include "editor/documents/Documents.h"
 #include "editor/documents/Recovery.h"
-#include "editor/edit/Enabling.h"
 #include "editor/shell/Settings.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/Preview.h"

@@ -4,7 +4,7 @@
 
 #include "common/raster/Fill.h"
 #include "editor/canvas/Canvas.h"
-#include "editor/toolwindows/Preview.h"
+#include "editor/canvas/PreviewPictures.h"
 
 namespace qv::editor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/canvas/Mouse.h"
+#include "editor/canvas/Geometry.h"
 
 namespace qv::editor {
 

@@ -4,10 +4,9 @@
 
 #include "common/raster/Blit.h"
 #include "editor/canvas/Canvas.h"
-#include "editor/edit/Enabling.h"
-#include "editor/edit/Undo.h"
+#include "editor/canvas/PreviewPictures.h"
+#include "editor/core/Enabling.h"
 #include "editor/tools/Shapes.h"
-#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -49,7 +48,6 @@ void GrabSelection(Editor& editor, int button, int shift, float x, float y) {
         if (!keepCopy) return;
         PutDownSelection(editor, false);
     } else {
-        TakeUndoSnapshot(editor);
         if (!keepCopy) ClearSelectionArea(editor);
         DrawSelectionFrame(editor);
         slot.SelectionFloating = kTrue;

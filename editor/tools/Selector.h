@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/canvas/Mouse.h"
+#include "editor/canvas/Geometry.h"
 
 namespace qv::editor {
 
@@ -13,7 +13,8 @@ bool OnSelection(const DocumentSlot& slot, float x, float y);
 
 // A Selector press on the selection: a standing selection is lifted (its place cleared to
 // black unless SHIFT keeps a copy there), a floating one is stamped into the image first with
-// SHIFT; the left button moves in copy mode, the right in XOR mode.
+// SHIFT; the left button moves in copy mode, the right in XOR mode. The caller takes the undo
+// snapshot of a lift.
 void GrabSelection(Editor& editor, int button, int shift, float x, float y);
 
 // A Selector move: the rectangle's free corner follows the mouse (squared with SHIFT), or a

@@ -1,6 +1,6 @@
 #include "editor/toolwindows/Palette.h"
 
-#include "editor/canvas/Mouse.h"
+#include "editor/canvas/Geometry.h"
 #include "editor/toolwindows/Arrangement.h"
 
 namespace qv::editor {

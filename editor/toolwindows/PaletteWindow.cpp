@@ -5,7 +5,7 @@
 
 #include "common/Units.h"
 #include "common/ui/QtColours.h"
-#include "editor/canvas/Mouse.h"
+#include "editor/canvas/Geometry.h"
 #include "editor/toolwindows/Palette.h"
 
 namespace qv::editor {

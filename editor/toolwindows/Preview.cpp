@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/canvas/Canvas.h"
+#include "editor/canvas/PreviewPictures.h"
 #include "editor/toolwindows/Arrangement.h"
 
 namespace qv::editor {
@@ -112,33 +113,6 @@ void RefreshPreviewPanels(Editor& editor) {
     }
     editor.ports.preview.SetHeight(PreviewHeight(shown));
     StackPreviewPanels(editor);
-}
-
-void RefreshIconPreview(Editor& editor) {
-    EditorState& state = editor.state;
-    if (!IsSet(state.IconPreviewShown) || !state.ActiveOpen()) return;
-    CopyImageTo(editor, state.Pic_Prev);
-    editor.ports.preview.ShowIconPreview(state.Pic_Prev);
-}
-
-void RefreshUndoPreview(Editor& editor) {
-    EditorState& state = editor.state;
-    if (!IsSet(state.UndoPreviewShown) || !state.ActiveOpen()) return;
-    const raster::Bitmap* next = state.Active().Window->Undo.NextUndo();
-    state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(*next) : std::nullopt;
-    editor.ports.preview.ShowUndoPreview(state.UndoPreview ? &*state.UndoPreview : nullptr);
-}
-
-void ClearPreviews(Editor& editor) {
-    EditorState& state = editor.state;
-    if (IsSet(state.IconPreviewShown)) {
-        state.Pic_Prev = raster::Bitmap(kIconSize, kIconSize, raster::kWhite);
-        editor.ports.preview.ShowIconPreview(state.Pic_Prev);
-    }
-    if (IsSet(state.UndoPreviewShown)) {
-        state.UndoPreview.reset();
-        editor.ports.preview.ShowUndoPreview(nullptr);
-    }
 }
 
 void ShowDocumentZoom(Editor& editor) {

@@ -33,14 +33,6 @@ void StackPreviewPanels(Editor& editor);
 // Shows the panels' contents for the active document, then gives the window the height of its
 // shown panels, or closes it when none is left.
 void RefreshPreviewPanels(Editor& editor);
-
-// The icon preview takes the active document's image (while its panel is shown).
-void RefreshIconPreview(Editor& editor);
-// The undo preview shows what the next Undo of the active document brings back, or nothing
-// (while its panel is shown).
-void RefreshUndoPreview(Editor& editor);
-// Both pictures emptied (each while its panel is shown), as when a document closes.
-void ClearPreviews(Editor& editor);
 // The zoom control takes the active document's zoom: the scroll bar (whose change applies it
 // when it differs) and the label.
 void ShowDocumentZoom(Editor& editor);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/Mouse.h"
+#include "editor/input/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/shell/Startup.h"
 #include "tests/common/raster/AsciiBitmap.h"

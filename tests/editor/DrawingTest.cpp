@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/Mouse.h"
+#include "editor/input/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "editor/canvas/Mouse.h"
+#include "editor/input/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/shell/Startup.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/edit/UndoHistory.h"
+#include "editor/core/UndoHistory.h"
 
 namespace qv::editor {
 namespace {

@@ -18,7 +18,7 @@
 #include "common/ui/QtDialogs.h"
 #include "common/ui/QtPlatform.h"
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/CanvasWidget.h"
+#include "editor/input/CanvasWidget.h"
 #include "editor/documents/DocumentViews.h"
 #include "editor/shell/EditorHelp.h"
 #include "editor/shell/Startup.h"

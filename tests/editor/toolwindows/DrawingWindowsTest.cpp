@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "editor/canvas/CanvasWidget.h"
+#include "editor/input/CanvasWidget.h"
 #include "editor/documents/Documents.h"
 #include "editor/shell/EditorWindows.h"
 #include "editor/shell/Startup.h"

@@ -1,16 +1,16 @@
-#include "editor/canvas/Mouse.h"
+#include "editor/input/Mouse.h"
 
 #include <algorithm>
 #include <string>
 
 #include "common/Units.h"
 #include "editor/canvas/Canvas.h"
+#include "editor/canvas/PreviewPictures.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/PencilFill.h"
 #include "editor/tools/Selector.h"
 #include "editor/tools/Shapes.h"
 #include "editor/toolwindows/Palette.h"
-#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -38,35 +38,6 @@ bool IsShapeTool(int tool) {
 }
 
 }  // namespace
-
-int IconPixelAt(float v, int z) {
-    return IntDiv(static_cast<int>(Nearest(v)), z);
-}
-
-void SnapPoint(int z, float x, float y, int mode, std::int16_t& sx, std::int16_t& sy) {
-    auto snap = [&](float v) {
-        const int n = static_cast<int>(Nearest(v));
-        const int b = IntDiv(n, z), d = SignedMod(n, z);
-        if (mode == 0) return z * b + z / 2;
-        return d >= z / 2.0 ? z * (b + 1) : z * b;
-    };
-    if (mode != 0 && mode != 1) return;
-    sx = static_cast<std::int16_t>(snap(x));
-    sy = static_cast<std::int16_t>(snap(y));
-}
-
-IconCorners ConvertSelectionRect(Editor& editor, bool normalise) {
-    if (!editor.state.ActiveOpen()) return {};
-    const DocumentSlot& slot = editor.state.Active();
-    const int z = slot.ZoomFactor;
-    const CanvasRect& r = slot.SelectionRect;
-    IconCorners corners{r.X1 / z, r.Y1 / z, r.X2 / z, r.Y2 / z};
-    if (normalise) {
-        if (corners.x2 < corners.x1) std::swap(corners.x1, corners.x2);
-        if (corners.y2 < corners.y1) std::swap(corners.y1, corners.y2);
-    }
-    return corners;
-}
 
 void ChooseDrawingColour(Editor& editor, int button) {
     if (!editor.state.ActiveOpen()) return;
@@ -136,6 +107,8 @@ void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
     // A press on a movable selection grabs it; anywhere else the selection is put down and a
     // new rectangle starts, or for a shape tool its start point at an icon pixel's centre.
     if (OnSelection(slot, mouse.x, mouse.y)) {
+        // Lifting a standing selection changes the image.
+        if (!IsSet(slot.SelectionFloating)) TakeUndoSnapshot(editor);
         GrabSelection(editor, mouse.button, mouse.shift, mouse.x, mouse.y);
         return;
     }

@@ -1,4 +1,4 @@
-#include "editor/canvas/CanvasWidget.h"
+#include "editor/input/CanvasWidget.h"
 
 #include <QImage>
 #include <QMouseEvent>

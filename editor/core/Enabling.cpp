@@ -1,4 +1,4 @@
-#include "editor/edit/Enabling.h"
+#include "editor/core/Enabling.h"
 
 namespace qv::editor {
 

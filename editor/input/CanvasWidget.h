@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "editor/canvas/Mouse.h"
 #include "editor/core/Editor.h"
+#include "editor/input/Mouse.h"
 
 namespace qv::editor {
 

@@ -1,4 +1,4 @@
-#include "editor/edit/UndoHistory.h"
+#include "editor/core/UndoHistory.h"
 
 namespace qv::editor {
 

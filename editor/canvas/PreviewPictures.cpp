@@ -1,0 +1,34 @@
+#include "editor/canvas/PreviewPictures.h"
+
+#include "editor/canvas/Canvas.h"
+
+namespace qv::editor {
+
+void RefreshIconPreview(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!IsSet(state.IconPreviewShown) || !state.ActiveOpen()) return;
+    CopyImageTo(editor, state.Pic_Prev);
+    editor.ports.preview.ShowIconPreview(state.Pic_Prev);
+}
+
+void RefreshUndoPreview(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!IsSet(state.UndoPreviewShown) || !state.ActiveOpen()) return;
+    const raster::Bitmap* next = state.Active().Window->Undo.NextUndo();
+    state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(*next) : std::nullopt;
+    editor.ports.preview.ShowUndoPreview(state.UndoPreview ? &*state.UndoPreview : nullptr);
+}
+
+void ClearPreviews(Editor& editor) {
+    EditorState& state = editor.state;
+    if (IsSet(state.IconPreviewShown)) {
+        state.Pic_Prev = raster::Bitmap(kIconSize, kIconSize, raster::kWhite);
+        editor.ports.preview.ShowIconPreview(state.Pic_Prev);
+    }
+    if (IsSet(state.UndoPreviewShown)) {
+        state.UndoPreview.reset();
+        editor.ports.preview.ShowUndoPreview(nullptr);
+    }
+}
+
+}  // namespace qv::editor
