@@ -171,6 +171,14 @@ void ShowCanvasArea(Editor& editor, const raster::Rect& area) {
     if (!shown.Empty()) editor.ports.documents.Repaint(editor.state.ActiveDocument, shown);
 }
 
+void ShowKeyCursorCell(Editor& editor) {
+    if (!editor.state.ActiveOpen()) return;
+    const DocumentSlot& slot = editor.state.Active();
+    const int cell = slot.Window->CellSize;
+    ShowCanvasArea(editor, {slot.KeyCursorX * cell - 1, slot.KeyCursorY * cell - 1,
+                            (slot.KeyCursorX + 1) * cell + 1, (slot.KeyCursorY + 1) * cell + 1});
+}
+
 void CopyImageTo(Editor& editor, raster::Bitmap& target) {
     if (!editor.state.ActiveOpen()) return;
     target = editor.state.Active().Window->Pic_Image;

@@ -36,6 +36,10 @@ void DrawSelectionFrame(Editor& editor);
 // canvas; right and bottom exclusive).
 void ShowCanvasArea(Editor& editor, const raster::Rect& area);
 
+// Tells the active document's view to draw its key cursor's cell again, with the frame the view
+// draws around it while KeyCursorShown, or without.
+void ShowKeyCursorCell(Editor& editor);
+
 // The target becomes a copy of the active document's 32 x 32 image.
 void CopyImageTo(Editor& editor, raster::Bitmap& target);
 

@@ -74,6 +74,9 @@ struct DocumentSlot {
     std::int16_t GrabX = 0, GrabY = 0;
     IconRect SelectionPixels;
     IconRect FloatSource;
+    // The keyboard's cell on the canvas, shown from the first arrow key until the mouse moves.
+    std::int16_t KeyCursorX = 0, KeyCursorY = 0;
+    Flag KeyCursorShown = kFalse;
 };
 
 // The editor's one state record. Field names are the programs' own; every rule that reads or
@@ -87,6 +90,7 @@ struct EditorState {
     std::int16_t BrushSize = 1;
     std::int16_t BrushHalfWidth = 0;
     std::int16_t DragButton = 0;
+    std::int16_t KeyButton = 0;  // the button Space holds down, 0 for none
     Flag FloatCopyMode = kTrue;
     float CircleCenterX = 0, CircleCenterY = 0, CircleAspect = 0, CircleRadius = 0;
     Flag SelectionCommandsEnabled = kFalse;

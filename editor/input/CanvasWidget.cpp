@@ -1,6 +1,7 @@
 #include "editor/input/CanvasWidget.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include "common/ui/DevicePixels.h"
 #include "common/ui/QtMouse.h"
 #include "editor/canvas/Canvas.h"
+#include "editor/input/Keyboard.h"
 
 namespace qv::editor {
 
@@ -26,7 +28,8 @@ CanvasWidget::CanvasWidget(Editor& editor, int slot, QWidget* parent)
     : QWidget(parent), editor_(editor), slot_(slot) {
     setObjectName("EditIcon");
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);  // the pixel position shows with no button held too
+    setMouseTracking(true);           // the pixel position shows with no button held too
+    setFocusPolicy(Qt::StrongFocus);  // the drawing keys come to the active document's canvas
     FitCanvas();
 }
 
@@ -65,6 +68,18 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect().adjusted(1, 1, -1, -1), Qt::white);
     origin_ = ui::DeviceAligned(painter, QPointF(1, 1));
     painter.drawImage(origin_, image);
+    const DocumentSlot& slot = editor_.state.Documents[slot_];
+    if (IsSet(slot.KeyCursorShown)) {
+        // One device pixel around the cursor's cell, inverting what is under it.
+        const double scale = window->DeviceScale;
+        const int cell = window->CellSize;
+        painter.scale(1 / scale, 1 / scale);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(QPen(Qt::white, 0));
+        const QPoint at = (origin_ * scale).toPoint();
+        painter.drawRect(at.x() + slot.KeyCursorX * cell, at.y() + slot.KeyCursorY * cell, cell - 1,
+                         cell - 1);
+    }
 }
 
 bool CanvasWidget::event(QEvent* event) {
@@ -85,6 +100,45 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
     CanvasMouseUp(editor_, slot_, Translate(event, event->button()));
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+    CanvasKey key;
+    key.shift = ui::ShiftMask(event->modifiers());
+    key.autoRepeat = event->isAutoRepeat();
+    switch (event->key()) {
+        case Qt::Key_Left:
+            key.code = CanvasKeyCode::Left;
+            break;
+        case Qt::Key_Right:
+            key.code = CanvasKeyCode::Right;
+            break;
+        case Qt::Key_Up:
+            key.code = CanvasKeyCode::Up;
+            break;
+        case Qt::Key_Down:
+            key.code = CanvasKeyCode::Down;
+            break;
+        case Qt::Key_Space:
+            key.code = CanvasKeyCode::Space;
+            break;
+        case Qt::Key_Escape:
+            key.code = CanvasKeyCode::Escape;
+            break;
+        case Qt::Key_S:
+        case Qt::Key_P:
+        case Qt::Key_F:
+        case Qt::Key_L:
+        case Qt::Key_B:
+        case Qt::Key_C:
+            key.code = CanvasKeyCode::Tool;
+            key.letter = static_cast<char>(event->key());
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    if (!CanvasKeyPress(editor_, slot_, key)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace qv::editor

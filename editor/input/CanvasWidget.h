@@ -9,8 +9,9 @@ namespace qv::editor {
 
 // EditIcon: shows the canvas bitmap of its document inside a one-pixel border, without a copy,
 // in the screen's own pixels (the core renders it at the screen's scale). It draws nothing of
-// its own; its mouse events go to the core as positions in the drawing area at the document's
-// zoom (Qt keeps the mouse while a button is held).
+// its own but the key cursor's frame; its mouse events go to the core as positions in the drawing
+// area at the document's zoom (Qt keeps the mouse while a button is held), its drawing keys as
+// values.
 class CanvasWidget : public QWidget {
   public:
     CanvasWidget(Editor& editor, int slot, QWidget* parent = nullptr);
@@ -28,6 +29,7 @@ class CanvasWidget : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     CanvasMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) const;

@@ -133,6 +133,12 @@ void CanvasMouseMove(Editor& editor, int slotNumber, const CanvasMouse& event) {
     EditorState& state = editor.state;
     const int z = state.Active().ZoomFactor;
     const int px = IconPixelAt(mouse.x, z), py = IconPixelAt(mouse.y, z);
+    DocumentSlot& slot = state.Active();
+    if (IsSet(slot.KeyCursorShown)) {
+        // The mouse takes over from the key cursor, which the view stops drawing.
+        slot.KeyCursorShown = kFalse;
+        ShowKeyCursorCell(editor);
+    }
     ShowPixelPosition(editor, px, py);
     UpdateCanvasPointer(editor, mouse.x, mouse.y);
     if (mouse.button != state.DragButton || state.DragButton == 0) return;
@@ -175,6 +181,7 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
 void CanvasMouseLost(Editor& editor, int slotNumber) {
     if (!Accepts(editor, slotNumber)) return;
     EditorState& state = editor.state;
+    state.KeyButton = 0;
     if (state.DragButton == 0) return;
     DocumentSlot& slot = state.Active();
     if (state.CurrentTool == kPencil || SelectionStateOf(state, slot) == SelectionState::Moving) {

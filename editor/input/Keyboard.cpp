@@ -1,0 +1,130 @@
+#include "editor/input/Keyboard.h"
+
+#include <algorithm>
+
+#include "editor/canvas/Canvas.h"
+#include "editor/input/Mouse.h"
+#include "editor/tools/Selector.h"
+#include "editor/toolwindows/ToolSelection.h"
+
+namespace qv::editor {
+
+namespace {
+
+enum class Corner { Centre, TopLeft, BottomRight };
+
+// Where the key cursor's cell gives its mouse events. A quarter canvas pixel inside the cell's
+// top-left corner: the snapping takes it for the corner, the selection's hit test for the cell.
+CanvasMouse AtCursor(const DocumentSlot& slot, int button, int shift, Corner corner) {
+    const float z = slot.ZoomFactor;
+    const float x = slot.KeyCursorX * z, y = slot.KeyCursorY * z;
+    switch (corner) {
+        case Corner::TopLeft:
+            return {button, shift, x + 0.25f, y + 0.25f};
+        case Corner::BottomRight:
+            return {button, shift, x + z, y + z};
+        case Corner::Centre:
+            break;
+    }
+    return {button, shift, x + z / 2, y + z / 2};
+}
+
+Corner MoveCorner(const EditorState& state, const DocumentSlot& slot) {
+    if (state.CurrentTool != kSelector) return Corner::Centre;
+    return SelectionStateOf(state, slot) == SelectionState::Moving ? Corner::TopLeft
+                                                                   : Corner::BottomRight;
+}
+
+bool MoveCursor(Editor& editor, int slotNumber, int dx, int dy, int shift) {
+    EditorState& state = editor.state;
+    DocumentSlot& slot = state.Active();
+    ShowKeyCursorCell(editor);
+    slot.KeyCursorX = static_cast<std::int16_t>(std::clamp(slot.KeyCursorX + dx, 0, kIconSize - 1));
+    slot.KeyCursorY = static_cast<std::int16_t>(std::clamp(slot.KeyCursorY + dy, 0, kIconSize - 1));
+    CanvasMouseMove(editor, slotNumber,
+                    AtCursor(slot, state.KeyButton, shift, MoveCorner(state, slot)));
+    // The move shows the cursor's pixel; the cursor itself shows until the mouse moves.
+    ShowPixelPosition(editor, slot.KeyCursorX, slot.KeyCursorY);
+    slot.KeyCursorShown = kTrue;
+    ShowKeyCursorCell(editor);
+    return true;
+}
+
+bool PressOrRelease(Editor& editor, int slotNumber, int shift) {
+    EditorState& state = editor.state;
+    DocumentSlot& slot = state.Active();
+    if (state.KeyButton == 0) {
+        const int button = (shift & kShiftKey) != 0 ? kRightButton : kLeftButton;
+        state.KeyButton = static_cast<std::int16_t>(button);
+        const Corner corner = state.CurrentTool == kSelector ? Corner::TopLeft : Corner::Centre;
+        CanvasMouseDown(editor, slotNumber, AtCursor(slot, button, 0, corner));
+        return true;
+    }
+    const int button = state.KeyButton;
+    state.KeyButton = 0;
+    const Corner corner = state.CurrentTool == kSelector ? Corner::BottomRight : Corner::Centre;
+    CanvasMouseUp(editor, slotNumber, AtCursor(slot, button, 0, corner));
+    return true;
+}
+
+bool ChooseTool(Editor& editor, char letter, int shift) {
+    const bool filled = (shift & kShiftKey) != 0;
+    int tool;
+    switch (letter) {
+        case 'S':
+            tool = kSelector;
+            break;
+        case 'P':
+            tool = kPencil;
+            break;
+        case 'F':
+            tool = kFill;
+            break;
+        case 'L':
+            tool = kLine;
+            break;
+        case 'B':
+            tool = filled ? kBoxF : kBox;
+            break;
+        case 'C':
+            tool = filled ? kCircleF : kCircle;
+            break;
+        default:
+            return false;
+    }
+    ToolButtonClick(editor, ToolKeys()[tool].key);
+    if (IsSet(editor.state.ToolBoxShown)) editor.ports.toolSelection.PressButton(tool + 1);
+    return true;
+}
+
+}  // namespace
+
+bool CanvasKeyPress(Editor& editor, int slotNumber, const CanvasKey& key) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen() || slotNumber != state.ActiveDocument) return false;
+    if ((key.shift & (kCtrlKey | kAltKey)) != 0) return false;
+    // A drag of the mouse's own: the keys wait for its release.
+    if (state.DragButton != 0 && state.KeyButton == 0) return true;
+    switch (key.code) {
+        case CanvasKeyCode::Left:
+            return MoveCursor(editor, slotNumber, -1, 0, key.shift);
+        case CanvasKeyCode::Right:
+            return MoveCursor(editor, slotNumber, 1, 0, key.shift);
+        case CanvasKeyCode::Up:
+            return MoveCursor(editor, slotNumber, 0, -1, key.shift);
+        case CanvasKeyCode::Down:
+            return MoveCursor(editor, slotNumber, 0, 1, key.shift);
+        case CanvasKeyCode::Space:
+            return key.autoRepeat || PressOrRelease(editor, slotNumber, key.shift);
+        case CanvasKeyCode::Escape:
+            if (state.KeyButton == 0) return false;
+            state.KeyButton = 0;
+            CanvasMouseLost(editor, slotNumber);
+            return true;
+        case CanvasKeyCode::Tool:
+            return state.KeyButton == 0 && ChooseTool(editor, key.letter, key.shift);
+    }
+    return false;
+}
+
+}  // namespace qv::editor
