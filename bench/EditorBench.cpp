@@ -38,7 +38,7 @@ BENCHMARK(RenderWholeCanvasWithGrid)->Unit(benchmark::kMicrosecond);
 void OpenIconIntoNewDocument(benchmark::State& state) {
     testing::TestEditor t;
     MainWindowLoad(t.editor);
-    const std::string icon = std::string(QV_TESTDATA) + "/ico/image-rs/smile.ico";
+    const std::string icon = std::string(QV_FIXTURES) + "/ico/bmp4.ico";
     for (auto _ : state) {
         OpenIconPath(t.editor, icon);
         state.PauseTiming();

@@ -248,12 +248,8 @@ QAction* MainWindow::Item(Menu menu, int index) const {
 }
 
 void MainWindow::SetPlacement(const WindowPlacement& placement) {
-    // The place is the frame's corner and the size the client area's, the same pair that
-    // Placement reports, so a stored place comes back unchanged whatever the frame is.
-    const QRect place = ui::OnSomeScreen(
-        QRect(Px(placement.left), Px(placement.top), Px(placement.width), Px(placement.height)));
-    move(place.topLeft());
-    resize(place.size());
+    ui::PlaceWindow(this, QRect(Px(placement.left), Px(placement.top), Px(placement.width),
+                                Px(placement.height)));
     placedState_ = placement.state;
 }
 
@@ -263,14 +259,9 @@ void MainWindow::ShowAsPlaced() {
 
 WindowPlacement MainWindow::Placement() const {
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    // Maximised, the window keeps the place it returns to: its frame's corner, as SetPlacement
-    // takes it (normalGeometry gives the inside's).
-    const QRect normal = state == 2
-                             ? QRect(normalGeometry().topLeft() - (geometry().topLeft() - pos()),
-                                     normalGeometry().size())
-                             : QRect(pos(), size());
-    return {PixelsToTwips(normal.top()), PixelsToTwips(normal.left()),
-            PixelsToTwips(normal.width()), PixelsToTwips(normal.height()), state};
+    const QRect place = ui::StoredPlace(this);
+    return {PixelsToTwips(place.top()), PixelsToTwips(place.left()), PixelsToTwips(place.width()),
+            PixelsToTwips(place.height()), state};
 }
 
 void MainWindow::SetPreviewBorder(int style) {

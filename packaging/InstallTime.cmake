@@ -1,7 +1,8 @@
 # Runs when the suite is installed, once the prefix is known (cmake --install --prefix P, or the
 # package's /usr): desktop entries that start the programs from P/bin, and the system-wide
 # settings file whose section QRVL names P/bin, so an installed suite works before any user has
-# run QVsetup. Expects QV_PROGRAMS (the installed programs) and QV_TEMPLATES (this folder).
+# run QVsetup. Expects QV_PROGRAMS (the installed programs), QV_TEMPLATES (this folder) and
+# QV_SYSTEM_CONFIG (the system's settings folder, for the prefix /usr).
 
 # A relative prefix is taken from the folder the install runs in, as the installed files are.
 get_filename_component(qv_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
@@ -46,7 +47,7 @@ endforeach()
 # prefix /usr (the package), P/etc/xdg for any other prefix, which the programs find from their
 # own place.
 if(qv_prefix STREQUAL "/usr")
-    set(qv_config "/etc/xdg/Quorvell")
+    set(qv_config "${QV_SYSTEM_CONFIG}")
 else()
     set(qv_config "${qv_prefix}/etc/xdg/Quorvell")
 endif()

@@ -5,8 +5,9 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libpng-dev libxcb1-dev
     qt6-qpa-plugins)
-test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
-    x11-utils xclip imagemagick python3-pil icoutils clang-format desktop-file-utils dpkg-dev file)
+test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb openbox
+    xdotool x11-utils xclip imagemagick python3-pil icoutils clang-format desktop-file-utils
+    dpkg-dev file lintian)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-run}" == test ]]; then

@@ -134,6 +134,21 @@ QRect OnSomeScreen(QRect place) {
     return place;
 }
 
+QRect StoredPlace(const QWidget* window) {
+    // normalGeometry gives the inside's corner: the frame's is as far from it as now.
+    if (window->isMaximized()) {
+        return {window->normalGeometry().topLeft() - (window->geometry().topLeft() - window->pos()),
+                window->normalGeometry().size()};
+    }
+    return {window->pos(), window->size()};
+}
+
+void PlaceWindow(QWidget* window, const QRect& place) {
+    const QRect reachable = OnSomeScreen(place);
+    window->move(reachable.topLeft());  // a window's position is its frame's
+    window->resize(reachable.size());
+}
+
 void ShowInState(QWidget* window, int state) {
     if (state == 1) {
         window->showMinimized();

@@ -295,8 +295,8 @@ void MainWindow::SetStatusText(const std::string& text) {
 }
 
 void MainWindow::SetPlacement(const WindowPlacement& placement) {
-    setGeometry(ui::OnSomeScreen(
-        QRect(Px(placement.left), Px(placement.top), Px(placement.width), Px(placement.height))));
+    ui::PlaceWindow(this, QRect(Px(placement.left), Px(placement.top), Px(placement.width),
+                                Px(placement.height)));
     placedState_ = placement.state;
 }
 
@@ -305,10 +305,10 @@ void MainWindow::ShowAsPlaced() {
 }
 
 WindowPlacement MainWindow::Placement() const {
-    const QRect frame = frameGeometry();
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    return {PixelsToTwips(frame.top()), PixelsToTwips(frame.left()), PixelsToTwips(frame.width()),
-            PixelsToTwips(frame.height()), state};
+    const QRect place = ui::StoredPlace(this);
+    return {PixelsToTwips(place.top()), PixelsToTwips(place.left()), PixelsToTwips(place.width()),
+            PixelsToTwips(place.height()), state};
 }
 
 void MainWindow::Show() {

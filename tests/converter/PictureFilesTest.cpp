@@ -23,7 +23,7 @@ using testing::Gradient;
 using testing::kWindowBackground;
 using testing::TestConverter;
 
-const fs::path kData = QV_TESTDATA;
+const fs::path kFixtures = QV_FIXTURES;
 
 // A black 1-bit bitmap of the given size, made here.
 std::string OneBitBitmap(std::uint32_t width, std::uint32_t height) {
@@ -82,12 +82,12 @@ TEST(Open, ABitmapOpensIntoAPictureWindowOfItsSizeAndAnIconAtItsLargestEntry) {
     EXPECT_EQ(t.pictureWindow.size, std::make_pair(70 * 15, 40 * 15));
     EXPECT_EQ(t.mainWindow.busyDepth, 0);
 
-    t.dialogs.Choose((kData / "ico" / "pillow" / "pillow.ico").string());
+    t.dialogs.Choose((kFixtures / "ico" / "entries.ico").string());
     LoadICO(t.converter);
     EXPECT_EQ(t.dialogs.fileDialogs[1], "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur ICO");
     EXPECT_TRUE(t.dialogs.messages.empty());
-    EXPECT_EQ(t.converter.state.Pic_Sel.Width(), 256);
-    EXPECT_EQ(t.pictureWindow.size, std::make_pair(256 * 15, 256 * 15));
+    EXPECT_EQ(t.converter.state.Pic_Sel.Width(), 64);
+    EXPECT_EQ(t.pictureWindow.size, std::make_pair(64 * 15, 64 * 15));
 }
 
 TEST(Open, ASecondPictureReplacesTheFirstAndEndsTheSquare) {
@@ -110,27 +110,27 @@ TEST(Open, ASecondPictureReplacesTheFirstAndEndsTheSquare) {
 }
 
 TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
-    const fs::path bmp = kData / "bmpsuite";
-    const fs::path ico = kData / "ico";
-    const std::string bitmapBytes = ReadFile(bmp / "g" / "pal8.bmp");
+    const fs::path bmp = kFixtures / "bmp";
+    const fs::path ico = kFixtures / "ico";
+    const std::string bitmapBytes = ReadFile(bmp / "pal8.bmp");
     const std::string tooWide = OneBitBitmap(16777216, 1);  // wider than any window
     const struct {
         const char* what;
         void (*command)(Converter&);
-        fs::path file;         // a file of the test data, or
+        fs::path file;         // a fixture, or
         std::string contents;  // one made here
         const std::string& text;
     } cases[] = {
-        {"an icon for Open Bitmap", LoadBMP, ico / "image-rs" / "smile.ico", "",
-         messages::kNotBitmap},
-        {"a bitmap for Open Icon", LoadICO, bmp / "g" / "pal8.bmp", "", messages::kNotIcon},
+        {"an icon for Open Bitmap", LoadBMP, ico / "bmp4.ico", "", messages::kNotBitmap},
+        {"a bitmap for Open Icon", LoadICO, bmp / "pal8.bmp", "", messages::kNotIcon},
         {"a bitmap named .ico for Open Icon", LoadICO, "", bitmapBytes, messages::kNotIcon},
         {"a truncated bitmap", LoadBMP, "", bitmapBytes.substr(0, 500), messages::kNotBitmap},
-        {"a bitmap claiming 3000000 x 2000000", LoadBMP, bmp / "b" / "reallybig.bmp", "",
+        {"a bitmap claiming 3000000 x 2000000", LoadBMP,
+         bmp / "bad" / "claims-3000000-by-2000000.bmp", "", messages::kNotBitmap},
+        {"a JPEG inside a bitmap", LoadBMP, bmp / "bad" / "jpeg-inside.bmp", "",
          messages::kNotBitmap},
-        {"a JPEG inside a bitmap", LoadBMP, bmp / "q" / "rgb24jpeg.bmp", "", messages::kNotBitmap},
         {"a bitmap wider than a window can be", LoadBMP, "", tooWide, messages::kNotBitmap},
-        {"an icon bomb", LoadICO, ico / "bad" / "pillow-decompression_bomb.ico", "",
+        {"an icon bomb", LoadICO, ico / "bad" / "png-claiming-100000-by-100000.ico", "",
          messages::kNotIcon},
         {"a text file", LoadBMP, "", "BM is how this text starts", messages::kNotBitmap},
         {"an empty file", LoadICO, "", "", messages::kNotIcon},

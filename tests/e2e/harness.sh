@@ -1,15 +1,18 @@
 # Shared steps of the end-to-end tests; source it from a test script (bash, set -euo pipefail).
-# It starts a private X server on a free display, finds windows, gives focus, retries keys that a
-# busy machine drops, and on any failure prints the visible windows and saves a screenshot.
+# It starts a private X server on a free display with a window manager, as a desktop has one,
+# finds windows, gives focus, retries keys that a busy machine drops, and on any failure prints
+# the visible windows and saves a screenshot.
 #
 #   source "$(dirname "$0")/harness.sh"
-#   e2e_start            # X server up, $E2E_WORK a fresh folder, settings inside it
+#   e2e_start            # X server and window manager up, $E2E_WORK a fresh folder with the
+#                        # settings inside it
 #   e2e_launch PROGRAM [ARGS...]; id=$(e2e_window '^Drawvane$')
 #
 # Screenshots of failures go to $E2E_ARTIFACTS (default: the system's temporary folder).
 
 E2E_WORK=
 E2E_XVFB_PID=
+E2E_WM_PID=
 E2E_PIDS=()
 
 e2e_windows() {  # the visible windows, one "id name" a line
@@ -37,12 +40,13 @@ e2e_fail() {  # prints the reason, the visible windows and a screenshot's place;
 e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [[ -n $E2E_WM_PID ]] && kill "$E2E_WM_PID" 2>/dev/null || true
     [[ -n $E2E_XVFB_PID ]] && kill "$E2E_XVFB_PID" 2>/dev/null || true
     [[ -n $E2E_WORK ]] && rm -rf "$E2E_WORK"
     return 0
 }
 
-e2e_start() {  # [WIDTHxHEIGHT]: starts Xvfb on a display nobody uses and waits until it answers
+e2e_start() {  # [WIDTHxHEIGHT]: starts Xvfb on a display nobody uses and a window manager on it
     E2E_WORK=$(mktemp -d)
     trap e2e_cleanup EXIT
     trap 'e2e_fail "line $LINENO: $BASH_COMMAND"' ERR
@@ -61,11 +65,23 @@ e2e_start() {  # [WIDTHxHEIGHT]: starts Xvfb on a display nobody uses and waits 
         e2e_fail "Xvfb did not start"
     fi
     export DISPLAY=:$number
+    local answered=
     for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+        if xdpyinfo >/dev/null 2>&1; then answered=yes; break; fi
         sleep 0.1
     done
-    e2e_fail "display $DISPLAY does not answer"
+    [[ -n $answered ]] || e2e_fail "display $DISPLAY does not answer"
+    # Openbox with Debian's configuration decorates, places, focuses, minimises and restores the
+    # windows; the test's own settings folders are not its.
+    XDG_CONFIG_HOME=$E2E_WORK/openbox XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable \
+        >"$E2E_WORK/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    cat "$E2E_WORK/openbox.log" >&2
+    e2e_fail "no window manager on $DISPLAY"
 }
 
 e2e_launch() {  # PROGRAM [ARGS...]: starts a program in the background; $E2E_PID is its process
@@ -117,7 +133,14 @@ e2e_key_until_window() {  # WINDOW KEYS NAME: presses KEYS in WINDOW until a win
 }
 
 e2e_type() {  # TEXT: types slowly, since a busy machine can drop fast synthetic keys
-    xdotool type --delay 40 "$1"
+    # A letter missing from the keyboard map (an umlaut, say) xdotool types through a key it maps
+    # for a moment: slower still, so that the program reads that map before it is taken back.
+    /usr/bin/python3 - "$1" <<'PY'
+import re, subprocess, sys
+for run in re.findall(r"[ -~]+|[^ -~]", sys.argv[1]):
+    subprocess.run(["xdotool", "type", "--delay", "40" if run.isascii() else "400", run],
+                   check=True)
+PY
     sleep 0.3
 }
 

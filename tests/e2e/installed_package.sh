@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package: built from the install rules with its dependencies found by
-# dpkg-shlibdeps, holding the programs, desktop entries, icons and the system-wide settings for
-# /usr/bin. Only as root (as in CI), and only when no Quorvell package is installed already, it
-# is installed with dpkg -i, Drawvane is started from /usr/bin, and dpkg -r must remove every
-# file again.
+# dpkg-shlibdeps, holding the programs with their manual pages, desktop entries, icons, the
+# copyright and changelog, and the system-wide settings for /usr/bin as a conffile; lintian
+# reports no error and no warning. Only as root (as in CI), and only when no Quorvell package is
+# installed already, it is installed with dpkg -i, an administrator's edit of the settings
+# survives installing it again, Drawvane is started from /usr/bin, dpkg -r removes every file
+# but the settings and dpkg --purge those too.
 # usage: installed_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -15,7 +17,11 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$E2E_WORK/package" >"$E2E_W
 deb=$(ls "$E2E_WORK"/package/quorvell_*.deb)
 
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort)
-expected=(/usr/bin/Drawvane /usr/bin/Morphell /usr/bin/QVsetup /etc/xdg/Quorvell/QRVL.INI)
+settings_file=/etc/xdg/Quorvell/QRVL.INI
+expected=("$settings_file" /usr/share/doc/quorvell/copyright /usr/share/doc/quorvell/changelog.gz)
+for program in Drawvane Morphell QVsetup; do
+    expected+=("/usr/bin/$program" "/usr/share/man/man1/$program.1.gz")
+done
 for name in drawvane morphell qvsetup; do
     expected+=("/usr/share/applications/quorvell-$name.desktop")
     for size in 32 48 64 128 256; do
@@ -32,7 +38,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libpng16-16 qt6-qpa-plugins; do
     [[ $depends == *"$package"* ]] || e2e_fail "Depends lacks $package: $depends"
 done
-echo "package $(basename "$deb"): files, settings and dependencies as expected"
+conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
+[[ $conffiles == "$settings_file" ]] || e2e_fail "the conffiles are not the settings: $conffiles"
+lintian --fail-on error,warning "$deb" >"$E2E_WORK/lintian.log" 2>&1 ||
+    { cat "$E2E_WORK/lintian.log" >&2; e2e_fail "lintian reports errors or warnings"; }
+echo "package $(basename "$deb"): files, settings, dependencies and lintian's verdict as expected"
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "not root: dpkg -i skipped"
@@ -46,18 +56,34 @@ if [[ $(status) == *" installed" ]]; then
     exit 0
 fi
 
-installed=
-remove_package() {
-    if [[ -n $installed ]]; then
-        installed=
-        dpkg -r quorvell >"$E2E_WORK/remove.log" 2>&1 ||
-            { cat "$E2E_WORK/remove.log" >&2; e2e_fail "dpkg -r failed"; }
-    fi
+# dpkg waits for another dpkg or apt on the machine to finish, for a minute at most.
+run_dpkg() {  # LOG ARGS...: status 1, with dpkg's words, when it fails
+    local log=$1
+    shift
+    for _ in $(seq 60); do
+        dpkg "$@" </dev/null >"$log" 2>&1 && return 0
+        grep -q 'locked' "$log" || break
+        sleep 1
+    done
+    cat "$log" >&2
+    return 1
 }
-trap 'remove_package; e2e_cleanup' EXIT
+installed=
+purge_package() {  # on the way out too, where a failure must not skip the cleanup
+    [[ -z $installed ]] && return 0
+    installed=
+    run_dpkg "$E2E_WORK/purge.log" --purge quorvell
+}
+trap 'purge_package || true; e2e_cleanup' EXIT
 installed=yes
-dpkg -i "$deb" >"$E2E_WORK/install.log" 2>&1 ||
-    { cat "$E2E_WORK/install.log" >&2; e2e_fail "dpkg -i failed"; }
+# Never asks: a question about the conffile would fail the test.
+run_dpkg "$E2E_WORK/install.log" -i "$deb" || e2e_fail "dpkg -i failed"
+
+# An administrator's edit of the system-wide settings survives installing the package again.
+edit="; edited by the administrator"
+echo "$edit" >>"$settings_file"
+run_dpkg "$E2E_WORK/install.log" -i "$deb" || e2e_fail "dpkg -i failed"
+grep -qx "$edit" "$settings_file" || e2e_fail "installing again lost the edit of $settings_file"
 
 # The system's own settings path, as a user of the machine has it.
 unset XDG_CONFIG_DIRS
@@ -66,13 +92,19 @@ e2e_launch /usr/bin/Drawvane
 main=$(e2e_window '^Drawvane$')  # after the 15-second splash
 e2e_close_with_keys "$main" ctrl+x "$E2E_PID"
 
-remove_package
-left=()
-while IFS= read -r file; do
-    [[ -e $file || -L $file ]] && left+=("$file")
-done <<<"$files"
-[[ ${#left[@]} -eq 0 ]] || e2e_fail "dpkg -r left: ${left[*]}"
-[[ ! -e /etc/xdg/Quorvell ]] || e2e_fail "dpkg -r left /etc/xdg/Quorvell"
-[[ $(status) != *" installed" ]] || e2e_fail "the package is still installed"
-echo "installed with dpkg -i, Drawvane ran from /usr/bin, dpkg -r removed every file"
+left() {  # the package's files still there
+    local file
+    while IFS= read -r file; do
+        if [[ -e $file || -L $file ]]; then echo "$file"; fi
+    done <<<"$files"
+}
+run_dpkg "$E2E_WORK/remove.log" -r quorvell || e2e_fail "dpkg -r failed"
+[[ $(left) == "$settings_file" ]] || e2e_fail "dpkg -r left: $(left)"
+[[ $(status) == *" config-files" ]] || e2e_fail "after dpkg -r the package is $(status)"
+purge_package || e2e_fail "dpkg --purge failed"
+[[ -z $(left) ]] || e2e_fail "dpkg --purge left: $(left)"
+[[ ! -e /etc/xdg/Quorvell ]] || e2e_fail "dpkg --purge left /etc/xdg/Quorvell"
+[[ -z $(status) || $(status) == *" not-installed" ]] || e2e_fail "after dpkg --purge: $(status)"
+echo "installed with dpkg -i, the settings kept an edit over a new install, Drawvane ran" \
+    "from /usr/bin, dpkg -r removed all but the settings and dpkg --purge those too"
 echo "1 passed, 0 failed"

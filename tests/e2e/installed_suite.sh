@@ -16,7 +16,10 @@ export XDG_CONFIG_DIRS="$E2E_WORK/no system settings"
 cmake --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" ||
     { cat "$E2E_WORK/install.log" >&2; e2e_fail "cmake --install failed"; }
 
-expected=(bin/Drawvane bin/Morphell bin/QVsetup etc/xdg/Quorvell/QRVL.INI)
+expected=(etc/xdg/Quorvell/QRVL.INI share/doc/quorvell/copyright share/doc/quorvell/changelog.gz)
+for program in Drawvane Morphell QVsetup; do
+    expected+=("bin/$program" "share/man/man1/$program.1.gz")
+done
 for name in drawvane morphell qvsetup; do
     expected+=("share/applications/quorvell-$name.desktop")
     for size in 32 48 64 128 256; do

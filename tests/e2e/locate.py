@@ -8,6 +8,7 @@ usage: locate.py SCREENSHOT QUERY...   one "X Y" line (window pixels) per query:
   zoom-down S     the down arrow of the zoom control's scroll bar at display scale S
   grid C          the top-left pixel of a canvas whose grid lines are one pixel wide and C apart
                   (fails when they are not)
+  largest R,G,B   the centre of the largest area of that colour (a title bar, say)
 """
 import sys
 from PIL import Image
@@ -108,6 +109,12 @@ def main():
                     sys.exit(f"{name}: grid lines not one pixel wide and {cell} apart: {found}")
                 corner.append(found[0] - cell)  # the first line closes the first cell
             print(*corner)
+        elif what == "largest":
+            colour = tuple(int(v) for v in queries.pop(0).split(","))
+            blocks = components(image, colour)
+            if not blocks:
+                sys.exit(f"no area of {colour}")
+            print(*centre(max(blocks, key=lambda b: b[4])))
         elif what == "zoom-down":
             scale = float(queries.pop(0))
             # The zoom label is the one box drawn as a black outline (one or two pixels wide)

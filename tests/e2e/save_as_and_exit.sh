@@ -3,10 +3,10 @@
 # splash, Save As under a new name through the file dialog (typed), exit with Ctrl+X. The new
 # file must hold the same pixels and transparency (read with Pillow), and the settings file the
 # editor's section with both files in the recent list.
-# usage: save_as_and_exit.sh DRAWVANE TESTDATA
+# usage: save_as_and_exit.sh DRAWVANE FIXTURES
 set -euo pipefail
 drawvane=$1
-data=$2
+fixtures=$2
 source "$(dirname "$0")/harness.sh"
 e2e_start
 
@@ -14,7 +14,7 @@ folder="$E2E_WORK/my icons ü"
 mkdir -p "$folder"
 source="$folder/smile 'copy'.ico"
 target="$folder/saved again.ico"
-cp "$data/ico/image-rs/smile.ico" "$source"
+cp "$fixtures/ico/bmp4.ico" "$source"
 
 e2e_launch "$drawvane" "$source"
 pid=$E2E_PID

@@ -15,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TestEditor;
 
-const fs::path kData = QV_TESTDATA;
-const std::string kSmile = (kData / "ico" / "image-rs" / "smile.ico").string();
+const fs::path kFixtures = QV_FIXTURES;
+const std::string kIcon = (kFixtures / "ico" / "bmp4.ico").string();
 
 class DocumentsTest : public ::testing::Test {
   protected:
@@ -40,7 +40,7 @@ TEST_F(DocumentsTest, NewDocumentsFillTheLowestFreeSlotsUpToFifteen) {
               "WARNING!\rIt's not possible to load more than 15 icons.  Close some and try again.");
     // The same message, without a dialog, for every way of opening.
     OpenWithDialog(t.editor);
-    OpenIconPath(t.editor, kSmile);
+    OpenIconPath(t.editor, kIcon);
     EXPECT_EQ(t.dialogs.messages.size(), 3u);
     EXPECT_TRUE(t.dialogs.fileDialogs.empty());
 
@@ -107,14 +107,14 @@ TEST_F(DocumentsTest, PasteFollowsTheClipboardAtTheLastCheck) {
 }
 
 TEST_F(DocumentsTest, OpeningAnIconDrawsItOverWhiteAndListsIt) {
-    OpenIconPath(t.editor, kSmile);
+    OpenIconPath(t.editor, kIcon);
     ASSERT_EQ(state().ActiveDocument, 1);
     const DocumentWindow& window = *state().Documents[1].Window;
-    const auto expected = picture::LoadPicture(kSmile, picture::EntryRule::Editor);
+    const auto expected = picture::LoadPicture(kIcon, picture::EntryRule::Editor);
     EXPECT_TRUE(window.Pic_Image == picture::EditorImage(expected.image));
-    EXPECT_EQ(window.ImageTag, kSmile);
-    EXPECT_EQ(t.documents.captions[1], kSmile);
-    EXPECT_EQ(state().RecentFiles[1], kSmile);
+    EXPECT_EQ(window.ImageTag, kIcon);
+    EXPECT_EQ(t.documents.captions[1], kIcon);
+    EXPECT_EQ(state().RecentFiles[1], kIcon);
     EXPECT_EQ(state().Documents[1].DocumentModified, kFalse);
     EXPECT_EQ(t.mainWindow.busyDepth, 0);
     // The canvas shows the image magnified.
@@ -129,12 +129,12 @@ TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpening) {
     const std::string textB =
         "WARNING!\rThis file is not a Windows compatible icon or no longer available.  If you "
         "want to convert a bitmap to an icon, use the Bitmaps Converter instead";
-    const std::string bitmap = (kData / "bmpsuite" / "g" / "pal8.bmp").string();
+    const std::string bitmap = (kFixtures / "bmp" / "pal8.bmp").string();
 
     t.dialogs.files.push_back(FileChoice{bitmap, "pal8.bmp"});
     OpenWithDialog(t.editor);
     OpenIconPath(t.editor, "/no/such/file.ico");
-    OpenIconPath(t.editor, "\"" + kSmile + "\"");  // quotes are part of the path
+    OpenIconPath(t.editor, "\"" + kIcon + "\"");  // quotes are part of the path
     state().RecentFiles[1] = "/gone.ico";
     OpenRecentFile(t.editor, 1);
     ASSERT_EQ(t.dialogs.messages.size(), 4u);
@@ -170,15 +170,15 @@ TEST_F(DocumentsTest, ThePreviewShowsTheActiveIconAfterEveryOpenNewAndActivation
 }
 
 TEST_F(DocumentsTest, TheSamePathCannotBeOpenedTwice) {
-    t.dialogs.files.push_back(FileChoice{kSmile, "smile.ico"});
+    t.dialogs.files.push_back(FileChoice{kIcon, "bmp4.ico"});
     OpenWithDialog(t.editor);
     EXPECT_EQ(t.dialogs.fileDialogs[0], "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur ICO");
-    t.dialogs.files.push_back(FileChoice{kSmile, "smile.ico"});
+    t.dialogs.files.push_back(FileChoice{kIcon, "bmp4.ico"});
     OpenWithDialog(t.editor);
     OpenRecentFile(t.editor, 1);
     ASSERT_EQ(t.dialogs.messages.size(), 2u);
-    EXPECT_EQ(t.dialogs.messages[0].text, "File SMILE.ICO already loaded!");
-    EXPECT_EQ(t.dialogs.messages[1].text, "File " + testing::Upper(kSmile) + " already loaded!");
+    EXPECT_EQ(t.dialogs.messages[0].text, "File BMP4.ICO already loaded!");
+    EXPECT_EQ(t.dialogs.messages[1].text, "File " + testing::Upper(kIcon) + " already loaded!");
     EXPECT_EQ(CheckAnyDocumentOpen(state()), kTrue);
     EXPECT_EQ(state().Documents[2].DocumentOpen, kFalse);
 }

@@ -59,7 +59,7 @@ TEST(Startup, TheCommandLineOpensItsIconOrReportsIt) {
     EXPECT_EQ(bad.dialogs.messages[0].title, "Load Error");
     EXPECT_EQ(CheckAnyDocumentOpen(bad.editor.state), kFalse);
 
-    TestEditor good(std::string(QV_TESTDATA) + "/ico/image-rs/smile.ico");
+    TestEditor good(std::string(QV_FIXTURES) + "/ico/bmp4.ico");
     MainWindowLoad(good.editor);
     EXPECT_TRUE(good.dialogs.messages.empty());
     EXPECT_EQ(good.editor.state.Documents[1].DocumentOpen, kTrue);

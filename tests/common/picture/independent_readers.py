@@ -1,7 +1,9 @@
 """Icons and bitmaps that we write, read back by other programs' readers (Pillow, icoutils,
-ImageMagick): the same pixels, and exactly the white ones transparent.
+ImageMagick): the same pixels, and exactly the white ones transparent. They are made of the
+fixtures, or of the files of the optional collection made by others; without the collection's
+folder the test reports itself skipped (exit status 77).
 
-usage: independent_readers.py PICTURE_DUMP TESTDATA
+usage: independent_readers.py PICTURE_DUMP fixtures|collection FOLDER
 """
 import os
 import subprocess
@@ -10,19 +12,31 @@ import tempfile
 
 from PIL import Image
 
-DUMP, DATA = sys.argv[1], sys.argv[2]
+DUMP, SOURCES, DATA = sys.argv[1:4]
 
 # (source file, area or None for the editor's image, depth we expect in the icon)
-CASES = [
-    ("bmpsuite/g/pal4.bmp", (40, 10), 4),
-    ("bmpsuite/g/pal8.bmp", (50, 20), 8),
-    ("bmpsuite/g/rgb24.bmp", (10, 10), 24),
-    ("bmpsuite/g/rgb16-565.bmp", (60, 5), 24),
-    ("bmpsuite/g/pal1.bmp", (0, 0), 4),
-    ("ico/pillow/python.ico", None, 24),
-    ("ico/image-rs/smile.ico", None, 4),
-    ("ico/pillow/hopper.ico", None, 8),
-]
+CASES = {
+    "fixtures": [
+        ("bmp/pal4.bmp", (2, 1), 4),
+        ("bmp/pal8.bmp", (3, 2), 8),
+        ("bmp/rgb24.bmp", (5, 3), 24),
+        ("bmp/rgb16-565.bmp", (4, 0), 4),
+        ("bmp/pal1.bmp", (20, 20), 4),  # reaching beyond the picture: white there
+        ("ico/bmp24.ico", None, 24),
+        ("ico/bmp4.ico", None, 4),
+        ("ico/png-palette.ico", None, 8),
+    ],
+    "collection": [
+        ("bmpsuite/g/pal4.bmp", (40, 10), 4),
+        ("bmpsuite/g/pal8.bmp", (50, 20), 8),
+        ("bmpsuite/g/rgb24.bmp", (10, 10), 24),
+        ("bmpsuite/g/rgb16-565.bmp", (60, 5), 24),
+        ("bmpsuite/g/pal1.bmp", (0, 0), 4),
+        ("ico/pillow/python.ico", None, 24),
+        ("ico/image-rs/smile.ico", None, 4),
+        ("ico/pillow/hopper.ico", None, 8),
+    ],
+}[SOURCES]
 
 
 def rgba_pixels(image):
@@ -44,6 +58,9 @@ def check_icon(name, pixels, truth):
 
 
 def main():
+    if SOURCES == "collection" and not os.path.isdir(DATA):
+        print(f"skipped: no collection of test files at {DATA} (QV_TESTDATA)")
+        return 77
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         for number, (source, area, bits) in enumerate(CASES):

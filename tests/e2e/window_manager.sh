@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# End to end under the window manager, what a desktop shows and bare X does not: after each
+# modal dialog closes (About, a file dialog, a message) the keyboard is back in the editor and
+# its shortcuts work without a click; a document window and the main window minimise and
+# restore with their contents intact; and the main window starts again where it was left, its
+# title bar not moving it.
+# usage: window_manager.sh DRAWVANE FIXTURES
+set -euo pipefail
+drawvane=$1
+fixtures=$2
+here=$(dirname "$0")
+source "$here/harness.sh"
+e2e_start 1024x768
+
+icon="$E2E_WORK/disc.ico"
+cp "$fixtures/ico/bmp4.ico" "$icon"
+e2e_launch "$drawvane" "$icon"
+pid=$E2E_PID
+main=$(e2e_window '^Drawvane$')  # after the 15-second splash
+
+wait_focus() {  # WINDOW: waits until it has the keyboard focus, which nobody gives it here
+    for _ in $(seq 50); do
+        if [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; then
+            sleep 0.2
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_fail "window $1 did not get the focus (it is on $(xdotool getwindowfocus))"
+}
+
+keys_show() {  # NAME KEYS...: presses the keys where the focus is until a window NAME shows
+    local id
+    for _ in 1 2 3; do
+        xdotool key --delay 300 "${@:2}"
+        if id=$(e2e_find_window "$1" 50); then
+            echo "$id"
+            return 0
+        fi
+    done
+    e2e_fail "keys ${*:2} brought up no window named $1"
+}
+
+dialog_closes() {  # WINDOW KEYS: the dialog has the focus, closes with the keys, and gives the
+    wait_focus "$1"  # focus back to the main window
+    xdotool key "$2"
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || break
+        sleep 0.1
+    done
+    wait_focus "$main"
+}
+
+shot() {  # NAME: a screenshot of the main window
+    import -window "$main" "$E2E_WORK/$1.png"
+    echo "$E2E_WORK/$1.png"
+}
+
+same_canvas() {  # SHOT1 SHOT2 X Y: the canvas at (X, Y) shows the same pixels in both
+    /usr/bin/python3 - "$@" <<'PY'
+import sys
+from PIL import Image
+a, b, x, y = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+box = (x, y, x + 32 * 8, y + 32 * 8)
+sys.exit(Image.open(a).convert("RGB").crop(box).tobytes()
+         != Image.open(b).convert("RGB").crop(box).tobytes())
+PY
+}
+
+wait_focus "$main"  # the window manager gives it to the new window
+before=$(shot before)
+corner=$(/usr/bin/python3 "$here/locate.py" "$before" grid 8) || e2e_fail "no canvas: $corner"
+read -r cx cy <<<"$corner"
+
+# The shortcut Ctrl+A (Save As) works after About, after its own file dialog, and after a
+# message that follows the open dialog.
+about=$(keys_show '^About$' alt+h a)
+dialog_closes "$about" Escape
+save=$(keys_show '^Save' ctrl+a)
+dialog_closes "$save" Escape
+save=$(keys_show '^Save' ctrl+a)
+dialog_closes "$save" Escape
+open=$(keys_show '^Open' alt+f o)
+wait_focus "$open"
+xdotool key ctrl+a BackSpace
+e2e_type "$fixtures/bmp/pal8.bmp"
+xdotool key Return
+message=$(e2e_window '^Load Error$' 100)
+dialog_closes "$message" Return
+save=$(keys_show '^Save' ctrl+a)
+dialog_closes "$save" Escape
+echo "the shortcuts work after About, file dialogs and a message, without a click"
+
+# The document window minimises from its title bar's menu and restores the same way.
+title_colour=$(convert "$before" -format "%[pixel:p{$((cx + 60)),$((cy - 12))}]" info:)
+e2e_click "$main" $((cx + 60)) $((cy - 12)) 3
+sleep 0.5
+xdotool key n
+minimised=
+for _ in $(seq 20); do
+    if ! /usr/bin/python3 "$here/locate.py" "$(shot minimised)" grid 8 >/dev/null 2>&1; then
+        minimised=yes
+        break
+    fi
+    sleep 0.25
+done
+[[ -n $minimised ]] || e2e_fail "the document window did not minimise"
+rgb=$(sed 's/^s\?rgb(\(.*\))$/\1/' <<<"$title_colour")
+bar=$(/usr/bin/python3 "$here/locate.py" "$E2E_WORK/minimised.png" largest "$rgb") ||
+    e2e_fail "no minimised document window: $bar"
+read -r bx by <<<"$bar"
+e2e_click "$main" "$bx" "$by" 3
+sleep 0.5
+xdotool key r
+restored=
+for _ in $(seq 20); do
+    if same_canvas "$before" "$(shot restored)" "$cx" "$cy"; then
+        restored=yes
+        break
+    fi
+    sleep 0.25
+done
+[[ -n $restored ]] || e2e_fail "the restored document window does not show the icon as before"
+echo "the document window minimised and came back with its icon"
+
+# The main window minimises and restores (as a task bar would) with its contents, and takes
+# the keyboard again.
+xdotool windowminimize "$main"
+for _ in $(seq 50); do
+    xprop -id "$main" WM_STATE | grep -q Iconic && break
+    sleep 0.1
+done
+xprop -id "$main" WM_STATE | grep -q Iconic || e2e_fail "the main window did not minimise"
+xdotool windowactivate "$main"
+wait_focus "$main"
+restored=
+for _ in $(seq 20); do
+    if same_canvas "$before" "$(shot back)" "$cx" "$cy"; then
+        restored=yes
+        break
+    fi
+    sleep 0.25
+done
+[[ -n $restored ]] || e2e_fail "the restored main window does not show the icon as before"
+save=$(keys_show '^Save' ctrl+a)
+dialog_closes "$save" Escape
+echo "the main window minimised and came back with its contents and the keyboard"
+
+# Started again, the main window is where it was: the title bar above it does not push it.
+place() {  # WINDOW: "X Y WIDTH HEIGHT" of its inside on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left|Width:|Height:/ { printf "%s ", $NF }'
+}
+left_at=$(place "$main")
+e2e_close_with_keys "$main" ctrl+x "$pid"
+e2e_launch "$drawvane"
+pid=$E2E_PID
+main=$(e2e_window '^Drawvane$')
+again_at=$(place "$main")
+[[ $again_at == "$left_at" ]] || e2e_fail "the main window moved: $left_at, then $again_at"
+e2e_close_with_keys "$main" ctrl+x "$pid"
+echo "started again at the same place"
+echo "1 passed, 0 failed"
