@@ -93,32 +93,39 @@ echo "the shortcuts work after About, file dialogs and a message, without a clic
 
 # The document window minimises from its title bar's menu and restores the same way.
 title_colour=$(convert "$before" -format "%[pixel:p{$((cx + 60)),$((cy - 12))}]" info:)
-e2e_click "$main" $((cx + 60)) $((cy - 12)) 3
-sleep 0.5
-xdotool key n
 minimised=
-for _ in $(seq 20); do
-    if ! /usr/bin/python3 "$here/locate.py" "$(shot minimised)" grid 8 >/dev/null 2>&1; then
-        minimised=yes
-        break
-    fi
-    sleep 0.25
+for _ in 1 2 3 4 5; do
+    e2e_click "$main" $((cx + 60)) $((cy - 12)) 3
+    sleep 0.5
+    xdotool key n
+    for _ in $(seq 8); do
+        if ! /usr/bin/python3 "$here/locate.py" "$(shot minimised)" grid 8 >/dev/null 2>&1; then
+            minimised=yes
+            break 2
+        fi
+        sleep 0.25
+    done
+    xdotool key Escape  # a menu still open
 done
 [[ -n $minimised ]] || e2e_fail "the document window did not minimise"
 rgb=$(sed 's/^s\?rgb(\(.*\))$/\1/' <<<"$title_colour")
 bar=$(/usr/bin/python3 "$here/locate.py" "$E2E_WORK/minimised.png" largest "$rgb") ||
     e2e_fail "no minimised document window: $bar"
 read -r bx by <<<"$bar"
-e2e_click "$main" "$bx" "$by" 3
-sleep 0.5
-xdotool key r
+# A busy machine may open the menu after the key: the menu is asked for again until it works.
 restored=
-for _ in $(seq 20); do
-    if same_canvas "$before" "$(shot restored)" "$cx" "$cy"; then
-        restored=yes
-        break
-    fi
-    sleep 0.25
+for _ in 1 2 3 4 5; do
+    e2e_click "$main" "$bx" "$by" 3
+    sleep 0.5
+    xdotool key r
+    for _ in $(seq 8); do
+        if same_canvas "$before" "$(shot restored)" "$cx" "$cy"; then
+            restored=yes
+            break 2
+        fi
+        sleep 0.25
+    done
+    xdotool key Escape  # a menu still open
 done
 [[ -n $restored ]] || e2e_fail "the restored document window does not show the icon as before"
 echo "the document window minimised and came back with its icon"
