@@ -1,17 +1,18 @@
 // The editor core's hot paths: repainting the canvas, opening an icon into a document, the
-// mouse events of the drawing tools, undo steps, moving a selection, rotating it, keeping the
-// recovery copy.
+// mouse and key events of the drawing tools, undo steps, moving a selection, rotating it, keeping
+// the recovery copy.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/input/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/documents/Recovery.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Transforms.h"
 #include "editor/edit/Undo.h"
+#include "editor/input/Keyboard.h"
+#include "editor/input/Mouse.h"
 #include "editor/shell/Startup.h"
 #include "tests/editor/FakePorts.h"
 
@@ -75,6 +76,21 @@ void PencilMouseMove(benchmark::State& state) {
     }
 }
 BENCHMARK(PencilMouseMove)->Unit(benchmark::kMicrosecond);
+
+// The same pencil move made by an arrow key while Space holds the button: the key cursor's
+// cell repainted on top of the mouse event.
+void PencilArrowKey(benchmark::State& state) {
+    Drawing d(kPencil);
+    d.t.editor.state.BrushSize = 5;
+    CanvasKeyPress(d.t.editor, 1, {CanvasKeyCode::Space});
+    int step = 0;
+    for (auto _ : state) {
+        const bool back = (step++ / 28) % 2 == 1;
+        CanvasKeyPress(d.t.editor, 1, {back ? CanvasKeyCode::Left : CanvasKeyCode::Right});
+        d.t.documents.repaints.clear();
+    }
+}
+BENCHMARK(PencilArrowKey)->Unit(benchmark::kMicrosecond);
 
 // One move of a filled ellipse drag: the old bounding box and ellipse erased, new ones drawn.
 void ShapeMouseMove(benchmark::State& state) {

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "editor/input/CanvasWidget.h"
 #include "editor/documents/Documents.h"
+#include "editor/input/CanvasWidget.h"
 #include "editor/shell/EditorWindows.h"
 #include "editor/shell/Startup.h"
 #include "tests/editor/FakePorts.h"
@@ -108,6 +108,29 @@ class DrawingWindowsTest : public QObject {
         QCOMPARE(p.editor.state.DragButton, std::int16_t{0});
         QVERIFY(window.EditIcon == before);
         QVERIFY(window.Pic_Image == qv::raster::Bitmap(32, 32, qv::raster::kWhite));
+    }
+
+    void drawingKeysReachTheCanvasButNotTheZoomControl() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        NewDocument(p.editor);
+        const DocumentSlot& slot = p.editor.state.Documents[1];
+        auto* zoom = p.windows.preview.findChild<QWidget*>("ZoomScroll");
+        QVERIFY(zoom != nullptr);
+        QTest::keyClick(zoom, Qt::Key_Right);
+        QTest::keyClick(zoom, Qt::Key_P);
+        QCOMPARE(slot.KeyCursorX, std::int16_t{0});
+        QCOMPARE(p.editor.state.CurrentTool, kLine);
+
+        CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
+        QCOMPARE(canvas->focusPolicy(), Qt::StrongFocus);
+        QTest::keyClick(canvas, Qt::Key_P);
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Space);
+        QTest::keyClick(canvas, Qt::Key_Space);
+        QCOMPARE(p.editor.state.CurrentTool, kPencil);
+        QVERIFY(p.windows.toolSelection.Button(kPencil + 1)->isChecked());
+        QCOMPARE(slot.Window->Pic_Image.At(1, 0), qv::raster::kBlack);
     }
 
     void toolWindowsStayInsideTheAreaWhenTheToolbarShowsOrHides() {
