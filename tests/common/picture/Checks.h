@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/picture/IcoReader.h"
 #include "common/picture/Picture.h"
 #include "tests/common/Files.h"
+#include "tests/common/picture/PngFile.h"
 
 namespace qv::picture::testing {
 
@@ -44,6 +46,27 @@ inline void ExpectEveryPrefixNothingOrSane(const std::filesystem::path& file) {
         const MemorySource source(std::span(data, length));
         ExpectNothingOrSanePicture(LoadPicture(source, EntryRule::Editor), file);
     }
+}
+
+// Decodes every entry of every icon file and compares it with the pixels expected of it
+// (expected(file, entry index)); returns how many entries were checked.
+template <class Expected>
+int ExpectEveryEntryAsExpected(const std::vector<std::filesystem::path>& files, Expected expected) {
+    int checked = 0;
+    for (const std::filesystem::path& file : files) {
+        const FileSource source(file);
+        const auto entries = ReadIconEntries(source);
+        EXPECT_FALSE(entries.empty()) << file;
+        for (const IconEntry& entry : entries) {
+            const auto decoded = DecodeIconEntry(source, entry);
+            const std::optional<raster::Bitmap> wanted = expected(file, entry.index);
+            EXPECT_TRUE(decoded && wanted) << file << " #" << entry.index;
+            if (!decoded || !wanted) continue;
+            EXPECT_EQ(LargestDifference(*decoded, *wanted), 0) << file << " #" << entry.index;
+            ++checked;
+        }
+    }
+    return checked;
 }
 
 }  // namespace qv::picture::testing

@@ -124,21 +124,8 @@ std::optional<raster::Bitmap> EntryOracle(const fs::path& file, int entry) {
 
 TEST(IconFiles, EveryEntryDecodesToItsOracleOverWhite) {
     int checked = 0;
-    for (const char* set : {"pillow", "image-rs", "rust-ico"}) {
-        for (const fs::path& file : FilesIn(kData / "ico" / set)) {
-            const FileSource source(file);
-            const auto entries = ReadIconEntries(source);
-            ASSERT_FALSE(entries.empty()) << file;
-            for (const IconEntry& entry : entries) {
-                const auto decoded = DecodeIconEntry(source, entry);
-                ASSERT_TRUE(decoded) << file << " #" << entry.index;
-                const auto oracle = EntryOracle(file, entry.index);
-                ASSERT_TRUE(oracle) << file << " #" << entry.index;
-                EXPECT_EQ(LargestDifference(*decoded, *oracle), 0) << file << " #" << entry.index;
-                ++checked;
-            }
-        }
-    }
+    for (const char* set : {"pillow", "image-rs", "rust-ico"})
+        checked += testing::ExpectEveryEntryAsExpected(FilesIn(kData / "ico" / set), EntryOracle);
     EXPECT_GE(checked, 55);
 }
 

@@ -54,21 +54,9 @@ TEST(IconFixtures, EveryEntryDecodesToItsPixelsOverWhite) {
     // Bitmap entries of 1 to 32 bits with their masks (32 bits with alpha, or with alpha left
     // all zero and the mask telling), PNG entries of every colour type, cursors, and a wrong
     // byte count in the directory.
-    int checked = 0;
-    for (const fs::path& file : FilesIn(kFixtures / "ico")) {
-        if (file.extension() == ".png") continue;
-        const FileSource source(file);
-        const auto entries = ReadIconEntries(source);
-        ASSERT_FALSE(entries.empty()) << file;
-        for (const IconEntry& entry : entries) {
-            const auto decoded = DecodeIconEntry(source, entry);
-            ASSERT_TRUE(decoded) << file << " #" << entry.index;
-            const auto expected = EntryPixels(file, entry.index);
-            ASSERT_TRUE(expected) << file << " #" << entry.index;
-            EXPECT_EQ(LargestDifference(*decoded, *expected), 0) << file << " #" << entry.index;
-            ++checked;
-        }
-    }
+    std::vector<fs::path> files = FilesIn(kFixtures / "ico");
+    std::erase_if(files, [](const fs::path& file) { return file.extension() == ".png"; });
+    const int checked = testing::ExpectEveryEntryAsExpected(files, EntryPixels);
     EXPECT_GE(checked, 20);
 }
 
