@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/input/Mouse.h"
 #include "editor/documents/Documents.h"
+#include "editor/input/Mouse.h"
 #include "editor/shell/Startup.h"
 #include "tests/common/raster/AsciiBitmap.h"
 #include "tests/editor/FakePorts.h"

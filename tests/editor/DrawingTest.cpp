@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/input/Mouse.h"
 #include "editor/documents/Documents.h"
+#include "editor/input/Mouse.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
 #include "editor/tools/Selector.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "editor/input/Mouse.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
+#include "editor/input/Mouse.h"
 #include "editor/shell/Startup.h"
 #include "tests/common/Files.h"
 #include "tests/common/raster/AsciiBitmap.h"
