@@ -1,5 +1,6 @@
-// Writes the picture files the benchmarks read: large bitmaps of every common kind and an icon
-// with several entries, one of them PNG-compressed. Usage: make-bench-files FOLDER
+// Writes the picture files the benchmarks read: large bitmaps of every common kind, an icon with
+// several entries, one of them PNG-compressed, and icons of that entry alone, PNG-compressed and
+// as a bitmap. Usage: make-bench-files FOLDER
 #include <png.h>
 
 #include <cstdint>
@@ -138,6 +139,51 @@ Bytes PngBytes(int size) {
     return out;
 }
 
+// A 32-bit entry with the PNG entry's picture and alpha, and its AND mask.
+Bytes AlphaEntry(int size) {
+    Bytes out;
+    Put32(out, 40);
+    Put32(out, static_cast<std::uint32_t>(size));
+    Put32(out, static_cast<std::uint32_t>(2 * size));
+    Put16(out, 1);
+    Put16(out, 32);
+    for (int i = 0; i < 6; ++i)
+        Put32(out, 0);
+    for (int y = size - 1; y >= 0; --y) {
+        for (int x = 0; x < size; ++x) {
+            for (int c = 2; c >= 0; --c)
+                out.push_back(static_cast<char>(Sample(x, y, c)));
+            out.push_back(static_cast<char>((x + y) & 0xff));
+        }
+    }
+    out.append(static_cast<std::size_t>((size + 31) / 32 * 4 * size), '\0');
+    return out;
+}
+
+// An icon file of the entries, whose sides the directory gives.
+void IconFile(const fs::path& file, const std::vector<Bytes>& entries,
+              const std::vector<int>& sizes) {
+    Bytes out;
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint32_t>(entries.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out.push_back(static_cast<char>(sizes[i] & 0xff));
+        out.push_back(static_cast<char>(sizes[i] & 0xff));
+        out.push_back(0);
+        out.push_back(0);
+        Put16(out, 1);
+        Put16(out, 32);
+        Put32(out, static_cast<std::uint32_t>(entries[i].size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(entries[i].size());
+    }
+    for (const Bytes& entry : entries)
+        out += entry;
+    std::ofstream(file, std::ios::binary) << out;
+}
+
 // An icon with 16, 32 and 48 pixel entries written by our own encoder, and a 256 pixel PNG one.
 void MultiIcon(const fs::path& file) {
     std::vector<Bytes> entries;
@@ -153,26 +199,7 @@ void MultiIcon(const fs::path& file) {
         entries.push_back(qv::picture::EncodeIcon(icon).substr(22));  // the entry without directory
     }
     entries.push_back(PngBytes(256));
-    Bytes out;
-    Put16(out, 0);
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(entries.size()));
-    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
-    const int sizes[] = {16, 32, 48, 256};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        out.push_back(static_cast<char>(sizes[i] & 0xff));
-        out.push_back(static_cast<char>(sizes[i] & 0xff));
-        out.push_back(0);
-        out.push_back(0);
-        Put16(out, 1);
-        Put16(out, 32);
-        Put32(out, static_cast<std::uint32_t>(entries[i].size()));
-        Put32(out, offset);
-        offset += static_cast<std::uint32_t>(entries[i].size());
-    }
-    for (const Bytes& entry : entries)
-        out += entry;
-    std::ofstream(file, std::ios::binary) << out;
+    IconFile(file, entries, {16, 32, 48, 256});
 }
 
 }  // namespace
@@ -194,5 +221,8 @@ int main(int argc, char* argv[]) {
     make("rle8-4096.bmp", [](const fs::path& f) { Rle8(f, 4096); });
     make("rgb32-4096.bmp", [](const fs::path& f) { Rgb32(f, 4096); });
     make("multi.ico", [](const fs::path& f) { MultiIcon(f); });
+    // The 256 pixel picture alone, PNG-compressed and as a 32-bit bitmap.
+    make("png256.ico", [](const fs::path& f) { IconFile(f, {PngBytes(256)}, {256}); });
+    make("bmp256.ico", [](const fs::path& f) { IconFile(f, {AlphaEntry(256)}, {256}); });
     return 0;
 }

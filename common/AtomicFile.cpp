@@ -47,7 +47,7 @@ std::filesystem::path FollowLinks(std::filesystem::path file) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data) {
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data, Flush flush) {
     const std::filesystem::path target = FollowLinks(file);
     if (target.empty()) return false;
     // A short name of its own: the target's name plus a suffix could pass the system's limit
@@ -59,11 +59,28 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view dat
     if (fd < 0) return false;
     struct stat old {};
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+    bool ok =
+        ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && (flush == Flush::No || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+bool WriteFileInPlaceIfEmpty(const std::filesystem::path& file, std::string_view data,
+                             Flush flush) {
+    // Non-blocking, so that a pipe without a reader is refused here rather than waited for.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+        const bool written = WriteAll(fd, data) && (flush == Flush::No || ::fsync(fd) == 0);
+        // A failed write is taken back: the file was empty. Should even that fail, a partial
+        // file is worse than none.
+        if (!written && ::ftruncate(fd, 0) != 0) ::unlink(file.c_str());
+        return (::close(fd) == 0) && written;
+    }
+    if (fd >= 0) ::close(fd);
+    return WriteFileAtomically(file, data, flush);
 }
 
 }  // namespace qv

@@ -1,8 +1,10 @@
 # Runs when the suite is installed, once the prefix is known (cmake --install --prefix P, or the
 # package's /usr): desktop entries that start the programs from P/bin, and the system-wide
 # settings file whose section QRVL names P/bin, so an installed suite works before any user has
-# run QVsetup. Expects QV_PROGRAMS (the installed programs), QV_TEMPLATES (this folder) and
-# QV_SYSTEM_CONFIG (the system's settings folder, for the prefix /usr).
+# run QVsetup; and the thumbnailer file naming P/bin's thumbnailer. Expects QV_PROGRAMS (the
+# installed programs with desktop entries), QV_THUMBNAILER (the thumbnailer program),
+# QV_TEMPLATES (this folder) and QV_SYSTEM_CONFIG (the system's settings folder, for the prefix
+# /usr).
 
 # A relative prefix is taken from the folder the install runs in, as the installed files are.
 get_filename_component(qv_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
@@ -28,20 +30,34 @@ function(qv_install_text destination name text)
     set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
 
-# Desktop entries: Exec holds one quoted argument, in which " ` $ and \ take a backslash and % is
-# doubled; then, as in every string value, each backslash is doubled.
-foreach(program IN LISTS QV_PROGRAMS)
+# Sets QV_EXEC and QV_TRYEXEC, the program in PREFIX/bin as the keys Exec and TryExec of a desktop
+# entry or thumbnailer file name it: Exec holds one quoted argument, in which " ` $ and \ take a
+# backslash and % is doubled; then, as in every string value, each backslash is doubled.
+function(qv_exec_keys program)
     set(path "${qv_bin}/${program}")
     string(REGEX REPLACE "([\"`$\\])" "\\\\\\1" quoted "${path}")
     string(REPLACE "%" "%%" quoted "${quoted}")
-    string(REPLACE "\\" "\\\\" QV_EXEC "\"${quoted}\"")
-    string(REPLACE "\\" "\\\\" QV_TRYEXEC "${path}")
+    string(REPLACE "\\" "\\\\" exec "\"${quoted}\"")
+    string(REPLACE "\\" "\\\\" tryexec "${path}")
+    set(QV_EXEC "${exec}" PARENT_SCOPE)
+    set(QV_TRYEXEC "${tryexec}" PARENT_SCOPE)
+endfunction()
+
+foreach(program IN LISTS QV_PROGRAMS)
+    qv_exec_keys("${program}")
     string(TOLOWER "${program}" name)
     file(READ "${QV_TEMPLATES}/quorvell-${name}.desktop.in" template)
     string(CONFIGURE "${template}" entry @ONLY)
     qv_install_text("${qv_prefix}/share/applications" "quorvell-${name}.desktop"
         "${entry}")
 endforeach()
+
+# The thumbnailer file: the file managers run the program with the size, the icon's path and
+# the thumbnail's path.
+qv_exec_keys("${QV_THUMBNAILER}")
+file(READ "${QV_TEMPLATES}/quorvell.thumbnailer.in" template)
+string(CONFIGURE "${template}" entry @ONLY)
+qv_install_text("${qv_prefix}/share/thumbnailers" "quorvell.thumbnailer" "${entry}")
 
 # The system's settings go where the desktop looks for them: /etc/xdg for the system's own
 # prefix /usr (the package), P/etc/xdg for any other prefix, which the programs find from their

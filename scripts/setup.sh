@@ -7,7 +7,7 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libpng-dev libxcb1-
     qt6-qpa-plugins)
 test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb openbox
     xdotool x11-utils xclip imagemagick python3-pil icoutils clang-format desktop-file-utils
-    dpkg-dev file lintian)
+    dpkg-dev file lintian bubblewrap hyperfine libgdk-pixbuf2.0-bin)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-run}" == test ]]; then

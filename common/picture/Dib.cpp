@@ -383,8 +383,8 @@ std::optional<Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader&
     // Decodes stored rows [begin, end), a megabyte of rows at a time: the file streams through
     // a buffer that stays in cache.
     auto decodeRows = [&](std::uint64_t begin, std::uint64_t end) {
-        const std::uint64_t chunkRows =
-            std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / rowBytes);
+        const std::uint64_t chunkRows = std::min<std::uint64_t>(
+            end - begin, std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / rowBytes));
         std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
         for (std::uint64_t first = begin; first < end; first += chunkRows) {
             const std::uint64_t count = std::min<std::uint64_t>(chunkRows, end - first);

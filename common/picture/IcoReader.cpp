@@ -38,36 +38,33 @@ std::vector<std::uint8_t> ReadMask(const ByteSource& source, const DibHeader& he
     return mask;
 }
 
-std::optional<raster::Bitmap> DecodeBitmapEntry(const ByteSource& source, const IconEntry& entry) {
+std::optional<RgbaImage> DecodeBitmapEntry(const ByteSource& source, const IconEntry& entry) {
     const auto header = ReadDibHeader(source, entry.offset, true);
     if (!header) return std::nullopt;
     const auto palette = ReadPalette(source, *header, source.Size());
     const std::uint64_t data =
         header->paletteOffset + header->PaletteEntries() * header->PaletteEntrySize();
     std::vector<std::uint8_t> alpha;
-    auto bitmap =
+    auto colours =
         DecodeDibPixels(source, *header, palette, data, header->bitCount == 32 ? &alpha : nullptr);
-    if (!bitmap) return std::nullopt;
+    if (!colours) return std::nullopt;
 
-    const std::size_t count = static_cast<std::size_t>(bitmap->Width()) * bitmap->Height();
-    raster::Pixel* pixels = bitmap->Data();
+    // The colours are their own opaque picture; the transparent pixels are then marked in place.
+    RgbaImage pixels(std::move(*colours));
+    RgbaPixel* p = pixels.Data();
+    const std::size_t count = pixels.Count();
     if (std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; })) {
         for (std::size_t i = 0; i < count; ++i)
-            pixels[i] = BlendOverWhite(pixels[i], alpha[i]);
-        return bitmap;
+            p[i] = (p[i] & raster::kColourBits) | RgbaPixel{alpha[i]} << 24;
+        return pixels;
     }
+    // Without alpha (a 32-bit entry whose alpha is all zero predates alpha) the AND mask marks
+    // the transparent pixels, as other readers take it.
     const auto mask = ReadMask(source, *header, data + header->RowBytes() * header->height);
-    if (header->bitCount == 32) {
-        // A 32-bit entry whose alpha is all zero predates alpha: its AND mask marks the
-        // transparent pixels, as other readers take it.
-        for (std::size_t i = 0; i < count; ++i) {
-            if (mask[i] != 0) pixels[i] = raster::kWhite;
-        }
-        return bitmap;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (mask[i] != 0) p[i] &= raster::kColourBits;
     }
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] = OverWhite(pixels[i], mask[i] != 0);
-    return bitmap;
+    return pixels;
 }
 
 }  // namespace
@@ -133,13 +130,37 @@ std::vector<IconEntry> RankEntries(std::vector<IconEntry> entries, EntryRule rul
     return entries;
 }
 
-std::optional<raster::Bitmap> DecodeIconEntry(const ByteSource& source, const IconEntry& entry) {
+std::optional<RgbaImage> DecodeIconEntryRgba(const ByteSource& source, const IconEntry& entry) {
     if (entry.png) {
         const auto bytes = EntryBytes(source, entry.offset);
         if (bytes.empty()) return std::nullopt;
-        return DecodePngOverWhite(bytes);
+        return DecodePngRgba(bytes);
     }
     return DecodeBitmapEntry(source, entry);
+}
+
+raster::Bitmap EntryOverWhite(RgbaImage pixels, const IconEntry& entry) {
+    const bool masksInvert = !entry.png && entry.bits < 32;
+    const std::size_t count = pixels.Count();
+    raster::Bitmap shown = std::move(pixels).TakeWords();
+    raster::Pixel* p = shown.Data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const raster::Pixel colour = p[i] | raster::kOpaqueBits;
+        const int alpha = Alpha(p[i]);
+        p[i] = masksInvert ? OverWhite(colour, alpha == 0) : BlendOverWhite(colour, alpha);
+    }
+    return shown;
+}
+
+std::optional<DecodedEntry> DecodePreferredEntry(const ByteSource& source,
+                                                 const std::vector<IconEntry>& entries,
+                                                 EntryRule rule) {
+    for (const IconEntry& entry : RankEntries(entries, rule)) {
+        if (auto pixels = DecodeIconEntryRgba(source, entry)) {
+            return DecodedEntry{entry, std::move(*pixels)};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace qv::picture

@@ -22,12 +22,10 @@ Picture LoadPicture(const ByteSource& source, EntryRule rule) {
     }
     if (!LooksLikeIco(source)) return picture;
     picture.entries = ReadIconEntries(source);
-    for (const IconEntry& entry : RankEntries(picture.entries, rule)) {
-        if (auto bitmap = DecodeIconEntry(source, entry)) {
-            picture.kind = PictureKind::Icon;
-            picture.image = std::move(*bitmap);
-            return picture;
-        }
+    if (auto chosen = DecodePreferredEntry(source, picture.entries, rule)) {
+        picture.kind = PictureKind::Icon;
+        picture.image = EntryOverWhite(std::move(chosen->pixels), chosen->entry);
+        return picture;
     }
     picture.entries.clear();
     return picture;

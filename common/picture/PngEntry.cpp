@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/picture/ByteSource.h"
-#include "common/picture/IconPixels.h"
 #include "common/picture/Limits.h"
 
 namespace qv::picture {
@@ -70,7 +69,7 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-std::optional<raster::Bitmap> DecodePngOverWhite(std::span<const std::uint8_t> bytes) {
+std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
     const auto info = ReadPngInfo(bytes);
     if (!info || !PngChunksFit(bytes)) return std::nullopt;
     // Deflate expands at most about 1032 times: data too short for the size it claims is
@@ -92,22 +91,53 @@ std::optional<raster::Bitmap> DecodePngOverWhite(std::span<const std::uint8_t> b
         png_image_free(&image);
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    image.format = PNG_FORMAT_BGRA;  // each pixel one 0xAARRGGBB word in memory
+    auto decoded = RgbaImage::Uninitialised(info->width, info->height);
+    if (!decoded || !png_image_finish_read(&image, nullptr, decoded->Data(), 0, nullptr)) {
         png_image_free(&image);
         return std::nullopt;
     }
-    auto bitmap = raster::Bitmap::Uninitialised(info->width, info->height);
-    if (!bitmap) return std::nullopt;
-    const std::uint8_t* p = rgba.data();
-    for (int y = 0; y < info->height; ++y) {
-        raster::Pixel* row = bitmap->Row(y);
-        for (int x = 0; x < info->width; ++x, p += 4) {
-            row[x] = BlendOverWhite(raster::MakePixel(p[0], p[1], p[2]), p[3]);
-        }
+    return decoded;
+}
+
+std::string EncodePng(const RgbaImage& image) {
+    // Room for the largest file libpng may write of such a picture, so that appending to it never
+    // allocates (and cannot throw) inside libpng.
+    png_image bound;
+    std::memset(&bound, 0, sizeof bound);
+    bound.width = static_cast<png_uint_32>(image.Width());
+    bound.height = static_cast<png_uint_32>(image.Height());
+    bound.format = PNG_FORMAT_BGRA;
+    std::string bytes;
+    bytes.reserve(PNG_IMAGE_PNG_SIZE_MAX(bound));
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return {};
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
     }
-    return bitmap;
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::string*>(png_get_io_ptr(p));
+            if (length > out->capacity() - out->size()) png_error(p, "output beyond its bound");
+            out->append(reinterpret_cast<const char*>(data), length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, bound.width, bound.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Quick rather than small: one cheap filter and the fastest deflate.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    png_set_bgr(png);  // each pixel one 0xAARRGGBB word in memory
+    for (int y = 0; y < image.Height(); ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(image.Row(y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
 }
 
 }  // namespace qv::picture

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
-#include "common/raster/Bitmap.h"
+#include "common/picture/RgbaImage.h"
 
 namespace qv::picture {
 
@@ -24,8 +25,12 @@ std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes);
 // chunk's claimed length before reading it, so a lying length must be caught first.
 bool PngChunksFit(std::span<const std::uint8_t> bytes);
 
-// Decodes a PNG-compressed icon entry, blended over white. Nothing for damaged data or a size
-// beyond the limits (checked before anything is allocated).
-std::optional<raster::Bitmap> DecodePngOverWhite(std::span<const std::uint8_t> bytes);
+// Decodes a PNG-compressed icon entry with its alpha. Nothing for damaged data or a size beyond
+// the limits (checked before anything is allocated).
+std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes);
+
+// The bytes of an 8-bit RGBA PNG file of the picture, quick to write rather than small (for a
+// file read back at once); empty when it cannot be encoded.
+std::string EncodePng(const RgbaImage& image);
 
 }  // namespace qv::picture

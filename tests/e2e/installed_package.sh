@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package: built from the install rules with its dependencies found by
 # dpkg-shlibdeps, holding the programs with their manual pages, desktop entries, icons, the
-# copyright and changelog, and the system-wide settings for /usr/bin as a conffile; lintian
-# reports no error and no warning. Only as root (as in CI), and only when no Quorvell package is
-# installed already, it is installed with dpkg -i, an administrator's edit of the settings
-# survives installing it again, Drawvane is started from /usr/bin, dpkg -r removes every file
-# but the settings and dpkg --purge those too.
+# thumbnailer with its file, the copyright and changelog, and the system-wide settings for
+# /usr/bin as a conffile; lintian reports no error and no warning. Only as root (as in CI), and
+# only when no Quorvell package is installed already, it is installed with dpkg -i, an
+# administrator's edit of the settings survives installing it again, the thumbnailer runs in
+# GNOME's sandbox, Drawvane is started from /usr/bin, dpkg -r removes every file but the
+# settings and dpkg --purge those too.
 # usage: installed_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -18,8 +19,9 @@ deb=$(ls "$E2E_WORK"/package/quorvell_*.deb)
 
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort)
 settings_file=/etc/xdg/Quorvell/QRVL.INI
-expected=("$settings_file" /usr/share/doc/quorvell/copyright /usr/share/doc/quorvell/changelog.gz)
-for program in Drawvane Morphell QVsetup; do
+expected=("$settings_file" /usr/share/doc/quorvell/copyright /usr/share/doc/quorvell/changelog.gz
+    /usr/share/thumbnailers/quorvell.thumbnailer)
+for program in Drawvane Morphell QVsetup quorvell-thumbnailer; do
     expected+=("/usr/bin/$program" "/usr/share/man/man1/$program.1.gz")
 done
 for name in drawvane morphell qvsetup; do
@@ -88,6 +90,9 @@ grep -qx "$edit" "$settings_file" || e2e_fail "installing again lost the edit of
 # The system's own settings path, as a user of the machine has it.
 unset XDG_CONFIG_DIRS
 report=$(/usr/bin/QVsetup --check) || e2e_fail "QVsetup --check failed: $report"
+# The thumbnailer as GNOME's file manager runs it: in a sandbox that sees only /usr.
+/usr/bin/python3 "$(dirname "$0")/run_thumbnailer.py" /usr /usr/share/thumbnailers/quorvell.thumbnailer \
+    "$E2E_WORK/thumbnails" --sandbox || e2e_fail "the thumbnailer failed in the sandbox"
 e2e_launch /usr/bin/Drawvane
 main=$(e2e_window '^Drawvane$')  # after the 15-second splash
 e2e_close_with_keys "$main" ctrl+x "$E2E_PID"

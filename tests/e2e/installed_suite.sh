@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The suite installed into a prefix with blanks and a non-ASCII letter, as a person would find it:
 # the files in their places and nothing outside the prefix, valid desktop entries with the icon
-# association, icons that read back at their sizes, each program starting from the installed
-# tree, QVsetup --check content, and Drawvane starting the converter from the folders of the
-# system-wide settings file while the user's own file has no section QRVL.
+# association, icons that read back at their sizes, the thumbnailer run through its file, each
+# program starting from the installed tree, QVsetup --check content, and Drawvane starting the
+# converter from the folders of the system-wide settings file while the user's own file has no
+# section QRVL.
 # usage: installed_suite.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -16,8 +17,9 @@ export XDG_CONFIG_DIRS="$E2E_WORK/no system settings"
 cmake --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" ||
     { cat "$E2E_WORK/install.log" >&2; e2e_fail "cmake --install failed"; }
 
-expected=(etc/xdg/Quorvell/QRVL.INI share/doc/quorvell/copyright share/doc/quorvell/changelog.gz)
-for program in Drawvane Morphell QVsetup; do
+expected=(etc/xdg/Quorvell/QRVL.INI share/doc/quorvell/copyright share/doc/quorvell/changelog.gz
+    share/thumbnailers/quorvell.thumbnailer)
+for program in Drawvane Morphell QVsetup quorvell-thumbnailer; do
     expected+=("bin/$program" "share/man/man1/$program.1.gz")
 done
 for name in drawvane morphell qvsetup; do
@@ -52,7 +54,8 @@ for path in glob.glob(f"{prefix}/share/applications/*.desktop"):
     ini.read(path, encoding="utf-8")
     entries[os.path.basename(path)] = ini["Desktop Entry"]
 drawvane = entries["quorvell-drawvane.desktop"]
-assert drawvane["MimeType"] == "image/vnd.microsoft.icon;image/x-icon;", drawvane["MimeType"]
+assert drawvane["MimeType"] == "image/vnd.microsoft.icon;image/x-icon;image/x-win-bitmap;", \
+    drawvane["MimeType"]
 for name, entry in entries.items():
     # Exec is quoted as the desktop expects: it must come apart into the installed program.
     program = name[len("quorvell-"):-len(".desktop")]
@@ -62,6 +65,11 @@ for name, entry in entries.items():
     assert entry["Icon"] == f"quorvell-{program}", entry["Icon"]
 print("icons, desktop entries and the icon association as expected")
 PY
+
+# The thumbnailer, run through its file as the file managers run it, with no display.
+/usr/bin/python3 "$(dirname "$0")/run_thumbnailer.py" "$prefix" \
+    "$prefix/share/thumbnailers/quorvell.thumbnailer" "$E2E_WORK/thumbnails" ||
+    e2e_fail "the thumbnailer file or program failed"
 
 # The check finds all three programs from the installed tree, without any settings of the user.
 report=$("$prefix/bin/QVsetup" --check) || e2e_fail "QVsetup --check failed: $report"

@@ -58,11 +58,12 @@ int ExpectEveryEntryAsExpected(const std::vector<std::filesystem::path>& files, 
         const auto entries = ReadIconEntries(source);
         EXPECT_FALSE(entries.empty()) << file;
         for (const IconEntry& entry : entries) {
-            const auto decoded = DecodeIconEntry(source, entry);
+            const auto decoded = DecodeIconEntryRgba(source, entry);
             const std::optional<raster::Bitmap> wanted = expected(file, entry.index);
             EXPECT_TRUE(decoded && wanted) << file << " #" << entry.index;
             if (!decoded || !wanted) continue;
-            EXPECT_EQ(LargestDifference(*decoded, *wanted), 0) << file << " #" << entry.index;
+            EXPECT_EQ(LargestDifference(EntryOverWhite(*decoded, entry), *wanted), 0)
+                << file << " #" << entry.index;
             ++checked;
         }
     }

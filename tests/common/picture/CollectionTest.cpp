@@ -129,6 +129,31 @@ TEST(IconFiles, EveryEntryDecodesToItsOracleOverWhite) {
     EXPECT_GE(checked, 55);
 }
 
+TEST(IconFiles, TheLargestEntryKeepsTheAlphaAnotherReaderDecodes) {
+    // image-rs's own decodes (not composited) of the entry it takes, the largest: the alpha of
+    // PNG and 32-bit entries and of AND masks, and the colour wherever a pixel shows.
+    const auto references = FilesIn(kData / "ico" / "image-rs" / "reference", ".png");
+    ASSERT_EQ(references.size(), 11u);
+    for (const fs::path& reference : references) {
+        const fs::path file = kData / "ico" / "image-rs" / reference.stem();
+        const FileSource source(file);
+        const auto decoded =
+            DecodePreferredEntry(source, ReadIconEntries(source), EntryRule::Converter);
+        const auto expected = testing::ReadPngRgbaFile(reference.string());
+        ASSERT_TRUE(decoded && expected) << file;
+        ASSERT_EQ(decoded->pixels.Width(), expected->Width()) << file;
+        ASSERT_EQ(decoded->pixels.Height(), expected->Height()) << file;
+        for (std::size_t i = 0; i < expected->Count(); ++i) {
+            const RgbaPixel ours = decoded->pixels.Data()[i], theirs = expected->Data()[i];
+            ASSERT_EQ(Alpha(ours), Alpha(theirs)) << file << " pixel " << i;
+            if (Alpha(ours) != 0) {
+                ASSERT_EQ(ours & raster::kColourBits, theirs & raster::kColourBits)
+                    << file << " pixel " << i;
+            }
+        }
+    }
+}
+
 TEST(IconFiles, EachProgramTakesTheEntryItsRulePicks) {
     const struct {
         const char* file;

@@ -86,7 +86,7 @@ TEST(PngEntry, AChunkClaimingMoreThanTheEntryHoldsIsRefusedBeforeDecoding) {
         for (const std::uint32_t length : {524555301u, 0x7fffffffu, 0xffffffffu, 200u}) {
             const Bytes lying = WithLyingChunk(good, type, length);
             EXPECT_FALSE(PngChunksFit(lying)) << type << " " << length;
-            EXPECT_FALSE(DecodePngOverWhite(lying)) << type << " " << length;
+            EXPECT_FALSE(DecodePngRgba(lying)) << type << " " << length;
             EXPECT_NE(Load(IconOf(lying, 256)).kind, PictureKind::Icon) << type << " " << length;
         }
     }
