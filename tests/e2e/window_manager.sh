@@ -109,8 +109,13 @@ for _ in 1 2 3 4 5; do
 done
 [[ -n $minimised ]] || e2e_fail "the document window did not minimise"
 rgb=$(sed 's/^s\?rgb(\(.*\))$/\1/' <<<"$title_colour")
-bar=$(/usr/bin/python3 "$here/locate.py" "$E2E_WORK/minimised.png" largest "$rgb") ||
-    e2e_fail "no minimised document window: $bar"
+# The minimised bar may be drawn a moment after the window went.
+for _ in $(seq 20); do
+    bar=$(/usr/bin/python3 "$here/locate.py" "$(shot minimised)" largest "$rgb") && break
+    bar=
+    sleep 0.25
+done
+[[ -n $bar ]] || e2e_fail "no minimised document window"
 read -r bx by <<<"$bar"
 # A busy machine may open the menu after the key: the menu is asked for again until it works.
 restored=
