@@ -1,7 +1,7 @@
 #include "editor/documents/Recovery.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 #include <tuple>
 
 #include "editor/canvas/Canvas.h"
@@ -81,9 +81,9 @@ void OfferRecovery(Editor& editor) {
     std::sort(copies.begin(), copies.end(),
               [](const RecoveryCopy& a, const RecoveryCopy& b) { return a.written > b.written; });
     std::vector<RecoveryCopy> offered, older;
-    std::map<std::string, bool> seen;
+    std::set<std::string> seen;
     for (RecoveryCopy& copy : copies) {
-        if (!copy.path.empty() && !seen.emplace(copy.path, true).second) {
+        if (!copy.path.empty() && !seen.insert(copy.path).second) {
             older.push_back(std::move(copy));
         } else {
             offered.push_back(std::move(copy));

@@ -8,7 +8,8 @@ usage: locate.py SCREENSHOT QUERY...   one "X Y" line (window pixels) per query:
   zoom-down S     the down arrow of the zoom control's scroll bar at display scale S
   grid C          the top-left pixel of a canvas whose grid lines are one pixel wide and C apart
                   (fails when they are not)
-  largest R,G,B   the centre of the largest area of that colour (a title bar, say)
+  largest R,G,B   the centre of the largest area of about that colour (a title bar, say,
+                  drawn as a gradient)
 """
 import sys
 from PIL import Image
@@ -16,15 +17,21 @@ from PIL import Image
 BUTTON_HEIGHT = 34  # the tool buttons stand one under the other, each this high
 
 
-def components(image, colour):
-    """Bounding boxes and sizes of the 4-connected areas of exactly one colour."""
+def components(image, colour, tolerance=0):
+    """Bounding boxes and sizes of the 4-connected areas of one colour (each channel within
+    tolerance of it)."""
     width, height = image.size
     pixels = image.load()
     seen = set()
     found = []
+
+    def near(pixel):
+        return pixel == colour or (tolerance > 0 and
+                                   max(abs(a - b) for a, b in zip(pixel, colour)) <= tolerance)
+
     for y in range(height):
         for x in range(width):
-            if (x, y) in seen or pixels[x, y] != colour:
+            if (x, y) in seen or not near(pixels[x, y]):
                 continue
             stack, count = [(x, y)], 0
             seen.add((x, y))
@@ -36,7 +43,7 @@ def components(image, colour):
                 right, bottom = max(right, px), max(bottom, py)
                 for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
                     if 0 <= nx < width and 0 <= ny < height and (nx, ny) not in seen \
-                            and pixels[nx, ny] == colour:
+                            and near(pixels[nx, ny]):
                         seen.add((nx, ny))
                         stack.append((nx, ny))
             found.append((left, top, right - left + 1, bottom - top + 1, count))
@@ -111,7 +118,7 @@ def main():
             print(*corner)
         elif what == "largest":
             colour = tuple(int(v) for v in queries.pop(0).split(","))
-            blocks = components(image, colour)
+            blocks = components(image, colour, tolerance=48)
             if not blocks:
                 sys.exit(f"no area of {colour}")
             print(*centre(max(blocks, key=lambda b: b[4])))

@@ -91,7 +91,8 @@ save=$(keys_show '^Save' ctrl+a)
 dialog_closes "$save" Escape
 echo "the shortcuts work after About, file dialogs and a message, without a click"
 
-# The document window minimises from its title bar's menu and restores the same way.
+# The document window minimises from its title bar's menu and restores with a double click on
+# its title bar.
 title_colour=$(convert "$before" -format "%[pixel:p{$((cx + 60)),$((cy - 12))}]" info:)
 minimised=
 for _ in 1 2 3 4 5; do
@@ -117,20 +118,18 @@ for _ in $(seq 20); do
 done
 [[ -n $bar ]] || e2e_fail "no minimised document window"
 read -r bx by <<<"$bar"
-# A busy machine may open the menu after the key: the menu is asked for again until it works.
+# A double click on the minimised window's title bar restores it; a busy machine may take the
+# two clicks for single ones, so it is done again until the window is back.
 restored=
 for _ in 1 2 3 4 5; do
-    e2e_click "$main" "$bx" "$by" 3
-    sleep 0.5
-    xdotool key r
-    for _ in $(seq 8); do
+    xdotool mousemove --window "$main" "$bx" "$by" click --repeat 2 --delay 100 1
+    for _ in $(seq 12); do
         if same_canvas "$before" "$(shot restored)" "$cx" "$cy"; then
             restored=yes
             break 2
         fi
         sleep 0.25
     done
-    xdotool key Escape  # a menu still open
 done
 [[ -n $restored ]] || e2e_fail "the restored document window does not show the icon as before"
 echo "the document window minimised and came back with its icon"
