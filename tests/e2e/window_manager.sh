@@ -93,7 +93,6 @@ echo "the shortcuts work after About, file dialogs and a message, without a clic
 
 # The document window minimises from its title bar's menu and restores with a double click on
 # its title bar.
-title_colour=$(convert "$before" -format "%[pixel:p{$((cx + 60)),$((cy - 12))}]" info:)
 minimised=
 for _ in 1 2 3 4 5; do
     e2e_click "$main" $((cx + 60)) $((cy - 12)) 3
@@ -109,10 +108,28 @@ for _ in 1 2 3 4 5; do
     xdotool key Escape  # a menu still open
 done
 [[ -n $minimised ]] || e2e_fail "the document window did not minimise"
-rgb=$(sed 's/^s\?rgb(\(.*\))$/\1/' <<<"$title_colour")
-# The minimised bar may be drawn a moment after the window went.
+# The minimised window's bar appears at the bottom of the area, below where the canvas was:
+# the middle of what changed there. (Its colours tell nothing: another window may take the
+# activation.)
+bar=
 for _ in $(seq 20); do
-    bar=$(/usr/bin/python3 "$here/locate.py" "$(shot minimised)" largest "$rgb") && break
+    bar=$(/usr/bin/python3 - "$before" "$(shot minimised)" "$((cy + 8 * 32 + 8))" <<'PY'
+import sys
+from PIL import Image
+a, b = (Image.open(f).convert("RGB") for f in sys.argv[1:3])
+below = int(sys.argv[3])
+changed = []
+for y in range(below, a.height):
+    row = [(x, y) for x in range(a.width) if a.getpixel((x, y)) != b.getpixel((x, y))]
+    if len(row) >= 60:  # the bar's rows, not the status bar's clock ticking
+        changed += row
+if len(changed) < 600:
+    sys.exit(1)
+xs = sorted(x for x, _ in changed)
+ys = sorted(y for _, y in changed)
+print(xs[len(xs) // 2], ys[len(ys) // 2])
+PY
+) && break
     bar=
     sleep 0.25
 done
