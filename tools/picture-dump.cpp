@@ -2,11 +2,16 @@
 //
 //   picture-dump FILE [--editor OUT.png] [--picture OUT.png] [--area X Y]
 //                     [--icon OUT.ico] [--bitmap OUT.bmp]
+//   picture-dump FILE --icon-set OUT.ico
 //
 // Prints "kind: N" and one line per icon entry. Exit status: 0 for a bitmap or an icon, 1 for
 // anything else, 2 for wrong arguments, 3 when an output file could not be written.
+// --icon-set writes the whole picture (a bitmap, a PNG file, or the icon entry the converter
+// takes) fitted into every standard size up to its longer side, with its alpha; it prints
+// nothing and exits with 1 when the file is none of those.
 #include <png.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture/Fit.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 
@@ -25,14 +31,15 @@ using qv::raster::Bitmap;
 
 struct Options {
     std::string file;
-    std::string editorPng, picturePng, icon, bitmap;
+    std::string editorPng, picturePng, icon, bitmap, iconSet;
     std::optional<std::pair<int, int>> area;
 };
 
 int Usage() {
     std::fputs(
         "usage: picture-dump FILE [--editor OUT.png] [--picture OUT.png] [--area X Y]\n"
-        "                         [--icon OUT.ico] [--bitmap OUT.bmp]\n",
+        "                         [--icon OUT.ico] [--bitmap OUT.bmp]\n"
+        "       picture-dump FILE --icon-set OUT.ico\n",
         stderr);
     return 2;
 }
@@ -58,6 +65,8 @@ std::optional<Options> Parse(int argc, char* argv[]) {
             if (!value(options.picturePng)) return std::nullopt;
         } else if (arg == "--icon") {
             if (!value(options.icon)) return std::nullopt;
+        } else if (arg == "--icon-set") {
+            if (!value(options.iconSet)) return std::nullopt;
         } else if (arg == "--bitmap") {
             if (!value(options.bitmap)) return std::nullopt;
         } else if (arg == "--area") {
@@ -74,6 +83,9 @@ std::optional<Options> Parse(int argc, char* argv[]) {
         }
     }
     if (options.file.empty()) return std::nullopt;
+    const bool others = !options.editorPng.empty() || !options.picturePng.empty() ||
+                        !options.icon.empty() || !options.bitmap.empty() || options.area;
+    if (!options.iconSet.empty() && others) return std::nullopt;
     return options;
 }
 
@@ -88,11 +100,28 @@ bool WritePng(const std::string& file, const Bitmap& bitmap) {
                                    static_cast<png_int_32>(bitmap.BytesPerLine()), nullptr) != 0;
 }
 
+int WriteIconSet(const Options& options) {
+    const qv::picture::FileSource source(options.file);
+    if (!source.IsOpen()) return 1;
+    const auto picture = qv::picture::LoadRgbaPicture(source, EntryRule::Converter);
+    if (!picture) return 1;
+    const auto& pixels = picture->pixels;
+    const auto entries = qv::picture::FitCentred(
+        qv::picture::RgbaView::Of(pixels, picture->opaque),
+        qv::picture::IconSetSizes(std::max(pixels.Width(), pixels.Height())));
+    if (!qv::picture::WriteIconSetFile(options.iconSet, entries)) {
+        std::fputs("picture-dump: the icon set could not be written\n", stderr);
+        return 3;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const auto options = Parse(argc, argv);
     if (!options) return Usage();
+    if (!options->iconSet.empty()) return WriteIconSet(*options);
 
     // The editor and the converter may take different entries of an icon.
     const bool converterView = !options->picturePng.empty() || options->area.has_value();

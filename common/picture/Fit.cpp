@@ -4,7 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <numeric>
+#include <thread>
 
 #include "common/raster/Pixel.h"
 
@@ -12,21 +13,8 @@ namespace qv::picture {
 
 namespace {
 
-// Colours in linear light, multiplied by their alpha and weighted by the share of the target
-// pixel they cover; the alphas weighted by the area they cover, counted exactly, so that alpha
-// rounds half up exactly.
-struct Sum {
-    double red = 0, green = 0, blue = 0;
-    // At most 255 x longer^2, below 2^64 as a picture's side is at most 2^28 (its pixel limit).
-    std::uint64_t alpha = 0;
-
-    void Add(const Sum& s, std::int64_t covered, double share) {
-        red += s.red * share;
-        green += s.green * share;
-        blue += s.blue * share;
-        alpha += s.alpha * static_cast<std::uint64_t>(covered);
-    }
-};
+// Alpha times covered area summed over a cell: up to 255 x (2 x 2^28)^2, beyond 64 bits.
+__extension__ typedef unsigned __int128 Wide;
 
 // The exact sRGB curve, from the sRGB value c (0 to 1) to linear light.
 double Linear(double c) {
@@ -42,6 +30,9 @@ class SrgbCurve {
     }
 
     double LinearOf(int level) const { return linear_[level]; }
+    // Single precision, for the sums of a few dozen pixels the hot loop adds before widening.
+    const float* LinearFloats() const { return linearFloat_.data(); }
+    const float* AlphaShares() const { return alphaShare_.data(); }
 
     // Rounded half up: the number of levels 1 to 255 whose lower bound, the linear light of the
     // level less a half, linear reaches. Averages of levels on the curve's straight part (up to
@@ -60,8 +51,11 @@ class SrgbCurve {
     static constexpr int kSteps = 4096;
 
     SrgbCurve() {
-        for (int v = 0; v < 256; ++v)
+        for (int v = 0; v < 256; ++v) {
             linear_[v] = Linear(v / 255.0);
+            linearFloat_[v] = static_cast<float>(linear_[v]);
+            alphaShare_[v] = static_cast<float>(v / 255.0);
+        }
         for (int v = 1; v < 256; ++v)
             lowerBounds_[v - 1] = Linear((v - 0.5 - 1e-7) / 255);
         for (int i = 0; i <= kSteps; ++i) {
@@ -73,109 +67,280 @@ class SrgbCurve {
     }
 
     std::array<double, 256> linear_{};
+    std::array<float, 256> linearFloat_{};
+    std::array<float, 256> alphaShare_{};
     std::array<double, 255> lowerBounds_{};  // of levels 1 to 255
     std::array<std::uint8_t, kSteps + 1> levelAt_{};
 };
 
-// The source pixels under one target pixel along one axis: the length of each under it, and
-// the share of the target pixel that is.
-struct Span {
-    int first = 0;
-    std::vector<std::int64_t> covered;
-    std::vector<double> shares;
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
+// One axis of the grid a picture is averaged into, in whole units: cell c covers
+// [c x cell, (c + 1) x cell), source pixel x covers [offset + x x pixel, offset + (x + 1) x pixel).
+struct Axis {
+    std::int64_t cell = 0, pixel = 0, offset = 0;
+    int sourceLength = 0, cells = 0;
 };
 
-// Measured in units of which a source pixel holds box and a target pixel longer (the source's
-// longer side), target pixel t covers [t * longer, (t + 1) * longer): exact integers.
-std::vector<Span> Spans(int sourceLength, int targetLength, std::int64_t longer, std::int64_t box) {
-    std::vector<Span> spans(static_cast<std::size_t>(targetLength));
-    for (int t = 0; t < targetLength; ++t) {
-        const std::int64_t begin = t * longer, end = begin + longer;
-        Span& span = spans[static_cast<std::size_t>(t)];
-        span.first = static_cast<int>(begin / box);
-        const std::int64_t last = std::min<std::int64_t>(sourceLength, (end + box - 1) / box);
-        for (std::int64_t x = span.first; x < last; ++x) {
-            const std::int64_t covered = std::min(end, (x + 1) * box) - std::max(begin, x * box);
-            span.covered.push_back(covered);
-            span.shares.push_back(static_cast<double>(covered) / static_cast<double>(longer));
-        }
+// The source pixels under one cell of an axis: those it covers whole, and up to two it covers
+// in part, with the length covered.
+struct Cover {
+    int wholeFirst = 0, wholeEnd = 0;
+    std::array<int, 2> part{-1, -1};
+    std::array<std::int64_t, 2> partCovered{};
+};
+
+Cover CoverOf(const Axis& axis, int c) {
+    Cover cover;
+    const std::int64_t begin = c * axis.cell - axis.offset, end = begin + axis.cell;
+    const std::int64_t first = FloorDiv(begin, axis.pixel), last = FloorDiv(end - 1, axis.pixel);
+    const std::int64_t wholeFirst = begin % axis.pixel == 0 ? first : first + 1;
+    const std::int64_t wholeEnd = end % axis.pixel == 0 ? last + 1 : last;
+    cover.wholeFirst = static_cast<int>(std::clamp<std::int64_t>(wholeFirst, 0, axis.sourceLength));
+    cover.wholeEnd =
+        static_cast<int>(std::clamp<std::int64_t>(wholeEnd, cover.wholeFirst, axis.sourceLength));
+    std::size_t parts = 0;
+    for (const std::int64_t x : {first, last}) {
+        if (x < 0 || x >= axis.sourceLength || (x >= wholeFirst && x < wholeEnd)) continue;
+        if (parts == 1 && cover.part[0] == x) continue;
+        const std::int64_t covered =
+            std::min(end, (x + 1) * axis.pixel) - std::max(begin, x * axis.pixel);
+        cover.part[parts] = static_cast<int>(x);
+        cover.partCovered[parts++] = covered;
     }
-    return spans;
+    return cover;
 }
 
-RgbaImage Shrink(const RgbaImage& source, FitSize size, int box) {
-    const std::int64_t longer = std::max(source.Width(), source.Height());
-    const std::uint64_t area = static_cast<std::uint64_t>(longer) * longer;  // of a target pixel
-    const auto columns = Spans(source.Width(), size.width, longer, box);
-    const auto rows = Spans(source.Height(), size.height, longer, box);
-    const SrgbCurve& curve = SrgbCurve::Get();
-    std::array<double, 256> alphas{};  // each alpha level as a share of opaque
-    for (int a = 0; a < 256; ++a)
-        alphas[a] = a / 255.0;
+// One source row summed across into the grid's columns: colours in linear light times their
+// alpha share times the length covered; alphas times the length covered (at most 2^37).
+struct RowSum {
+    double red = 0, green = 0, blue = 0;
+    std::uint64_t alpha = 0;
+};
 
-    // One source row in linear light, then summed across into the target's columns. A source
-    // row under two target rows is summed across once.
-    std::vector<Sum> line(static_cast<std::size_t>(source.Width()));
-    std::vector<Sum> across(static_cast<std::size_t>(size.width));
-    int acrossRow = -1;
-    auto sumAcross = [&](int y) {
-        const RgbaPixel* in = source.Row(y);
-        for (int x = 0; x < source.Width(); ++x) {
-            const double alpha = alphas[Alpha(in[x])];
-            line[x] = {curve.LinearOf(raster::Red(in[x])) * alpha,
-                       curve.LinearOf(raster::Green(in[x])) * alpha,
-                       curve.LinearOf(raster::Blue(in[x])) * alpha,
-                       static_cast<std::uint64_t>(Alpha(in[x]))};
+struct CellSum {
+    double red = 0, green = 0, blue = 0;
+    Wide alpha = 0;
+
+    void Add(const CellSum& s) {
+        red += s.red;
+        green += s.green;
+        blue += s.blue;
+        alpha += s.alpha;
+    }
+};
+
+// The pixel of a cell of area units squared: its alpha rounded half up, exactly; its colour the
+// alpha-weighted average in linear light, back to sRGB.
+RgbaPixel PixelOf(const CellSum& s, Wide area) {
+    if (s.alpha == 0) return 0;  // stays transparent black
+    const Wide whole = s.alpha / area, rest = s.alpha % area;
+    const int alpha = static_cast<int>(whole) + (rest >= area - rest ? 1 : 0);
+    const double weight = 255.0 / static_cast<double>(s.alpha);
+    const SrgbCurve& curve = SrgbCurve::Get();
+    return MakeRgba(curve.LevelOf(s.red * weight), curve.LevelOf(s.green * weight),
+                    curve.LevelOf(s.blue * weight), alpha);
+}
+
+// A picture made from a grid: each of its pixels the sum of block x block cells.
+struct Target {
+    RgbaImage* image;
+    int block;
+};
+
+// Averages the source into the pictures of a grid's targets, in one pass over the source. The
+// rows are summed across into the grid's columns, then into the cell row they fall in; a cell
+// row goes into the targets' open rows when it is complete, and a target's row becomes pixels
+// when the next one opens. Two threads take half the columns each, so that no sums are shared
+// and the memory stays a few rows of sums.
+class GridAverage {
+  public:
+    GridAverage(const RgbaView& source, Axis across, Axis down, std::vector<Target> targets)
+        : source_(source), across_(across), down_(down), targets_(std::move(targets)) {
+        columns_.reserve(static_cast<std::size_t>(across.cells));
+        for (int c = 0; c < across.cells; ++c)
+            columns_.push_back(CoverOf(across, c));
+        cellArea_ = static_cast<Wide>(across.cell) * static_cast<Wide>(down.cell);
+    }
+
+    void Run() const {
+        // The halves meet on a whole pixel of every target.
+        int blocks = 1;
+        for (const Target& t : targets_)
+            blocks = std::lcm(blocks, t.block);
+        const int split = across_.cells / 2 / blocks * blocks;
+        const bool large = static_cast<std::uint64_t>(source_.width) * source_.height >= 1u << 20;
+        if (!large || split == 0 || std::thread::hardware_concurrency() < 2) {
+            Columns(0, across_.cells);
+            return;
         }
-        for (int t = 0; t < size.width; ++t) {
-            const Span& span = columns[t];
-            Sum sum;
-            for (std::size_t i = 0; i < span.covered.size(); ++i)
-                sum.Add(line[span.first + i], span.covered[i], span.shares[i]);
-            across[t] = sum;
-        }
-        acrossRow = y;
+        std::thread helper([&] { Columns(split, across_.cells); });
+        Columns(0, split);
+        helper.join();
+    }
+
+  private:
+    struct Open {
+        Target target;
+        int row = -1;
+        std::vector<CellSum> sums;
     };
 
-    RgbaImage fitted(size.width, size.height, 0);
-    std::vector<Sum> sums(static_cast<std::size_t>(size.width));
-    for (int row = 0; row < size.height; ++row) {
-        std::fill(sums.begin(), sums.end(), Sum{});
-        const Span& span = rows[row];
-        for (std::size_t i = 0; i < span.covered.size(); ++i) {
-            const int y = span.first + static_cast<int>(i);
-            if (y != acrossRow) sumAcross(y);
-            for (int t = 0; t < size.width; ++t)
-                sums[t].Add(across[t], span.covered[i], span.shares[i]);
+    // Every row of the columns first..end.
+    void Columns(int first, int end) const {
+        const auto width = static_cast<std::size_t>(end - first);
+        std::vector<RowSum> row(width);
+        std::vector<CellSum> cellRow(width);
+        std::vector<Open> open;
+        for (const Target& t : targets_)
+            open.push_back({t, -1, std::vector<CellSum>(width / t.block)});
+        int cellRowIndex = -1;
+        for (int y = 0; y < source_.height; ++y) {
+            if (source_.opaque) {
+                SumRow<true>(y, first, row);
+            } else {
+                SumRow<false>(y, first, row);
+            }
+            const std::int64_t top = down_.offset + y * down_.pixel, bottom = top + down_.pixel;
+            const std::int64_t firstCell = std::max<std::int64_t>(0, FloorDiv(top, down_.cell));
+            const std::int64_t lastCell =
+                std::min<std::int64_t>(down_.cells - 1, FloorDiv(bottom - 1, down_.cell));
+            for (std::int64_t r = firstCell; r <= lastCell; ++r) {
+                if (r != cellRowIndex) {
+                    CloseCellRow(cellRowIndex, first, cellRow, open);
+                    cellRowIndex = static_cast<int>(r);
+                }
+                const std::int64_t covered =
+                    std::min(bottom, (r + 1) * down_.cell) - std::max(top, r * down_.cell);
+                const double share = static_cast<double>(covered);
+                for (std::size_t c = 0; c < width; ++c) {
+                    cellRow[c].red += row[c].red * share;
+                    cellRow[c].green += row[c].green * share;
+                    cellRow[c].blue += row[c].blue * share;
+                    cellRow[c].alpha +=
+                        static_cast<Wide>(row[c].alpha) * static_cast<Wide>(covered);
+                }
+            }
         }
-        RgbaPixel* out = fitted.Row(row);
-        for (int t = 0; t < size.width; ++t) {
-            const Sum& s = sums[t];
-            if (s.alpha == 0) continue;  // stays transparent black
-            // The alpha level s.alpha / area, rounded half up without overflow.
-            const std::uint64_t whole = s.alpha / area, rest = s.alpha % area;
-            const int alpha = static_cast<int>(whole) + (rest >= area - rest ? 1 : 0);
-            const double coverage =
-                static_cast<double>(s.alpha) / (255.0 * static_cast<double>(area));
-            out[t] = MakeRgba(curve.LevelOf(s.red / coverage), curve.LevelOf(s.green / coverage),
-                              curve.LevelOf(s.blue / coverage), alpha);
+        CloseCellRow(cellRowIndex, first, cellRow, open);
+        for (Open& o : open)
+            Emit(o, first);
+    }
+
+    void CloseCellRow(int index, int first, std::vector<CellSum>& cellRow,
+                      std::vector<Open>& open) const {
+        if (index < 0) return;
+        for (Open& o : open) {
+            const int row = index / o.target.block;
+            if (row != o.row) {
+                Emit(o, first);
+                o.row = row;
+            }
+            for (std::size_t c = 0; c < cellRow.size(); ++c)
+                o.sums[c / o.target.block].Add(cellRow[c]);
+        }
+        std::fill(cellRow.begin(), cellRow.end(), CellSum{});
+    }
+
+    // The open row's pixels, from column first of the grid on.
+    void Emit(Open& o, int first) const {
+        if (o.row < 0) return;
+        const Wide area =
+            cellArea_ * static_cast<Wide>(o.target.block) * static_cast<Wide>(o.target.block);
+        RgbaPixel* out = o.target.image->Row(o.row) + first / o.target.block;
+        for (std::size_t i = 0; i < o.sums.size(); ++i)
+            out[i] = PixelOf(o.sums[i], area);
+        std::fill(o.sums.begin(), o.sums.end(), CellSum{});
+    }
+
+    // Each column's sum over one source row. The pixels a column covers whole are added in single
+    // precision, a few dozen at a time, then widened: the hot loop of a large picture.
+    template <bool Opaque>
+    void SumRow(int y, int first, std::vector<RowSum>& row) const {
+        const RgbaPixel* in = source_.pixels + static_cast<std::size_t>(y) * source_.width;
+        const SrgbCurve& curve = SrgbCurve::Get();
+        const float* linear = curve.LinearFloats();
+        const float* share = curve.AlphaShares();
+        const double whole = static_cast<double>(across_.pixel);
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const Cover& cover = columns_[first + c];
+            RowSum sum;
+            for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
+                const int stop = std::min(cover.wholeEnd, x + 64);
+                // Four pixels at a time in four lanes of sums, so that the additions do not wait
+                // on each other.
+                std::array<float, 4> red{}, green{}, blue{};
+                std::uint32_t alpha = 0;
+                const auto add = [&](int lane, RgbaPixel p) {
+                    if constexpr (Opaque) {
+                        red[lane] += linear[(p >> 16) & 0xff];
+                        green[lane] += linear[(p >> 8) & 0xff];
+                        blue[lane] += linear[p & 0xff];
+                    } else {
+                        const float a = share[p >> 24];
+                        red[lane] += linear[(p >> 16) & 0xff] * a;
+                        green[lane] += linear[(p >> 8) & 0xff] * a;
+                        blue[lane] += linear[p & 0xff] * a;
+                        alpha += p >> 24;
+                    }
+                };
+                for (; x + 4 <= stop; x += 4) {
+                    add(0, in[x]);
+                    add(1, in[x + 1]);
+                    add(2, in[x + 2]);
+                    add(3, in[x + 3]);
+                }
+                for (; x < stop; ++x)
+                    add(0, in[x]);
+                sum.red += ((red[0] + red[1]) + (red[2] + red[3])) * whole;
+                sum.green += ((green[0] + green[1]) + (green[2] + green[3])) * whole;
+                sum.blue += ((blue[0] + blue[1]) + (blue[2] + blue[3])) * whole;
+                sum.alpha += static_cast<std::uint64_t>(alpha);
+            }
+            if constexpr (Opaque) {
+                sum.alpha = 255u * static_cast<std::uint64_t>(cover.wholeEnd - cover.wholeFirst);
+            }
+            sum.alpha *= static_cast<std::uint64_t>(across_.pixel);
+            for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
+                const RgbaPixel p = in[cover.part[i]];
+                const std::int64_t covered = cover.partCovered[i];
+                const double weight = static_cast<double>(covered) * Alpha(p) / 255.0;
+                sum.red += curve.LinearOf(raster::Red(p)) * weight;
+                sum.green += curve.LinearOf(raster::Green(p)) * weight;
+                sum.blue += curve.LinearOf(raster::Blue(p)) * weight;
+                sum.alpha += static_cast<std::uint64_t>(Alpha(p)) * covered;
+            }
+            row[c] = sum;
         }
     }
-    return fitted;
-}
 
-RgbaImage Enlarge(const RgbaImage& source, FitSize size, int factor) {
-    RgbaImage enlarged(size.width, size.height, 0);
-    for (int y = 0; y < source.Height(); ++y) {
-        RgbaPixel* out = enlarged.Row(y * factor);
-        const RgbaPixel* in = source.Row(y);
-        for (int x = 0; x < source.Width(); ++x)
+    RgbaView source_;
+    Axis across_, down_;
+    std::vector<Target> targets_;
+    std::vector<Cover> columns_;
+    Wide cellArea_ = 0;
+};
+
+// Each pixel repeated factor x factor times, the picture's top-left corner at (left, top) of a
+// width x height picture, transparent around it.
+RgbaImage Enlarge(const RgbaView& source, int factor, int width, int height, int left, int top) {
+    RgbaImage enlarged(width, height, 0);
+    for (int y = 0; y < source.height; ++y) {
+        RgbaPixel* out = enlarged.Row(top + y * factor) + left;
+        const RgbaPixel* in = source.pixels + static_cast<std::size_t>(y) * source.width;
+        for (int x = 0; x < source.width; ++x)
             std::fill_n(out + x * factor, factor, in[x]);
         for (int copy = 1; copy < factor; ++copy)
-            std::copy_n(out, size.width, enlarged.Row(y * factor + copy));
+            std::copy_n(out, source.width * factor, enlarged.Row(top + y * factor + copy) + left);
     }
     return enlarged;
 }
+
+// The largest grid the shrinking sizes of one pass share (its side a multiple of each); sizes
+// whose common multiple would be larger take a pass of their own.
+constexpr int kLargestSharedGrid = 1024;
 
 }  // namespace
 
@@ -194,8 +359,60 @@ FitSize FittedSize(int width, int height, int box) {
 RgbaImage Fit(const RgbaImage& source, int box) {
     const FitSize size = FittedSize(source.Width(), source.Height(), box);
     const int longer = std::max(source.Width(), source.Height());
-    if (box >= longer) return Enlarge(source, size, box / longer);
-    return Shrink(source, size, box);
+    const RgbaView view = RgbaView::Of(source);
+    if (box >= longer) return Enlarge(view, box / longer, size.width, size.height, 0, 0);
+    // A source pixel is box units long, a target pixel longer units.
+    RgbaImage fitted(size.width, size.height, 0);
+    GridAverage(view, {longer, box, 0, source.Width(), size.width},
+                {longer, box, 0, source.Height(), size.height}, {{&fitted, 1}})
+        .Run();
+    return fitted;
+}
+
+std::vector<RgbaImage> FitCentred(const RgbaView& source, std::span<const int> sizes) {
+    std::vector<RgbaImage> fitted(sizes.size());
+    const std::int64_t longer = std::max(source.width, source.height);
+
+    // The sizes that shrink, in passes over the source that each serve the sizes dividing its grid.
+    std::vector<std::size_t> shrinking;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (sizes[i] < longer) {
+            shrinking.push_back(i);
+        } else {
+            const int factor = static_cast<int>(sizes[i] / longer);
+            const int n = sizes[i];
+            fitted[i] = Enlarge(source, factor, n, n, (n - factor * source.width) / 2,
+                                (n - factor * source.height) / 2);
+        }
+    }
+    std::sort(shrinking.begin(), shrinking.end(),
+              [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    while (!shrinking.empty()) {
+        std::int64_t grid = sizes[shrinking.front()];
+        std::vector<std::size_t> pass, rest;
+        for (const std::size_t i : shrinking) {
+            const std::int64_t shared = std::lcm(grid, static_cast<std::int64_t>(sizes[i]));
+            if (shared <= std::max<std::int64_t>(grid, kLargestSharedGrid)) {
+                grid = shared;
+                pass.push_back(i);
+            } else {
+                rest.push_back(i);
+            }
+        }
+        // Units in which a grid cell is 2 x longer and a source pixel 2 x grid long: the centred
+        // picture's margin, grid x (longer - side) / (2 x longer) cells, is a whole number of them.
+        const auto axis = [&](int side) {
+            return Axis{2 * longer, 2 * grid, grid * (longer - side), side, static_cast<int>(grid)};
+        };
+        std::vector<Target> targets;
+        for (const std::size_t i : pass) {
+            fitted[i] = RgbaImage(sizes[i], sizes[i], 0);
+            targets.push_back({&fitted[i], static_cast<int>(grid / sizes[i])});
+        }
+        GridAverage(source, axis(source.width), axis(source.height), std::move(targets)).Run();
+        shrinking = std::move(rest);
+    }
+    return fitted;
 }
 
 }  // namespace qv::picture

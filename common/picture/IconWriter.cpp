@@ -5,6 +5,7 @@
 #include "common/AtomicFile.h"
 #include "common/picture/IconPixels.h"
 #include "common/picture/Picture.h"
+#include "common/picture/PngEntry.h"
 
 namespace qv::picture {
 
@@ -143,6 +144,66 @@ std::string EncodeIcon(const Icon& icon) {
     return out;
 }
 
+std::vector<int> IconSetSizes(int longerSide) {
+    std::vector<int> sizes;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        if (size <= longerSide || sizes.empty()) sizes.push_back(size);
+    }
+    return sizes;
+}
+
+std::string EncodeIconSet(std::span<const RgbaImage> entries) {
+    // Each entry's data: a PNG file, or a bitmap of twice the height (colours then mask).
+    std::vector<std::string> data;
+    for (const RgbaImage& entry : entries) {
+        const int width = entry.Width(), height = entry.Height();
+        if (width >= 256 || height >= 256) {
+            data.push_back(EncodePng(entry, PngCompression::Small));
+            if (data.back().empty()) return {};
+            continue;
+        }
+        const std::uint32_t maskRow = RowBytes(width, 1);
+        const std::uint32_t imageBytes = (4 * width + maskRow) * static_cast<std::uint32_t>(height);
+        std::string bytes;
+        bytes.reserve(40 + imageBytes);
+        PutInfoHeader(bytes, width, 2 * height, 32, imageBytes);
+        for (int y = height - 1; y >= 0; --y) {  // bottom row first, each pixel B, G, R, A
+            for (const RgbaPixel p : std::span(entry.Row(y), static_cast<std::size_t>(width)))
+                Put32(bytes, p);
+        }
+        for (int y = height - 1; y >= 0; --y) {
+            std::string row(maskRow, '\0');
+            for (int x = 0; x < width; ++x) {
+                if (Alpha(entry.At(x, y)) == 0) {
+                    row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+                }
+            }
+            bytes += row;
+        }
+        data.push_back(std::move(bytes));
+    }
+
+    std::string out;
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // icon
+    Put16(out, static_cast<std::uint32_t>(entries.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out.push_back(static_cast<char>(entries[i].Width() >= 256 ? 0 : entries[i].Width()));
+        out.push_back(static_cast<char>(entries[i].Height() >= 256 ? 0 : entries[i].Height()));
+        out.push_back(0);  // colour count: more than a palette holds
+        out.push_back(0);
+        Put16(out, 1);  // planes
+        Put16(out, 32);
+        Put32(out, static_cast<std::uint32_t>(data[i].size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(data[i].size());
+    }
+    for (const std::string& bytes : data)
+        out += bytes;
+    return out;
+}
+
 std::string EncodeBitmap(const Bitmap& bitmap) {
     const int width = bitmap.Width(), height = bitmap.Height();
     const std::uint32_t rowBytes = RowBytes(width, 24);
@@ -169,6 +230,11 @@ bool WriteIconFile(const std::filesystem::path& file, const Icon& icon) {
 
 bool WriteBitmapFile(const std::filesystem::path& file, const Bitmap& bitmap) {
     return WriteFileAtomically(file, EncodeBitmap(bitmap));
+}
+
+bool WriteIconSetFile(const std::filesystem::path& file, std::span<const RgbaImage> entries) {
+    const std::string bytes = EncodeIconSet(entries);
+    return !bytes.empty() && WriteFileAtomically(file, bytes);
 }
 
 }  // namespace qv::picture

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "common/picture/RgbaImage.h"
 #include "common/raster/Bitmap.h"
 
 namespace qv::picture {
@@ -44,9 +46,18 @@ std::string EncodeIcon(const Icon& icon);
 // The bytes of a 24-bit .bmp file.
 std::string EncodeBitmap(const raster::Bitmap& bitmap);
 
+// The standard sizes of an icon set (16, 24, 32, 48, 64, 128, 256) up to a picture's longer
+// side; 16 for a smaller picture.
+std::vector<int> IconSetSizes(int longerSide);
+
+// The bytes of a .ico file of square pictures with their alpha, in the order given: 32-bit
+// entries whose AND mask is set where alpha is 0, those of 256 pixels PNG-compressed.
+std::string EncodeIconSet(std::span<const RgbaImage> entries);
+
 // Write through a temporary file renamed over the target; false when the file could not be
 // written (the old file, if any, stays whole).
 bool WriteIconFile(const std::filesystem::path& file, const Icon& icon);
 bool WriteBitmapFile(const std::filesystem::path& file, const raster::Bitmap& bitmap);
+bool WriteIconSetFile(const std::filesystem::path& file, std::span<const RgbaImage> entries);
 
 }  // namespace qv::picture

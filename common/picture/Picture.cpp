@@ -1,6 +1,8 @@
 #include "common/picture/Picture.h"
 
 #include "common/picture/BmpReader.h"
+#include "common/picture/Limits.h"
+#include "common/picture/PngEntry.h"
 #include "common/raster/Blit.h"
 
 namespace qv::picture {
@@ -29,6 +31,49 @@ Picture LoadPicture(const ByteSource& source, EntryRule rule) {
     }
     picture.entries.clear();
     return picture;
+}
+
+std::optional<RgbaImage> ReadPngFile(const ByteSource& source) {
+    std::uint8_t signature[8];
+    // The whole file is decoded from memory: a file larger than any picture within the limits
+    // can be is no PNG the suite reads.
+    if (!source.Read(0, signature) || !IsPng(signature) || source.Size() > 8 * kMaxPixels) {
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> bytes =
+        source.ReadVector(0, static_cast<std::size_t>(source.Size()));
+    return DecodePngRgba(bytes);
+}
+
+std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule rule) {
+    if (LooksLikeBmp(source)) {
+        if (auto bitmap = ReadBmp(source)) return RgbaPicture{RgbaImage(std::move(*bitmap)), true};
+        return std::nullopt;
+    }
+    std::optional<RgbaImage> pixels;
+    if (LooksLikeIco(source)) {
+        if (auto chosen = DecodePreferredEntry(source, ReadIconEntries(source), rule)) {
+            pixels = std::move(chosen->pixels);
+        }
+    } else {
+        pixels = ReadPngFile(source);
+    }
+    if (!pixels) return std::nullopt;
+    const bool opaque = AllOpaque(*pixels);
+    return RgbaPicture{std::move(*pixels), opaque};
+}
+
+bool AllOpaque(const RgbaImage& image) {
+    RgbaPixel all = 0xffffffff;
+    const RgbaPixel* p = image.Data();
+    for (std::size_t i = 0; i < image.Count(); ++i)
+        all &= p[i];
+    return Alpha(all) == 255;
+}
+
+raster::Bitmap OverWhite(RgbaImage pixels) {
+    // As a 32-bit icon entry is drawn: blended by its alpha.
+    return EntryOverWhite(std::move(pixels), IconEntry{.bits = 32});
 }
 
 raster::Bitmap EditorImage(const raster::Bitmap& picture) {

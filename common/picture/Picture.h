@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "common/picture/ByteSource.h"
@@ -27,6 +28,24 @@ struct Picture {
 // that is missing, empty, truncated, damaged or of another format gives kind None.
 Picture LoadPicture(const std::filesystem::path& file, EntryRule rule);
 Picture LoadPicture(const ByteSource& source, EntryRule rule);
+
+// A picture with its transparency, as the fit and icon sets take it.
+struct RgbaPicture {
+    RgbaImage pixels;
+    bool opaque = false;  // every alpha is 255
+};
+
+// A PNG file's picture with its alpha; nothing for damaged data or a size beyond the limits.
+std::optional<RgbaImage> ReadPngFile(const ByteSource& source);
+
+// A bitmap (opaque), a PNG file, or the entry of an icon the rule picks, with its alpha;
+// nothing for any other file.
+std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule rule);
+
+bool AllOpaque(const RgbaImage& image);
+
+// A picture with alpha as the platform draws it over white.
+raster::Bitmap OverWhite(RgbaImage pixels);
 
 // The editor's 32 x 32 image: the picture at its own size at the top-left corner over white.
 raster::Bitmap EditorImage(const raster::Bitmap& picture);

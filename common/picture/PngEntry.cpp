@@ -100,7 +100,7 @@ std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
     return decoded;
 }
 
-std::string EncodePng(const RgbaImage& image) {
+std::string EncodePng(const RgbaImage& image, PngCompression compression) {
     // Room for the largest file libpng may write of such a picture, so that appending to it never
     // allocates (and cannot throw) inside libpng.
     png_image bound;
@@ -128,9 +128,12 @@ std::string EncodePng(const RgbaImage& image) {
         nullptr);
     png_set_IHDR(png, info, bound.width, bound.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Quick rather than small: one cheap filter and the fastest deflate.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, 1);
+    if (compression == PngCompression::Quick) {  // one cheap filter and the fastest deflate
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_level(png, 1);
+    } else {
+        png_set_compression_level(png, 6);
+    }
     png_write_info(png, info);
     png_set_bgr(png);  // each pixel one 0xAARRGGBB word in memory
     for (int y = 0; y < image.Height(); ++y)

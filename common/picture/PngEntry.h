@@ -29,8 +29,10 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes);
 // the limits (checked before anything is allocated).
 std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes);
 
-// The bytes of an 8-bit RGBA PNG file of the picture, quick to write rather than small (for a
-// file read back at once); empty when it cannot be encoded.
-std::string EncodePng(const RgbaImage& image);
+// Quick to write (a file read back at once) or small (a file kept).
+enum class PngCompression { Quick, Small };
+
+// The bytes of an 8-bit RGBA PNG file of the picture; empty when it cannot be encoded.
+std::string EncodePng(const RgbaImage& image, PngCompression compression = PngCompression::Quick);
 
 }  // namespace qv::picture

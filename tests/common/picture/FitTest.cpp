@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace qv::picture {
 namespace {
@@ -117,6 +122,173 @@ TEST(Fit, EnlargingRepeatsEachPixelByTheLargestWholeFactor) {
         ExpectEveryPixel(
             fitted, [&](int x, int y) { return source.At(x / c.factor, y / c.factor); },
             "enlarged");
+    }
+}
+
+// The definition, pixel by pixel in double precision: the source scaled by size / longer side
+// and centred, each target pixel the average of what lies under it.
+RgbaImage CentredByDefinition(const RgbaImage& source, int size) {
+    std::array<double, 256> linearOf{};
+    for (int v = 0; v < 256; ++v) {
+        const double c = v / 255.0;
+        linearOf[v] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    const auto linear = [&](int level) { return linearOf[level]; };
+    const auto level = [](double light) {
+        const double c =
+            light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+        return std::clamp(static_cast<int>(std::floor(c * 255 + 0.5)), 0, 255);
+    };
+    const double scale = static_cast<double>(size) / std::max(source.Width(), source.Height());
+    const double left = (size - source.Width() * scale) / 2,
+                 top = (size - source.Height() * scale) / 2;
+    const auto overlap = [](double a0, double a1, double b0, double b1) {
+        return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+    };
+    // The source pixels under target pixel t, which starts at offset: a few more do no harm.
+    const auto Under = [&](int t, double offset, int length) {
+        return std::clamp(static_cast<int>(std::floor((t - offset) / scale)) - 1, 0, length);
+    };
+    const auto Past = [&](int t, double offset, int length) {
+        return std::clamp(static_cast<int>(std::ceil((t + 1 - offset) / scale)) + 1, 0, length);
+    };
+    RgbaImage out(size, size, 0);
+    for (int ty = 0; ty < size; ++ty) {
+        for (int tx = 0; tx < size; ++tx) {
+            double red = 0, green = 0, blue = 0, alpha = 0;
+            for (int y = Under(ty, top, source.Height()); y < Past(ty, top, source.Height()); ++y) {
+                const double down = overlap(top + y * scale, top + (y + 1) * scale, ty, ty + 1);
+                if (down == 0) continue;
+                for (int x = Under(tx, left, source.Width()); x < Past(tx, left, source.Width());
+                     ++x) {
+                    const double w =
+                        overlap(left + x * scale, left + (x + 1) * scale, tx, tx + 1) * down;
+                    if (w == 0) continue;
+                    const RgbaPixel p = source.At(x, y);
+                    const double a = Alpha(p) / 255.0 * w;
+                    red += linear(raster::Red(p)) * a;
+                    green += linear(raster::Green(p)) * a;
+                    blue += linear(raster::Blue(p)) * a;
+                    alpha += a;
+                }
+            }
+            if (alpha > 0) {
+                out.Row(ty)[tx] =
+                    MakeRgba(level(red / alpha), level(green / alpha), level(blue / alpha),
+                             static_cast<int>(std::floor(alpha * 255 + 0.5)));
+            }
+        }
+    }
+    return out;
+}
+
+RgbaImage Noise(int width, int height, bool opaque, unsigned seed) {
+    std::mt19937 random(seed);
+    return Picture(width, height, [&](int, int) {
+        const RgbaPixel colour = random() & 0xffffff;
+        return colour | (opaque ? 0xff000000u : static_cast<RgbaPixel>(random() % 256) << 24);
+    });
+}
+
+// Within one level of the definition in each channel: its sums in another order may round the
+// other way on a near tie.
+void ExpectWithinALevel(const RgbaImage& image, const RgbaImage& expected, const char* what) {
+    ASSERT_EQ(image.Width(), expected.Width()) << what;
+    ASSERT_EQ(image.Height(), expected.Height()) << what;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const RgbaPixel a = image.At(x, y), b = expected.At(x, y);
+            for (const int shift : {0, 8, 16, 24}) {
+                ASSERT_LE(std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                   static_cast<int>((b >> shift) & 0xff)),
+                          1)
+                    << what << " at " << x << "," << y << ": " << std::hex << a << " against " << b;
+            }
+        }
+    }
+}
+
+TEST(FitCentred, CheckerboardsGiveTheLightTheyShow) {
+    const RgbaPixel black = MakeRgba(0, 0, 0, 255), white = MakeRgba(255, 255, 255, 255),
+                    red = MakeRgba(255, 0, 0, 255);
+    const RgbaImage grey =
+        Picture(64, 64, [&](int x, int y) { return (x + y) % 2 ? black : white; });
+    const RgbaImage glass =
+        Picture(64, 64, [&](int x, int y) { return (x + y) % 2 ? RgbaPixel{0} : red; });
+    const int sizes[] = {32, 16};
+    for (const RgbaView& view :
+         {RgbaView::Of(grey, true), RgbaView::Of(grey), RgbaView::Of(glass)}) {
+        const auto fitted = FitCentred(view, sizes);
+        ASSERT_EQ(fitted.size(), 2u);
+        const RgbaPixel expected =
+            view.pixels == grey.Data() ? MakeRgba(188, 188, 188, 255) : MakeRgba(255, 0, 0, 128);
+        for (const RgbaImage& entry : fitted)
+            ExpectEveryPixel(
+                entry, [&](int, int) { return expected; }, "checkerboard");
+    }
+}
+
+TEST(FitCentred, AWidePictureIsCentredAndItsEdgeRowsArePartlyCovered) {
+    const RgbaPixel blue = MakeRgba(0, 0, 255, 255);
+    const int sixteen[] = {16};
+    // 64 x 32 into 16: 16 x 8, four transparent rows above and below.
+    const RgbaImage even =
+        FitCentred(RgbaView::Of(Picture(64, 32, [&](int, int) { return blue; })), sixteen)[0];
+    ExpectEveryPixel(
+        even, [&](int, int y) { return y >= 4 && y < 12 ? blue : RgbaPixel{0}; }, "64 x 32");
+    // 64 x 30: 16 x 7.5 from row 4.25, so rows 4 and 11 are three quarters covered.
+    const RgbaImage odd =
+        FitCentred(RgbaView::Of(Picture(64, 30, [&](int, int) { return blue; })), sixteen)[0];
+    ExpectEveryPixel(
+        odd,
+        [&](int, int y) {
+            return y == 4 || y == 11 ? MakeRgba(0, 0, 255, 191)
+                   : y > 4 && y < 11 ? blue
+                                     : RgbaPixel{0};
+        },
+        "64 x 30");
+}
+
+TEST(FitCentred, ASmallPictureIsEnlargedByAWholeFactorAndCentred) {
+    const RgbaImage source = Noise(10, 5, false, 7);
+    const int sizes[] = {32, 16, 10};
+    const auto fitted = FitCentred(RgbaView::Of(source), sizes);
+    // 32: three times, 30 x 15 at (1, 8); 16: once at (3, 5); 10: itself at (0, 2).
+    const struct { int factor, left, top; } placed[] = {{3, 1, 8}, {1, 3, 5}, {1, 0, 2}};
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        const auto& p = placed[i];
+        ExpectEveryPixel(
+            fitted[i],
+            [&](int x, int y) {
+                const int sx = x - p.left, sy = y - p.top;
+                return sx >= 0 && sy >= 0 && sx < 10 * p.factor && sy < 5 * p.factor
+                           ? source.At(sx / p.factor, sy / p.factor)
+                           : RgbaPixel{0};
+            },
+            "enlarged");
+    }
+}
+
+TEST(FitCentred, EverySizeOfOnePassFollowsTheDefinition) {
+    const struct {
+        int width, height;
+        bool opaque;
+        std::vector<int> sizes;
+    } cases[] = {
+        {37, 23, false, {32, 24, 16}},
+        {300, 301, true, {256, 128, 64, 48, 32, 24, 16}},
+        {23, 90, false, {64, 48, 17}},
+        // Large enough to be summed on two threads.
+        {1500, 700, false, {256, 48, 16}},
+    };
+    for (const auto& c : cases) {
+        const RgbaImage source = Noise(c.width, c.height, c.opaque, static_cast<unsigned>(c.width));
+        const auto fitted = FitCentred(RgbaView::Of(source, c.opaque), c.sizes);
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                     " at " + std::to_string(c.sizes[i]);
+            ExpectWithinALevel(fitted[i], CentredByDefinition(source, c.sizes[i]), what.c_str());
+        }
     }
 }
 
