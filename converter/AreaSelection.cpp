@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "common/Units.h"
+#include "common/picture/Fit.h"
+#include "common/picture/IconWriter.h"
+#include "common/picture/Picture.h"
 #include "common/raster/Blit.h"
 #include "common/raster/Draw.h"
 
@@ -22,6 +25,12 @@ bool InsideSquare(const ConverterState& state, double x, double y) {
 // again.
 int OverPicture(double at, int side) {
     return static_cast<int>(std::clamp<std::int64_t>(Nearest(at), 1 - kAreaSize, side - 1));
+}
+
+// The whole picture with its transparency; Pic_Sel's colours only while no frame is drawn in.
+picture::RgbaView WholePicture(const ConverterState& state) {
+    if (state.Pic_Alpha.Count() > 0) return picture::RgbaView::Of(state.Pic_Alpha);
+    return picture::RgbaView::Of(state.Pic_Sel);
 }
 
 raster::Bitmap& Target(ConverterState& state, PreviewTarget target) {
@@ -77,12 +86,55 @@ void RefreshPreview(Converter& converter) {
 void SelectArea(Converter& converter) {
     ConverterState& state = converter.state;
     if (!IsSet(state.PictureLoaded) || IsSet(state.SelectMode)) return;
+    state.FitMode = kFalse;
     state.SelectMode = kTrue;
     state.AreaX = 0;
     state.AreaY = 0;
     CopyAreaToPreview(converter, PreviewTarget::Kept);
     RefreshPreview(converter);
     DrawAreaFrame(converter);
+}
+
+void FitWholePicture(Converter& converter) {
+    ConverterState& state = converter.state;
+    if (!IsSet(state.PictureLoaded)) return;
+    if (IsSet(state.SelectMode)) {
+        DrawAreaFrame(converter);  // erased
+        state.SelectMode = kFalse;
+        state.AreaDragging = kFalse;
+        converter.ports.pictureWindow.SetPointer(Pointer::Default);
+    }
+    state.FitMode = kTrue;
+    const int size[] = {kAreaSize};
+    state.Pic_Prev =
+        picture::OverWhite(std::move(picture::FitCentred(WholePicture(state), size)[0]));
+    RefreshPreview(converter);
+}
+
+std::vector<picture::RgbaImage> IconSetEntries(Converter& converter) {
+    ConverterState& state = converter.state;
+    if (IsSet(state.FitMode)) {
+        const picture::RgbaView whole = WholePicture(state);
+        return picture::FitCentred(whole,
+                                   picture::IconSetSizes(std::max(whole.width, whole.height)));
+    }
+    // The square's pixels as the picture has them, so the frame is erased while they are read.
+    const bool framed = IsSet(state.SelectMode);
+    if (framed) DrawAreaFrame(converter);
+    const picture::RgbaView whole = WholePicture(state);
+    picture::RgbaImage square(kAreaSize, kAreaSize, 0);
+    for (int y = 0; y < kAreaSize; ++y) {
+        const int py = state.AreaY + y;
+        if (py < 0 || py >= whole.height) continue;
+        for (int x = 0; x < kAreaSize; ++x) {
+            const int px = state.AreaX + x;
+            if (px >= 0 && px < whole.width) {
+                square.Row(y)[x] = whole.pixels[static_cast<std::size_t>(py) * whole.width + px];
+            }
+        }
+    }
+    if (framed) DrawAreaFrame(converter);
+    return picture::FitCentred(picture::RgbaView::Of(square), picture::IconSetSizes(kAreaSize));
 }
 
 void PictureMouseDown(Converter& converter, const PictureMouse& mouse) {

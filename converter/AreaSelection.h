@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "common/picture/RgbaImage.h"
 #include "converter/Converter.h"
 
 namespace qv::converter {
@@ -16,6 +19,14 @@ struct PictureMouse {
 
 // Select Area: shows the square at the picture's top-left corner with its preview.
 void SelectArea(Converter& converter);
+
+// Fit Whole Picture: the square goes, and the preview shows the whole picture fitted into
+// 32 x 32 and centred, its margins white (transparent in a saved icon). Select Area ends it.
+void FitWholePicture(Converter& converter);
+
+// The entries of an icon set of what is converted: the whole picture in Fit mode, else the
+// square's 32 x 32 (transparent beyond the picture), at every standard size up to its side.
+std::vector<picture::RgbaImage> IconSetEntries(Converter& converter);
 
 // Whether a mouse move drags the square: while it is being dragged, with the left button alone.
 // The square's corner then jumps to the pointer, kept so that at least one of its pixels lies

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "converter/AreaSelection.h"
 #include "converter/PictureFiles.h"
 
 namespace qv::converter {
@@ -27,9 +28,17 @@ void ConverterFileCommand(Converter& converter, int index) {
         case 7:
             converter.ports.mainWindow.Close();
             break;
+        case 8:
+            if (pictureLoaded) SaveIconSet(converter);
+            break;
         default:
             break;  // separators
     }
+}
+
+void ConverterActionCommand(Converter& converter, int index) {
+    if (index == 0) SelectArea(converter);
+    if (index == 1) FitWholePicture(converter);
 }
 
 void ConverterHelpCommand(Converter& converter, int index) {

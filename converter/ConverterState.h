@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/Flags.h"
+#include "common/picture/RgbaImage.h"
 #include "common/raster/Bitmap.h"
 #include "converter/ConverterSettings.h"
 
@@ -18,12 +19,17 @@ struct ConverterState : ConverterSettings {
     Flag PictureLoaded = kFalse;
     Flag SelectMode = kFalse;
     Flag AreaDragging = kFalse;
+    // Fit Whole Picture: the preview shows the whole picture fitted, and no square shows.
+    Flag FitMode = kFalse;
     int AreaX = 0;
     int AreaY = 0;
 
     // Pic_Sel: the open picture, decoded once and shown from here; the frame is drawn into it
     // while the square shows. Empty while no picture window exists.
     raster::Bitmap Pic_Sel;
+    // The open picture with its transparency, when it has any, for the fit and icon sets; empty
+    // for an opaque picture, whose colours Pic_Sel holds.
+    picture::RgbaImage Pic_Alpha;
     // Pic_Prev: its kept image, which the saves write, and what its screen shows. The two differ
     // only while the square is dragged.
     raster::Bitmap Pic_Prev{kAreaSize, kAreaSize, raster::kWhite};

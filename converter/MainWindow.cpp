@@ -18,6 +18,7 @@
 #include "common/ui/QtPlatform.h"
 #include "converter/AreaSelection.h"
 #include "converter/Commands.h"
+#include "converter/IconEntriesWindow.h"
 #include "converter/PreviewWidget.h"
 #include "converter/Startup.h"
 
@@ -146,7 +147,7 @@ void MainWindow::AddItem(QMenu* menu, Menu id, int index, const QString& caption
                 ConverterFileCommand(*converter_, index);
                 break;
             case Menu::Action:
-                SelectArea(*converter_);
+                ConverterActionCommand(*converter_, index);
                 break;
             case Menu::Help:
                 ConverterHelpCommand(*converter_, index);
@@ -162,6 +163,7 @@ void MainWindow::BuildMenus() {
     AddItem(file, Menu::File, 1, "Open &Icon...", "Ctrl+I");
     AddItem(file, Menu::File, 2, "&Save Bitmap...", "Ctrl+S");
     AddItem(file, Menu::File, 3, "Sa&ve Icon...", "Ctrl+V");
+    AddItem(file, Menu::File, 8, "Save Icon Se&t...", "Ctrl+E");
     AddItem(file, Menu::File, 4, "-");
     AddItem(file, Menu::File, 5, "Drawvane");
     AddItem(file, Menu::File, 6, "-");
@@ -169,6 +171,7 @@ void MainWindow::BuildMenus() {
     QMenu* action = menuBar()->addMenu("&Action");
     action->setObjectName("mnuAct");
     AddItem(action, Menu::Action, 0, "Se&lec Area", "Ctrl+L");
+    AddItem(action, Menu::Action, 1, "&Fit Whole Picture", "Ctrl+F");
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     AddItem(help, Menu::Help, 0, "&Quick Help...");
@@ -286,6 +289,11 @@ void MainWindow::SetBusy(bool busy) {
     } else {
         QApplication::restoreOverrideCursor();
     }
+}
+
+std::optional<std::size_t> MainWindow::ChooseIconEntry(const std::vector<std::string>& entries,
+                                                       std::size_t selected) {
+    return converter::ChooseIconEntry(this, entries, selected);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

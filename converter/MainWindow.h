@@ -42,6 +42,8 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void RepaintPreview() override;
     void Close() override;
     void SetBusy(bool busy) override;
+    std::optional<std::size_t> ChooseIconEntry(const std::vector<std::string>& entries,
+                                               std::size_t selected) override;
 
   signals:
     // The window closed for good (its unload ran).

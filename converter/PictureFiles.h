@@ -6,12 +6,14 @@
 
 namespace qv::converter {
 
-// The four file commands: open a bitmap or an icon into the picture window, save the preview as
-// a 32 x 32 bitmap or icon.
+// The file commands: open a picture (a bitmap or any other format but icons) or an icon into the
+// picture window, save the preview as a 32 x 32 bitmap or icon, save an icon set (every standard
+// size of what is converted, with its alpha).
 void LoadBMP(Converter& converter);
 void LoadICO(Converter& converter);
 void SaveBMP(Converter& converter);
 void SaveICO(Converter& converter);
+void SaveIconSet(Converter& converter);
 
 // Closes the picture window, if any, with its unload (the preview is cleared).
 void ClosePictureWindow(Converter& converter);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Colours.h"
 #include "common/Ports.h"
+#include "common/picture/PictureReader.h"
 #include "common/raster/Rect.h"
 
 namespace qv::converter {
@@ -29,6 +32,10 @@ class MainWindowPort {
     virtual void RepaintPreview() = 0;
     virtual void Close() = 0;  // as the window's close box
     virtual void SetBusy(bool busy) = 0;
+    // "Icon Entries": the entries of an icon file, one line each, the given one selected. The
+    // chosen line, or nothing when the user cancels.
+    virtual std::optional<std::size_t> ChooseIconEntry(const std::vector<std::string>& entries,
+                                                       std::size_t selected) = 0;
 };
 
 // Mouse pointer shapes over the picture.
@@ -56,6 +63,7 @@ struct ConverterPorts {
     DialogPort& dialogs;
     ProcessPort& processes;
     const SystemColourPort& systemColours;
+    picture::PictureReaderPort& pictureReader;
 };
 
 }  // namespace qv::converter

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,7 +25,22 @@ class FakeMainWindow : public MainWindowPort {
     void RepaintPreview() override { ++previewRepaints; }
     void Close() override { ++closeRequests; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    // Answers with the next queued choice (nothing: cancelled), else the selected line.
+    std::optional<std::size_t> ChooseIconEntry(const std::vector<std::string>& entries,
+                                               std::size_t selected) override {
+        entryLists.push_back({entries, selected});
+        if (entryChoices.empty()) return selected;
+        const auto choice = entryChoices.front();
+        entryChoices.pop_front();
+        return choice;
+    }
 
+    struct EntryList {
+        std::vector<std::string> entries;
+        std::size_t selected;
+    };
+    std::vector<EntryList> entryLists;
+    std::deque<std::optional<std::size_t>> entryChoices;
     WindowPlacement placement{-1, -1, -1, -1, -1};
     int border = -1;
     int previewRepaints = 0;
@@ -69,11 +85,26 @@ class FakeSystemColours : public SystemColourPort {
     raster::Pixel SystemColour(int) const override { return kWindowBackground; }
 };
 
+// The platform's picture readers: the picture queued for a path, else nothing.
+class FakePictureReader : public picture::PictureReaderPort {
+  public:
+    std::optional<picture::RgbaImage> ReadPicture(const std::filesystem::path& file) override {
+        reads.push_back(file.string());
+        const auto it = pictures.find(file.string());
+        if (it == pictures.end()) return std::nullopt;
+        return it->second;
+    }
+
+    std::map<std::string, picture::RgbaImage> pictures;
+    std::vector<std::string> reads;
+};
+
 // A converter wired to fakes, with its settings file and pictures in a folder of its own.
 struct TestConverter {
     TestConverter()
         : folder(MakeFolder()),
-          converter(ConverterPorts{mainWindow, pictureWindow, dialogs, processes, systemColours},
+          converter(ConverterPorts{mainWindow, pictureWindow, dialogs, processes, systemColours,
+                                   pictureReader},
                     folder + "/QRVL.INI") {}
     ~TestConverter() { std::filesystem::remove_all(folder); }
 
@@ -95,6 +126,7 @@ struct TestConverter {
     FakeDialogs dialogs;
     FakeProcesses processes;
     FakeSystemColours systemColours;
+    FakePictureReader pictureReader;
     std::string folder;
     Converter converter;
 };

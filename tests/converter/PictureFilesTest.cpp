@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "common/picture/IcoReader.h"
 #include "common/picture/Picture.h"
+#include "common/picture/PngEntry.h"
 #include "converter/AreaSelection.h"
 #include "converter/Commands.h"
 #include "converter/PictureFiles.h"
@@ -72,7 +77,7 @@ TEST(Open, ABitmapOpensIntoAPictureWindowOfItsSizeAndAnIconAtItsLargestEntry) {
     t.dialogs.Choose(t.BitmapFile("picture.bmp", picture));
     LoadBMP(t.converter);
     ASSERT_EQ(t.dialogs.fileDialogs.size(), 1u);
-    EXPECT_EQ(t.dialogs.fileDialogs[0], "open *.bmp Bitmaps Files (*.bmp)|*.bmp BMP");
+    EXPECT_EQ(t.dialogs.fileDialogs[0].substr(0, 29), "open *.bmp Pictures (*.bmp *.");
     EXPECT_TRUE(t.dialogs.messages.empty());
     EXPECT_EQ(t.converter.state.PictureLoaded, kTrue);
     EXPECT_EQ(t.converter.state.SelectMode, kFalse);
@@ -162,6 +167,132 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
         EXPECT_EQ(t.pictureWindow.closes, 0) << c.what;
         EXPECT_EQ(t.mainWindow.busyDepth, 0) << c.what;
     }
+}
+
+// A picture with every kind of pixel: opaque, partly and wholly transparent.
+picture::RgbaImage Translucent(int width, int height) {
+    picture::RgbaImage image(width, height, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.Row(y)[x] = picture::MakeRgba(4 * x, 3 * y, 200, (x * 37 + y * 11) % 256);
+    }
+    return image;
+}
+
+TEST(Open, OpenBitmapTellsPngFilesAndOtherFormatsByTheirContentAndKeepsTheirAlpha) {
+    const picture::RgbaImage translucent = Translucent(40, 30);
+    const picture::RgbaImage opaque(Gradient(20, 10));
+    const struct {
+        const char* what;
+        std::string name;
+        std::string contents;
+        const picture::RgbaImage* platformPicture;  // what the platform's readers give
+        const picture::RgbaImage* expected;
+        bool platformAsked;
+    } cases[] = {
+        {"a PNG with alpha named .jpg", "logo.jpg", picture::EncodePng(translucent), nullptr,
+         &translucent, false},
+        {"an opaque PNG named .bmp", "logo.bmp", picture::EncodePng(opaque), nullptr, &opaque,
+         false},
+        {"another format the platform reads", "photo.png", "GIF89a and the rest", &translucent,
+         &translucent, true},
+        {"an opaque picture the platform reads", "photo.webp", "RIFF....WEBP", &opaque, &opaque,
+         true},
+    };
+    for (const auto& c : cases) {
+        TestConverter t;
+        const std::string path = t.folder + "/" + c.name;
+        WriteFile(path, c.contents);
+        if (c.platformPicture != nullptr) t.pictureReader.pictures[path] = *c.platformPicture;
+        t.dialogs.Choose(path);
+        LoadBMP(t.converter);
+        const ConverterState& s = t.converter.state;
+        EXPECT_TRUE(t.dialogs.messages.empty()) << c.what;
+        EXPECT_EQ(t.pictureReader.reads.size(), c.platformAsked ? 1u : 0u) << c.what;
+        ASSERT_EQ(s.PictureLoaded, kTrue) << c.what;
+        // Shown over white; the transparency kept apart only where there is some.
+        EXPECT_TRUE(s.Pic_Sel == picture::OverWhite(*c.expected)) << c.what;
+        if (c.expected == &opaque) {
+            EXPECT_EQ(s.Pic_Alpha.Count(), 0u) << c.what;
+        } else {
+            EXPECT_TRUE(s.Pic_Alpha == *c.expected) << c.what;
+        }
+        EXPECT_EQ(t.pictureWindow.size,
+                  std::make_pair(c.expected->Width() * 15, c.expected->Height() * 15))
+            << c.what;
+    }
+}
+
+TEST(Open, OpenBitmapRefusesIconsDamagedPngFilesAndWhatThePlatformCannotRead) {
+    const std::string png = picture::EncodePng(Translucent(16, 16));
+    const struct {
+        const char* what;
+        std::string contents;
+        bool platformAsked;
+    } cases[] = {
+        {"an icon named .png", ReadFile(kFixtures / "ico" / "png-rgba.ico"), false},
+        {"a cursor", ReadFile(kFixtures / "ico" / "pointer.cur"), false},
+        {"a PNG cut short", png.substr(0, png.size() / 2), false},
+        {"a PNG whose data is overwritten",
+         png.substr(0, 60) + std::string(40, 'x') + png.substr(100), false},
+        {"a file no reader takes", "neither picture nor icon", true},
+    };
+    for (const auto& c : cases) {
+        TestConverter t;
+        const std::string path = t.folder + "/picture.png";
+        WriteFile(path, c.contents);
+        t.dialogs.Choose(path);
+        LoadBMP(t.converter);
+        ASSERT_EQ(t.dialogs.messages.size(), 1u) << c.what;
+        EXPECT_EQ(t.dialogs.messages[0].title, "Load Error") << c.what;
+        EXPECT_EQ(t.dialogs.messages[0].text, messages::kNotBitmap) << c.what;
+        EXPECT_EQ(t.pictureReader.reads.size(), c.platformAsked ? 1u : 0u) << c.what;
+        EXPECT_EQ(t.converter.state.PictureLoaded, kFalse) << c.what;
+        EXPECT_EQ(t.mainWindow.busyDepth, 0) << c.what;
+    }
+}
+
+TEST(Open, AnIconOfSeveralEntriesListsThemLargestFirstAndOpensTheOneChosen) {
+    const fs::path entries = kFixtures / "ico" / "entries.ico";
+    const std::vector<std::string> lines = {"64 x 64, 32 bits (PNG)", "64 x 64, 8 bits",
+                                            "48 x 48, 8 bits",        "32 x 32, 24 bits",
+                                            "32 x 32, 4 bits",        "16 x 16, 8 bits"};
+    const struct {
+        std::optional<std::size_t> choice;
+        int width;  // of the picture that opens; 0: the old one stays
+    } cases[] = {{0, 64}, {2, 48}, {5, 16}, {std::nullopt, 0}};
+    for (const auto& c : cases) {
+        TestConverter t;
+        OpenAndSelect(t, Gradient(50, 50));
+        t.mainWindow.entryChoices.push_back(c.choice);
+        t.dialogs.Choose(entries.string());
+        LoadICO(t.converter);
+        ASSERT_EQ(t.mainWindow.entryLists.size(), 1u);
+        EXPECT_EQ(t.mainWindow.entryLists[0].entries, lines);
+        EXPECT_EQ(t.mainWindow.entryLists[0].selected, 0u);
+        EXPECT_TRUE(t.dialogs.messages.empty());
+        EXPECT_EQ(t.mainWindow.busyDepth, 0);
+        const ConverterState& s = t.converter.state;
+        if (c.width == 0) {  // cancelled: the picture and its square stay
+            EXPECT_EQ(s.Pic_Sel.Width(), 50);
+            EXPECT_EQ(s.SelectMode, kTrue);
+            continue;
+        }
+        EXPECT_EQ(s.Pic_Sel.Width(), c.width);
+        const picture::FileSource source(entries);
+        const auto ranked =
+            picture::RankEntries(picture::ReadIconEntries(source), picture::EntryRule::Converter);
+        const auto pixels = picture::DecodeIconEntryRgba(source, ranked[*c.choice]);
+        EXPECT_TRUE(s.Pic_Sel == picture::EntryOverWhite(*pixels, ranked[*c.choice])) << c.width;
+    }
+
+    // One entry: no list.
+    TestConverter t;
+    t.dialogs.Choose((kFixtures / "ico" / "png-rgba.ico").string());
+    LoadICO(t.converter);
+    EXPECT_TRUE(t.mainWindow.entryLists.empty());
+    EXPECT_EQ(t.converter.state.Pic_Sel.Width(), 32);
+    EXPECT_GT(t.converter.state.Pic_Alpha.Count(), 0u);  // its alpha kept for icon sets
 }
 
 TEST(Open, CancelInAnyDialogEndsTheCommandSilently) {

@@ -120,7 +120,11 @@ TEST(Commands, FileItemsAndButtonsDispatchByIndex) {
         int closeRequests;
         std::size_t starts;
     } cases[] = {
-        {0, "open *.bmp Bitmaps Files (*.bmp)|*.bmp BMP", 0, 0},
+        {0,
+         "open *.bmp Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg)|"
+         "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg|Bitmaps Files (*.bmp)|*.bmp|"
+         "All Files (*)|* BMP",
+         0, 0},
         {1, "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur ICO", 0, 0},
         {2, "", 0, 0},  // no picture: Save Bitmap does nothing, not even a message
         {3, "", 0, 0},
