@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QStringList>
 #include <QTreeView>
 #include <algorithm>
 
@@ -23,9 +24,14 @@ QString Text(const std::string& text) {
     return shown;
 }
 
-// "Icon Files (*.ico)|*.ico" shows as "Icon Files (*.ico)".
-QString QtFilter(const std::string& filter) {
-    return QString::fromStdString(filter.substr(0, filter.find('|')));
+// "Icon Files (*.ico)|*.ico|All Files (*)|*" shows as the filters "Icon Files (*.ico)" and
+// "All Files (*)": every other field names one, the patterns between repeat its brackets.
+QStringList QtFilters(const std::string& filter) {
+    QStringList filters;
+    const QStringList fields = QString::fromStdString(filter).split('|');
+    for (qsizetype i = 0; i < fields.size(); i += 2)
+        filters << fields[i];
+    return filters;
 }
 
 std::optional<FileChoice> FileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
@@ -36,7 +42,7 @@ std::optional<FileChoice> FileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setNameFilter(QtFilter(filter));
+    dialog.setNameFilters(QtFilters(filter));
     dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).toLower());
     const QFileInfo initial(QString::fromStdString(fileName));
     if (fileName.find('*') != std::string::npos) {
