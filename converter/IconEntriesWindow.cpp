@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qv::converter {
@@ -22,6 +23,7 @@ std::optional<std::size_t> ChooseIconEntry(QWidget* parent, const std::vector<st
     list->setMinimumHeight(rows * list->sizeHintForRow(0) + 2 * list->frameWidth());
     list->setMinimumWidth(list->sizeHintForColumn(0) + 4 * list->frameWidth() + 24);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Open)->setDefault(true);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(list);
     layout->addWidget(buttons);

@@ -1,13 +1,18 @@
 // The converter's real windows under the offscreen platform, with scripted dialogs.
 #include <QApplication>
+#include <QDialog>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include "common/picture/IconWriter.h"
 #include "common/ui/QtColours.h"
 #include "converter/AreaSelection.h"
 #include "converter/MainWindow.h"
@@ -25,8 +30,9 @@ struct Harness {
     Harness()
         : folder(testing::TestConverter::MakeFolder()),
           pictures(window.PictureArea()),
-          converter(ConverterPorts{window, pictures, dialogs, processes, systemColours},
-                    folder + "/QRVL.INI") {
+          converter(
+              ConverterPorts{window, pictures, dialogs, processes, systemColours, pictureReader},
+              folder + "/QRVL.INI") {
         window.Attach(&converter);
         pictures.Attach(&converter);
         MainWindowLoad(converter);
@@ -49,6 +55,7 @@ struct Harness {
     testing::FakeDialogs dialogs;
     testing::FakeProcesses processes;
     qv::ui::QtSystemColours systemColours;
+    testing::FakePictureReader pictureReader;
     Converter converter;
 };
 
@@ -96,9 +103,11 @@ class WindowsTest : public QObject {
             {Menu::File, 1, "Open &Icon...", "Ctrl+I"},
             {Menu::File, 2, "&Save Bitmap...", "Ctrl+S"},
             {Menu::File, 3, "Sa&ve Icon...", "Ctrl+V"},
+            {Menu::File, 8, "Save Icon Se&t...", "Ctrl+E"},
             {Menu::File, 5, "Drawvane", ""},
             {Menu::File, 7, "E&xit", "Ctrl+X"},
             {Menu::Action, 0, "Se&lec Area", "Ctrl+L"},
+            {Menu::Action, 1, "&Fit Whole Picture", "Ctrl+F"},
             {Menu::Help, 0, "&Quick Help...", ""},
             {Menu::Help, 2, "&About...", ""},
         };
@@ -110,6 +119,12 @@ class WindowsTest : public QObject {
             QVERIFY(action->isEnabled());
         }
         QVERIFY(h.window.Item(Menu::File, 4)->isSeparator());
+        // The added items follow those they belong with.
+        const QList<QAction*> file = h.window.findChild<QMenu*>("mnuFile")->actions();
+        const QList<QAction*> action = h.window.findChild<QMenu*>("mnuAct")->actions();
+        QCOMPARE(action.indexOf(h.window.Item(Menu::Action, 1)), 1);
+        QCOMPARE(file.indexOf(h.window.Item(Menu::File, 8)), 4);
+        QCOMPARE(file.indexOf(h.window.Item(Menu::File, 4)), 5);
         QVERIFY(h.window.Item(Menu::Help, 1)->isSeparator());
 
         // Buttons in tab order, at their places in the bar (twips / 15).
@@ -282,6 +297,45 @@ class WindowsTest : public QObject {
         const QPoint released = Scrolled(area);
         QTest::qWait(200);
         QCOMPARE(Scrolled(area), released);
+    }
+
+    void iconEntriesListsTheEntriesAndReturnOrEscapeAnswers() {
+        Harness h;
+        const std::string path = h.folder + "/sizes.ico";
+        std::vector<qv::picture::RgbaImage> entries;
+        for (const int side : {16, 48, 32})
+            entries.emplace_back(side, side, qv::picture::MakeRgba(side, 0, 0, 255));
+        QVERIFY(qv::picture::WriteIconSetFile(path, entries));
+        const struct {
+            QList<int> keys;
+            int width;  // of the picture then open (Escape keeps the one before)
+        } cases[] = {{{Qt::Key_Return}, 48},
+                     {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 16},
+                     {{Qt::Key_Down, Qt::Key_Escape}, 16}};
+        for (const auto& c : cases) {
+            QStringList rows;
+            QString caption;
+            int selected = -1;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return;
+                caption = dialog->windowTitle();
+                auto* list = dialog->findChild<QListWidget*>("EntryList");
+                for (int i = 0; i < list->count(); ++i)
+                    rows << list->item(i)->text();
+                selected = list->currentRow();
+                for (const int key : c.keys)
+                    QTest::keyClick(list, static_cast<Qt::Key>(key));
+            });
+            h.dialogs.Choose(path);
+            h.Button("CmdLoadICO")->click();
+            QCOMPARE(caption, QString("Icon Entries"));
+            QCOMPARE(rows,
+                     QStringList({"48 x 48, 32 bits", "32 x 32, 32 bits", "16 x 16, 32 bits"}));
+            QCOMPARE(selected, 0);
+            QCOMPARE(h.converter.state.Pic_Sel.Width(), c.width);
+            QVERIFY(h.dialogs.messages.empty());
+        }
     }
 };
 
