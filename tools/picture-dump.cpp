@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "common/picture/Fit.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 
@@ -103,13 +102,9 @@ bool WritePng(const std::string& file, const Bitmap& bitmap) {
 int WriteIconSet(const Options& options) {
     const qv::picture::FileSource source(options.file);
     if (!source.IsOpen()) return 1;
-    const auto picture = qv::picture::LoadRgbaPicture(source, EntryRule::Converter);
-    if (!picture) return 1;
-    const auto& pixels = picture->pixels;
-    const auto entries = qv::picture::FitCentred(
-        qv::picture::RgbaView::Of(pixels, picture->opaque),
-        qv::picture::IconSetSizes(std::max(pixels.Width(), pixels.Height())));
-    if (!qv::picture::WriteIconSetFile(options.iconSet, entries)) {
+    const auto entries = qv::picture::IconSetOfFile(source);
+    if (!entries) return 1;
+    if (!qv::picture::WriteIconSetFile(options.iconSet, *entries)) {
         std::fputs("picture-dump: the icon set could not be written\n", stderr);
         return 3;
     }

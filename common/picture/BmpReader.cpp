@@ -17,7 +17,19 @@ bool LooksLikeBmp(const ByteSource& source) {
     return source.Read(0, magic) && magic[0] == 'B' && magic[1] == 'M';
 }
 
-std::optional<raster::Bitmap> ReadBmp(const ByteSource& source) {
+namespace {
+
+// Where a bitmap file's parts are, read from its headers.
+struct BmpLayout {
+    DibHeader header;
+    std::vector<raster::Pixel> palette;
+    std::uint64_t pixels = 0;  // where the colour data starts
+    // Only a bit-field mask declares an alpha channel (V4 and V5 headers, the alpha bit-field
+    // compression); the fourth byte of other 32-bit bitmaps is unused.
+    bool declaresAlpha = false;
+};
+
+std::optional<BmpLayout> ReadLayout(const ByteSource& source) {
     std::uint8_t fileHeader[kFileHeaderSize];
     if (!source.Read(0, fileHeader) || fileHeader[0] != 'B' || fileHeader[1] != 'M') {
         return std::nullopt;
@@ -33,13 +45,18 @@ std::optional<raster::Bitmap> ReadBmp(const ByteSource& source) {
     const bool offsetUsable = dataOffset >= header->paletteOffset;
     const std::uint64_t pixels = offsetUsable ? dataOffset : header->paletteOffset + paletteBytes;
     const std::uint64_t paletteLimit = offsetUsable ? dataOffset : pixels;
-    const auto palette = ReadPalette(source, *header, paletteLimit);
-    // Only a bit-field mask declares an alpha channel (V4 and V5 headers, the alpha bit-field
-    // compression); the fourth byte of other 32-bit bitmaps is unused.
-    const bool declaresAlpha = header->explicitMasks && header->masks[3] != 0;
+    return BmpLayout{*header, ReadPalette(source, *header, paletteLimit), pixels,
+                     header->explicitMasks && header->masks[3] != 0};
+}
+
+}  // namespace
+
+std::optional<raster::Bitmap> ReadBmp(const ByteSource& source) {
+    const auto layout = ReadLayout(source);
+    if (!layout) return std::nullopt;
     std::vector<std::uint8_t> alpha;
-    auto bitmap =
-        DecodeDibPixels(source, *header, palette, pixels, declaresAlpha ? &alpha : nullptr);
+    auto bitmap = DecodeDibPixels(source, layout->header, layout->palette, layout->pixels,
+                                  layout->declaresAlpha ? &alpha : nullptr);
     // A channel left all zero by its writer means no transparency; a real one is composited
     // over white, so the transparent areas become white: transparent in the icons made of them.
     if (bitmap && std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; })) {
@@ -48,6 +65,18 @@ std::optional<raster::Bitmap> ReadBmp(const ByteSource& source) {
             p[i] = BlendOverWhite(p[i], alpha[i]);
     }
     return bitmap;
+}
+
+std::optional<BmpSize> StreamableBmpSize(const ByteSource& source) {
+    const auto layout = ReadLayout(source);
+    if (!layout || layout->declaresAlpha || layout->header.Compressed()) return std::nullopt;
+    return BmpSize{layout->header.width, layout->header.height};
+}
+
+bool StreamBmp(const ByteSource& source, const DecodedRows& rows) {
+    const auto layout = ReadLayout(source);
+    if (!layout || layout->declaresAlpha) return false;
+    return DecodeDibRows(source, layout->header, layout->palette, layout->pixels, rows);
 }
 
 }  // namespace qv::picture

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/picture/ByteSource.h"
+#include "common/picture/Dib.h"
 #include "common/raster/Bitmap.h"
 
 namespace qv::picture {
@@ -14,5 +15,19 @@ bool LooksLikeBmp(const ByteSource& source);
 // mask and not all zero) is composited over white. Nothing when the file is damaged beyond what
 // a lenient reader accepts.
 std::optional<raster::Bitmap> ReadBmp(const ByteSource& source);
+
+struct BmpSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The size of a bitmap file that can be decoded row by row, without keeping the picture:
+// uncompressed, and declaring no alpha channel (which decides how every pixel shows only once all
+// are read). Nothing for any other file.
+std::optional<BmpSize> StreamableBmpSize(const ByteSource& source);
+
+// Decodes such a bitmap row by row (DecodeDibRows): as ReadBmp would show them. False when it is
+// not one or its data is not all there.
+bool StreamBmp(const ByteSource& source, const DecodedRows& rows);
 
 }  // namespace qv::picture

@@ -353,6 +353,107 @@ std::vector<Pixel> ReadPalette(const ByteSource& source, const DibHeader& header
     return palette;
 }
 
+namespace {
+
+// Uncompressed data must be complete, though its last row may lack its padding.
+bool UncompressedDataThere(const ByteSource& source, const DibHeader& header,
+                           std::uint64_t dataOffset) {
+    const std::uint64_t lastRowBytes =
+        (static_cast<std::uint64_t>(header.width) * header.bitCount + 7) / 8;
+    const std::uint64_t needed = header.RowBytes() * (header.height - 1) + lastRowBytes;
+    return dataOffset <= source.Size() && needed <= source.Size() - dataOffset;
+}
+
+// Decodes stored rows [begin, end) of uncompressed data, a megabyte of rows at a time: the file
+// streams through a buffer that stays in cache. rowsOf(y) gives where picture row y and its
+// alphas go; chunkDone(first, end) follows each chunk with the picture rows it held.
+template <typename RowsOf, typename ChunkDone>
+bool DecodeStoredRows(const ByteSource& source, const DibHeader& header, const RowDecoder& decoder,
+                      std::uint64_t dataOffset, std::uint64_t begin, std::uint64_t end,
+                      RowsOf rowsOf, ChunkDone chunkDone) {
+    const int rows = header.height;
+    const std::uint64_t rowBytes = header.RowBytes();
+    const std::uint64_t lastRowBytes =
+        (static_cast<std::uint64_t>(header.width) * header.bitCount + 7) / 8;
+    const std::uint64_t chunkRows = std::min<std::uint64_t>(
+        end - begin, std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / rowBytes));
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
+    for (std::uint64_t first = begin; first < end; first += chunkRows) {
+        const std::uint64_t count = std::min<std::uint64_t>(chunkRows, end - first);
+        const bool last = first + count == static_cast<std::uint64_t>(rows);
+        const std::uint64_t bytes = (count - 1) * rowBytes + (last ? lastRowBytes : rowBytes);
+        if (!source.Read(dataOffset + first * rowBytes,
+                         std::span(buffer.data(), static_cast<std::size_t>(bytes)))) {
+            return false;
+        }
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const int stored = static_cast<int>(first + i);
+            const auto [pixels, alphas] = rowsOf(header.topDown ? stored : rows - 1 - stored);
+            decoder.Decode(buffer.data() + i * rowBytes, pixels, alphas);
+        }
+        const int a = static_cast<int>(first), b = static_cast<int>(first + count);
+        if (header.topDown) {
+            chunkDone(a, b);
+        } else {
+            chunkDone(rows - b, rows - a);
+        }
+    }
+    return true;
+}
+
+// Runs decode(part, begin, end) over the stored rows: for a large picture in two halves, the
+// first on another thread. Most of a large decode is the kernel clearing fresh pages for the
+// picture as it is first written; halves decoded on two threads clear them on two cores.
+template <typename Decode>
+bool InParts(int width, int rows, Decode decode) {
+    const std::uint64_t total = static_cast<std::uint64_t>(rows);
+    if (DecodeParts(width, rows) == 1) return decode(0, 0, total);
+    bool firstHalf = false;
+    std::thread helper([&] { firstHalf = decode(0, 0, total / 2); });
+    const bool secondHalf = decode(1, total / 2, total);
+    helper.join();
+    return firstHalf && secondHalf;
+}
+
+}  // namespace
+
+int DecodeParts(int width, int rows) {
+    return static_cast<std::uint64_t>(width) * rows >= kParallelFrom &&
+                   std::thread::hardware_concurrency() >= 2
+               ? 2
+               : 1;
+}
+
+bool DecodeDibRows(const ByteSource& source, const DibHeader& header,
+                   const std::vector<Pixel>& palette, std::uint64_t dataOffset,
+                   const DecodedRows& rows) {
+    const int width = header.width, height = header.height;
+    if (header.Compressed() || !UncompressedDataThere(source, header, dataOffset)) return false;
+    const RowDecoder decoder(header, palette);
+    return InParts(width, height, [&](int part, std::uint64_t begin, std::uint64_t end) {
+        // Each part decodes a chunk into pixels of its own, top row first, and hands it on.
+        const std::uint64_t chunkRows = std::min<std::uint64_t>(
+            end - begin, std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / header.RowBytes()));
+        std::vector<Pixel> chunk(static_cast<std::size_t>(chunkRows) * width);
+        auto rowsOf = [&](int y) {
+            // The chunk's first picture row is the lowest it holds: stored rows of a bottom-up
+            // bitmap come bottom first.
+            const std::uint64_t stored = header.topDown ? y : height - 1 - y;
+            const std::uint64_t inChunk = (stored - begin) % chunkRows;
+            const std::uint64_t rowInChunk = header.topDown ? inChunk : chunkRows - 1 - inChunk;
+            return std::make_pair(chunk.data() + static_cast<std::size_t>(rowInChunk) * width,
+                                  static_cast<std::uint8_t*>(nullptr));
+        };
+        return DecodeStoredRows(
+            source, header, decoder, dataOffset, begin, end, rowsOf, [&](int top, int bottom) {
+                const std::size_t count = static_cast<std::size_t>(bottom - top);
+                const Pixel* first =
+                    header.topDown ? chunk.data() : chunk.data() + (chunkRows - count) * width;
+                rows(part, top, bottom, first, !header.topDown);
+            });
+    });
+}
+
 std::optional<Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader& header,
                                       const std::vector<Pixel>& palette, std::uint64_t dataOffset,
                                       std::vector<std::uint8_t>* alpha) {
@@ -369,57 +470,23 @@ std::optional<Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader&
         return bitmap;
     }
 
-    const std::uint64_t rowBytes = header.RowBytes();
-    const std::uint64_t lastRowBytes =
-        (static_cast<std::uint64_t>(width) * header.bitCount + 7) / 8;
-    const std::uint64_t needed = rowBytes * (rows - 1) + lastRowBytes;
-    if (dataOffset > source.Size() || needed > source.Size() - dataOffset) return std::nullopt;
+    if (!UncompressedDataThere(source, header, dataOffset)) return std::nullopt;
 
     std::optional<Bitmap> bitmap = Bitmap::Uninitialised(width, rows);
     if (!bitmap) return std::nullopt;
     if (alpha != nullptr) alpha->assign(static_cast<std::size_t>(width) * rows, 0);
 
     const RowDecoder decoder(header, palette);
-    // Decodes stored rows [begin, end), a megabyte of rows at a time: the file streams through
-    // a buffer that stays in cache.
-    auto decodeRows = [&](std::uint64_t begin, std::uint64_t end) {
-        const std::uint64_t chunkRows = std::min<std::uint64_t>(
-            end - begin, std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / rowBytes));
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
-        for (std::uint64_t first = begin; first < end; first += chunkRows) {
-            const std::uint64_t count = std::min<std::uint64_t>(chunkRows, end - first);
-            const bool last = first + count == static_cast<std::uint64_t>(rows);
-            const std::uint64_t bytes = (count - 1) * rowBytes + (last ? lastRowBytes : rowBytes);
-            if (!source.Read(dataOffset + first * rowBytes,
-                             std::span(buffer.data(), static_cast<std::size_t>(bytes)))) {
-                return false;
-            }
-            for (std::uint64_t i = 0; i < count; ++i) {
-                const int stored = static_cast<int>(first + i);
-                const int y = header.topDown ? stored : rows - 1 - stored;
-                std::uint8_t* alphaRow = alpha != nullptr
-                                             ? alpha->data() + static_cast<std::size_t>(y) * width
-                                             : nullptr;
-                decoder.Decode(buffer.data() + i * rowBytes, bitmap->Row(y), alphaRow);
-            }
-        }
-        return true;
+    auto rowsOf = [&](int y) {
+        return std::make_pair(
+            bitmap->Row(y),
+            alpha != nullptr ? alpha->data() + static_cast<std::size_t>(y) * width : nullptr);
     };
-
-    // Most of a large decode is the kernel clearing fresh pages for the picture as it is first
-    // written; halves decoded on two threads clear them on two cores.
-    const std::uint64_t total = static_cast<std::uint64_t>(rows);
-    const bool split = static_cast<std::uint64_t>(width) * rows >= kParallelFrom &&
-                       std::thread::hardware_concurrency() >= 2;
-    if (!split) {
-        if (!decodeRows(0, total)) return std::nullopt;
-    } else {
-        bool firstHalf = false;
-        std::thread helper([&] { firstHalf = decodeRows(0, total / 2); });
-        const bool secondHalf = decodeRows(total / 2, total);
-        helper.join();
-        if (!firstHalf || !secondHalf) return std::nullopt;
-    }
+    const bool decoded = InParts(width, rows, [&](int, std::uint64_t begin, std::uint64_t end) {
+        return DecodeStoredRows(source, header, decoder, dataOffset, begin, end, rowsOf,
+                                [](int, int) {});
+    });
+    if (!decoded) return std::nullopt;
     return bitmap;
 }
 

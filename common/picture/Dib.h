@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,22 @@ std::vector<raster::Pixel> ReadPalette(const ByteSource& source, const DibHeader
 // (the last row may lack its padding); compressed data is read until its end code or the end
 // of the file, pixels it never sets staying white, and must hold at least a byte for every 4096
 // pixels. Returns nothing when the data is not there.
+// Receives a chunk of decoded rows, first to end, stored top first from rows; descending when the
+// chunks of its part come bottom up.
+using DecodedRows =
+    std::function<void(int part, int first, int end, const raster::Pixel* rows, bool descending)>;
+
+// The parts (threads) a picture of that size is decoded in: 1 or 2.
+int DecodeParts(int width, int rows);
+
+// Decodes uncompressed colour data without keeping the picture, for what needs to see each row
+// once: each part hands its chunks of rows as they come, on its own thread, the parts at once.
+// False when the data is compressed or not all there (the rows handed are then to be dropped).
+// Alpha is not decoded.
+bool DecodeDibRows(const ByteSource& source, const DibHeader& header,
+                   const std::vector<raster::Pixel>& palette, std::uint64_t dataOffset,
+                   const DecodedRows& rows);
+
 std::optional<raster::Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader& header,
                                               const std::vector<raster::Pixel>& palette,
                                               std::uint64_t dataOffset,

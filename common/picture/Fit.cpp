@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <thread>
 
@@ -90,6 +92,10 @@ struct Cover {
     int wholeFirst = 0, wholeEnd = 0;
     std::array<int, 2> part{-1, -1};
     std::array<std::int64_t, 2> partCovered{};
+    // Each part's share of a whole pixel, as is and per alpha level, worked out once for every row.
+    std::array<double, 2> partShare{}, partSharePerLevel{};
+    // The sum of the alphas of an opaque row under the cell times the length each covers.
+    std::uint64_t opaqueAlpha = 0;
 };
 
 Cover CoverOf(const Axis& axis, int c) {
@@ -108,8 +114,15 @@ Cover CoverOf(const Axis& axis, int c) {
         const std::int64_t covered =
             std::min(end, (x + 1) * axis.pixel) - std::max(begin, x * axis.pixel);
         cover.part[parts] = static_cast<int>(x);
-        cover.partCovered[parts++] = covered;
+        cover.partCovered[parts] = covered;
+        cover.partShare[parts] = static_cast<double>(covered) / static_cast<double>(axis.pixel);
+        cover.partSharePerLevel[parts] = cover.partShare[parts] / 255.0;
+        ++parts;
     }
+    std::int64_t covered = std::int64_t{cover.wholeEnd - cover.wholeFirst} * axis.pixel;
+    for (std::size_t i = 0; i < parts; ++i)
+        covered += cover.partCovered[i];
+    cover.opaqueAlpha = 255u * static_cast<std::uint64_t>(covered);
     return cover;
 }
 
@@ -144,179 +157,253 @@ RgbaPixel PixelOf(const CellSum& s, Wide area) {
                     curve.LevelOf(s.blue * weight), alpha);
 }
 
+// The parts a picture's rows are summed in: two halves on two threads when it is large.
+int PartsFor(int width, int height) {
+    const bool large = static_cast<std::uint64_t>(width) * height >= 1u << 20;
+    return large && std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+}
+
+// Hands each part its rows, top first, the first part on this thread and the second on another.
+void InParts(const RgbaView& source, int parts,
+             const std::function<void(int part, int first, int end, const RgbaPixel* rows)>& add) {
+    const int half = source.height / parts;
+    auto rows = [&](int part, int first, int end) {
+        add(part, first, end, source.pixels + static_cast<std::size_t>(first) * source.width);
+    };
+    if (parts == 1) {
+        rows(0, 0, source.height);
+        return;
+    }
+    std::thread helper([&] { rows(1, half, source.height); });
+    rows(0, 0, half);
+    helper.join();
+}
+
 // A picture made from a grid: each of its pixels the sum of block x block cells.
 struct Target {
     RgbaImage* image;
     int block;
 };
 
-// Averages the source into the pictures of a grid's targets, in one pass over the source. The
-// rows are summed across into the grid's columns, then into the cell row they fall in; a cell
+// Averages a source into the pictures of a grid's targets, in one pass over the source's rows.
+// Each row is summed across into the grid's columns, then into the cell row it falls in; a cell
 // row goes into the targets' open rows when it is complete, and a target's row becomes pixels
-// when the next one opens. Two threads take half the columns each, so that no sums are shared
-// and the memory stays a few rows of sums.
+// when the next one opens, so the memory stays a few rows of sums. The rows may come in parts
+// (one per thread), each part's rows in one direction, up or down: a target row at either end of
+// a part may have sums in another part too, so those are kept apart and added up at the end.
 class GridAverage {
   public:
-    GridAverage(const RgbaView& source, Axis across, Axis down, std::vector<Target> targets)
-        : source_(source), across_(across), down_(down), targets_(std::move(targets)) {
+    GridAverage(bool opaque, Axis across, Axis down, std::vector<Target> targets)
+        : opaque_(opaque), across_(across), down_(down), targets_(std::move(targets)) {
         columns_.reserve(static_cast<std::size_t>(across.cells));
         for (int c = 0; c < across.cells; ++c)
             columns_.push_back(CoverOf(across, c));
         cellArea_ = static_cast<Wide>(across.cell) * static_cast<Wide>(down.cell);
     }
 
-    void Run() const {
-        // The halves meet on a whole pixel of every target.
-        int blocks = 1;
+    // What one part has summed.
+    class Part {
+        friend class GridAverage;
+        struct Open {
+            int row = -1;
+            bool first = true;  // its first row, which another part may share
+            std::vector<CellSum> sums;
+        };
+        struct Edge {
+            std::size_t target;
+            int row;
+            std::vector<CellSum> sums;
+        };
+        std::vector<RowSum> row;
+        std::vector<CellSum> cellRow;
+        int cellRowIndex = -1;
+        std::vector<Open> open;
+        std::vector<Edge> edges;
+    };
+
+    Part NewPart() const {
+        Part part;
+        part.row.resize(columns_.size());
+        part.cellRow.resize(columns_.size());
         for (const Target& t : targets_)
-            blocks = std::lcm(blocks, t.block);
-        const int split = across_.cells / 2 / blocks * blocks;
-        const bool large = static_cast<std::uint64_t>(source_.width) * source_.height >= 1u << 20;
-        if (!large || split == 0 || std::thread::hardware_concurrency() < 2) {
-            Columns(0, across_.cells);
-            return;
+            part.open.push_back({-1, true, std::vector<CellSum>(columns_.size() / t.block)});
+        return part;
+    }
+
+    // Source rows first..end, stored top first from pixels, taken bottom up when descending.
+    void AddRows(Part& part, int first, int end, const RgbaPixel* pixels, int width,
+                 bool descending) const {
+        for (int i = 0; i < end - first; ++i) {
+            const int k = descending ? end - first - 1 - i : i;
+            AddRow(part, first + k, pixels + static_cast<std::size_t>(k) * width, descending);
         }
-        std::thread helper([&] { Columns(split, across_.cells); });
-        Columns(0, split);
-        helper.join();
+    }
+
+    // Writes the rows kept apart, summed over the parts, once every part is done.
+    void Finish(std::vector<Part>& parts) const {
+        std::vector<Part::Edge> edges;
+        for (Part& part : parts) {
+            CloseCellRow(part, part.cellRowIndex);
+            for (std::size_t t = 0; t < targets_.size(); ++t)
+                Emit(part, t, true);
+            for (Part::Edge& edge : part.edges) {
+                auto same = std::find_if(edges.begin(), edges.end(), [&](const Part::Edge& e) {
+                    return e.target == edge.target && e.row == edge.row;
+                });
+                if (same == edges.end()) {
+                    edges.push_back(std::move(edge));
+                } else {
+                    for (std::size_t c = 0; c < same->sums.size(); ++c)
+                        same->sums[c].Add(edge.sums[c]);
+                }
+            }
+        }
+        for (const Part::Edge& edge : edges)
+            Write(edge.target, edge.row, edge.sums);
+    }
+
+    // The whole source.
+    void Run(const RgbaView& source) const {
+        std::vector<Part> summed;
+        const int parts = PartsFor(source.width, source.height);
+        for (int p = 0; p < parts; ++p)
+            summed.push_back(NewPart());
+        InParts(source, parts, [&](int part, int first, int end, const RgbaPixel* pixels) {
+            AddRows(summed[part], first, end, pixels, source.width, false);
+        });
+        Finish(summed);
     }
 
   private:
-    struct Open {
-        Target target;
-        int row = -1;
-        std::vector<CellSum> sums;
-    };
-
-    // Every row of the columns first..end.
-    void Columns(int first, int end) const {
-        const auto width = static_cast<std::size_t>(end - first);
-        std::vector<RowSum> row(width);
-        std::vector<CellSum> cellRow(width);
-        std::vector<Open> open;
-        for (const Target& t : targets_)
-            open.push_back({t, -1, std::vector<CellSum>(width / t.block)});
-        int cellRowIndex = -1;
-        for (int y = 0; y < source_.height; ++y) {
-            if (source_.opaque) {
-                SumRow<true>(y, first, row);
-            } else {
-                SumRow<false>(y, first, row);
+    void AddRow(Part& part, int y, const RgbaPixel* in, bool descending) const {
+        if (opaque_) {
+            SumRow<true>(in, part.row);
+        } else {
+            SumRow<false>(in, part.row);
+        }
+        const std::int64_t top = down_.offset + y * down_.pixel, bottom = top + down_.pixel;
+        const std::int64_t firstCell = std::max<std::int64_t>(0, FloorDiv(top, down_.cell));
+        const std::int64_t lastCell =
+            std::min<std::int64_t>(down_.cells - 1, FloorDiv(bottom - 1, down_.cell));
+        for (std::int64_t i = 0; i <= lastCell - firstCell; ++i) {
+            const std::int64_t r = descending ? lastCell - i : firstCell + i;
+            if (r != part.cellRowIndex) {
+                CloseCellRow(part, part.cellRowIndex);
+                part.cellRowIndex = static_cast<int>(r);
             }
-            const std::int64_t top = down_.offset + y * down_.pixel, bottom = top + down_.pixel;
-            const std::int64_t firstCell = std::max<std::int64_t>(0, FloorDiv(top, down_.cell));
-            const std::int64_t lastCell =
-                std::min<std::int64_t>(down_.cells - 1, FloorDiv(bottom - 1, down_.cell));
-            for (std::int64_t r = firstCell; r <= lastCell; ++r) {
-                if (r != cellRowIndex) {
-                    CloseCellRow(cellRowIndex, first, cellRow, open);
-                    cellRowIndex = static_cast<int>(r);
-                }
-                const std::int64_t covered =
-                    std::min(bottom, (r + 1) * down_.cell) - std::max(top, r * down_.cell);
-                const double share = static_cast<double>(covered);
-                for (std::size_t c = 0; c < width; ++c) {
-                    cellRow[c].red += row[c].red * share;
-                    cellRow[c].green += row[c].green * share;
-                    cellRow[c].blue += row[c].blue * share;
-                    cellRow[c].alpha +=
-                        static_cast<Wide>(row[c].alpha) * static_cast<Wide>(covered);
-                }
+            const std::int64_t covered =
+                std::min(bottom, (r + 1) * down_.cell) - std::max(top, r * down_.cell);
+            const double share = static_cast<double>(covered);
+            for (std::size_t c = 0; c < part.row.size(); ++c) {
+                CellSum& cell = part.cellRow[c];
+                cell.red += part.row[c].red * share;
+                cell.green += part.row[c].green * share;
+                cell.blue += part.row[c].blue * share;
+                cell.alpha += static_cast<Wide>(part.row[c].alpha) * static_cast<Wide>(covered);
             }
         }
-        CloseCellRow(cellRowIndex, first, cellRow, open);
-        for (Open& o : open)
-            Emit(o, first);
     }
 
-    void CloseCellRow(int index, int first, std::vector<CellSum>& cellRow,
-                      std::vector<Open>& open) const {
+    void CloseCellRow(Part& part, int index) const {
         if (index < 0) return;
-        for (Open& o : open) {
-            const int row = index / o.target.block;
+        for (std::size_t t = 0; t < targets_.size(); ++t) {
+            Part::Open& o = part.open[t];
+            const int row = index / targets_[t].block;
             if (row != o.row) {
-                Emit(o, first);
+                Emit(part, t, false);
                 o.row = row;
             }
-            for (std::size_t c = 0; c < cellRow.size(); ++c)
-                o.sums[c / o.target.block].Add(cellRow[c]);
+            for (std::size_t c = 0; c < part.cellRow.size(); ++c)
+                o.sums[c / targets_[t].block].Add(part.cellRow[c]);
         }
-        std::fill(cellRow.begin(), cellRow.end(), CellSum{});
+        std::fill(part.cellRow.begin(), part.cellRow.end(), CellSum{});
+        part.cellRowIndex = -1;
     }
 
-    // The open row's pixels, from column first of the grid on.
-    void Emit(Open& o, int first) const {
+    // The open row of a target: kept apart when it may be shared (a part's first and last),
+    // written otherwise.
+    void Emit(Part& part, std::size_t t, bool last) const {
+        Part::Open& o = part.open[t];
         if (o.row < 0) return;
-        const Wide area =
-            cellArea_ * static_cast<Wide>(o.target.block) * static_cast<Wide>(o.target.block);
-        RgbaPixel* out = o.target.image->Row(o.row) + first / o.target.block;
-        for (std::size_t i = 0; i < o.sums.size(); ++i)
-            out[i] = PixelOf(o.sums[i], area);
+        if (o.first || last) {
+            part.edges.push_back({t, o.row, o.sums});
+            o.first = false;
+        } else {
+            Write(t, o.row, o.sums);
+        }
         std::fill(o.sums.begin(), o.sums.end(), CellSum{});
+        if (last) o.row = -1;
     }
 
-    // Each column's sum over one source row. The pixels a column covers whole are added in single
-    // precision, a few dozen at a time, then widened: the hot loop of a large picture.
+    void Write(std::size_t t, int row, const std::vector<CellSum>& sums) const {
+        const Wide block = static_cast<Wide>(targets_[t].block);
+        const Wide area = cellArea_ * block * block;
+        RgbaPixel* out = targets_[t].image->Row(row);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            out[i] = PixelOf(sums[i], area);
+    }
+
+    // Each column's sum over one source row, first in shares of a whole pixel, then in units. The
+    // pixels a column covers whole are added in single precision, a few dozen at a time, then
+    // widened: the hot loop of a large picture.
     template <bool Opaque>
-    void SumRow(int y, int first, std::vector<RowSum>& row) const {
-        const RgbaPixel* in = source_.pixels + static_cast<std::size_t>(y) * source_.width;
+    void SumRow(const RgbaPixel* in, std::vector<RowSum>& row) const {
         const SrgbCurve& curve = SrgbCurve::Get();
         const float* linear = curve.LinearFloats();
         const float* share = curve.AlphaShares();
-        const double whole = static_cast<double>(across_.pixel);
+        const double unit = static_cast<double>(across_.pixel);
         for (std::size_t c = 0; c < row.size(); ++c) {
-            const Cover& cover = columns_[first + c];
-            RowSum sum;
+            const Cover& cover = columns_[c];
+            double red = 0, green = 0, blue = 0;
+            std::uint64_t alpha = 0;
             for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
                 const int stop = std::min(cover.wholeEnd, x + 64);
                 // Four pixels at a time in four lanes of sums, so that the additions do not wait
                 // on each other.
-                std::array<float, 4> red{}, green{}, blue{};
-                std::uint32_t alpha = 0;
-                const auto add = [&](int lane, RgbaPixel p) {
+                float r0 = 0, r1 = 0, r2 = 0, r3 = 0, g0 = 0, g1 = 0, g2 = 0, g3 = 0;
+                float b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+                std::uint32_t levels = 0;
+                const auto add = [&](RgbaPixel p, float& r, float& g, float& b) {
                     if constexpr (Opaque) {
-                        red[lane] += linear[(p >> 16) & 0xff];
-                        green[lane] += linear[(p >> 8) & 0xff];
-                        blue[lane] += linear[p & 0xff];
+                        r += linear[(p >> 16) & 0xff];
+                        g += linear[(p >> 8) & 0xff];
+                        b += linear[p & 0xff];
                     } else {
                         const float a = share[p >> 24];
-                        red[lane] += linear[(p >> 16) & 0xff] * a;
-                        green[lane] += linear[(p >> 8) & 0xff] * a;
-                        blue[lane] += linear[p & 0xff] * a;
-                        alpha += p >> 24;
+                        r += linear[(p >> 16) & 0xff] * a;
+                        g += linear[(p >> 8) & 0xff] * a;
+                        b += linear[p & 0xff] * a;
+                        levels += p >> 24;
                     }
                 };
                 for (; x + 4 <= stop; x += 4) {
-                    add(0, in[x]);
-                    add(1, in[x + 1]);
-                    add(2, in[x + 2]);
-                    add(3, in[x + 3]);
+                    add(in[x], r0, g0, b0);
+                    add(in[x + 1], r1, g1, b1);
+                    add(in[x + 2], r2, g2, b2);
+                    add(in[x + 3], r3, g3, b3);
                 }
                 for (; x < stop; ++x)
-                    add(0, in[x]);
-                sum.red += ((red[0] + red[1]) + (red[2] + red[3])) * whole;
-                sum.green += ((green[0] + green[1]) + (green[2] + green[3])) * whole;
-                sum.blue += ((blue[0] + blue[1]) + (blue[2] + blue[3])) * whole;
-                sum.alpha += static_cast<std::uint64_t>(alpha);
+                    add(in[x], r0, g0, b0);
+                red += (r0 + r1) + (r2 + r3);
+                green += (g0 + g1) + (g2 + g3);
+                blue += (b0 + b1) + (b2 + b3);
+                alpha += levels;
             }
-            if constexpr (Opaque) {
-                sum.alpha = 255u * static_cast<std::uint64_t>(cover.wholeEnd - cover.wholeFirst);
-            }
-            sum.alpha *= static_cast<std::uint64_t>(across_.pixel);
+            alpha *= static_cast<std::uint64_t>(across_.pixel);
             for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
                 const RgbaPixel p = in[cover.part[i]];
-                const std::int64_t covered = cover.partCovered[i];
-                const double weight = static_cast<double>(covered) * Alpha(p) / 255.0;
-                sum.red += curve.LinearOf(raster::Red(p)) * weight;
-                sum.green += curve.LinearOf(raster::Green(p)) * weight;
-                sum.blue += curve.LinearOf(raster::Blue(p)) * weight;
-                sum.alpha += static_cast<std::uint64_t>(Alpha(p)) * covered;
+                const double weight =
+                    Opaque ? cover.partShare[i] : cover.partSharePerLevel[i] * Alpha(p);
+                red += curve.LinearOf(raster::Red(p)) * weight;
+                green += curve.LinearOf(raster::Green(p)) * weight;
+                blue += curve.LinearOf(raster::Blue(p)) * weight;
+                if (!Opaque) alpha += static_cast<std::uint64_t>(Alpha(p)) * cover.partCovered[i];
             }
-            row[c] = sum;
+            row[c] = {red * unit, green * unit, blue * unit, Opaque ? cover.opaqueAlpha : alpha};
         }
     }
 
-    RgbaView source_;
+    bool opaque_;
     Axis across_, down_;
     std::vector<Target> targets_;
     std::vector<Cover> columns_;
@@ -363,27 +450,30 @@ RgbaImage Fit(const RgbaImage& source, int box) {
     if (box >= longer) return Enlarge(view, box / longer, size.width, size.height, 0, 0);
     // A source pixel is box units long, a target pixel longer units.
     RgbaImage fitted(size.width, size.height, 0);
-    GridAverage(view, {longer, box, 0, source.Width(), size.width},
+    GridAverage(false, {longer, box, 0, source.Width(), size.width},
                 {longer, box, 0, source.Height(), size.height}, {{&fitted, 1}})
-        .Run();
+        .Run(view);
     return fitted;
 }
 
-std::vector<RgbaImage> FitCentred(const RgbaView& source, std::span<const int> sizes) {
-    std::vector<RgbaImage> fitted(sizes.size());
-    const std::int64_t longer = std::max(source.width, source.height);
+struct CentredFitStream::State {
+    int width = 0, height = 0;
+    std::vector<RgbaImage> fitted;
+    std::vector<GridAverage> passes;
+    std::vector<std::vector<GridAverage::Part>> parts;  // of each pass
+};
 
-    // The sizes that shrink, in passes over the source that each serve the sizes dividing its grid.
+CentredFitStream::CentredFitStream(int width, int height, bool opaque, std::span<const int> sizes,
+                                   int parts)
+    : state_(std::make_unique<State>()) {
+    state_->width = width;
+    state_->height = height;
+    state_->fitted.resize(sizes.size());
+    const std::int64_t longer = std::max(width, height);
+    // The sizes that shrink, in passes that each serve the sizes dividing its grid.
     std::vector<std::size_t> shrinking;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        if (sizes[i] < longer) {
-            shrinking.push_back(i);
-        } else {
-            const int factor = static_cast<int>(sizes[i] / longer);
-            const int n = sizes[i];
-            fitted[i] = Enlarge(source, factor, n, n, (n - factor * source.width) / 2,
-                                (n - factor * source.height) / 2);
-        }
+        if (sizes[i] < longer) shrinking.push_back(i);
     }
     std::sort(shrinking.begin(), shrinking.end(),
               [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
@@ -406,11 +496,48 @@ std::vector<RgbaImage> FitCentred(const RgbaView& source, std::span<const int> s
         };
         std::vector<Target> targets;
         for (const std::size_t i : pass) {
-            fitted[i] = RgbaImage(sizes[i], sizes[i], 0);
-            targets.push_back({&fitted[i], static_cast<int>(grid / sizes[i])});
+            state_->fitted[i] = RgbaImage(sizes[i], sizes[i], 0);
+            targets.push_back({&state_->fitted[i], static_cast<int>(grid / sizes[i])});
         }
-        GridAverage(source, axis(source.width), axis(source.height), std::move(targets)).Run();
+        state_->passes.emplace_back(opaque, axis(width), axis(height), std::move(targets));
         shrinking = std::move(rest);
+    }
+    for (const GridAverage& pass : state_->passes) {
+        state_->parts.emplace_back();
+        for (int p = 0; p < parts; ++p)
+            state_->parts.back().push_back(pass.NewPart());
+    }
+}
+
+CentredFitStream::~CentredFitStream() = default;
+
+void CentredFitStream::AddRows(int part, int first, int end, const RgbaPixel* rows,
+                               bool descending) {
+    for (std::size_t p = 0; p < state_->passes.size(); ++p) {
+        state_->passes[p].AddRows(state_->parts[p][static_cast<std::size_t>(part)], first, end,
+                                  rows, state_->width, descending);
+    }
+}
+
+std::vector<RgbaImage> CentredFitStream::Finish() {
+    for (std::size_t p = 0; p < state_->passes.size(); ++p)
+        state_->passes[p].Finish(state_->parts[p]);
+    return std::move(state_->fitted);
+}
+
+std::vector<RgbaImage> FitCentred(const RgbaView& source, std::span<const int> sizes) {
+    const int parts = PartsFor(source.width, source.height);
+    CentredFitStream stream(source.width, source.height, source.opaque, sizes, parts);
+    InParts(source, parts, [&](int part, int first, int end, const RgbaPixel* rows) {
+        stream.AddRows(part, first, end, rows, false);
+    });
+    std::vector<RgbaImage> fitted = stream.Finish();
+    const int longer = std::max(source.width, source.height);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (sizes[i] < longer) continue;
+        const int factor = sizes[i] / longer, n = sizes[i];
+        fitted[i] = Enlarge(source, factor, n, n, (n - factor * source.width) / 2,
+                            (n - factor * source.height) / 2);
     }
     return fitted;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -47,5 +48,26 @@ RgbaImage Fit(const RgbaImage& source, int box);
 // partial alpha; from 1 up, enlarged by the largest whole factor and centred (the odd pixel of a
 // margin goes right and down).
 std::vector<RgbaImage> FitCentred(const RgbaView& source, std::span<const int> sizes);
+
+// FitCentred's shrinking sizes of a picture fed row by row while it is decoded, so that the whole
+// picture need not be in memory: each decoding thread hands its rows in one part, in one
+// direction, the parts at once. Sizes from the picture's longer side up come out empty.
+class CentredFitStream {
+  public:
+    CentredFitStream(int width, int height, bool opaque, std::span<const int> sizes, int parts);
+    ~CentredFitStream();
+    CentredFitStream(const CentredFitStream&) = delete;
+    CentredFitStream& operator=(const CentredFitStream&) = delete;
+
+    // Rows first..end of the picture, stored top first from rows, taken bottom up when
+    // descending. Each part from one thread at a time.
+    void AddRows(int part, int first, int end, const RgbaPixel* rows, bool descending);
+    // Once every part is done.
+    std::vector<RgbaImage> Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace qv::picture

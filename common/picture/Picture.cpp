@@ -1,6 +1,10 @@
 #include "common/picture/Picture.h"
 
+#include <algorithm>
+
 #include "common/picture/BmpReader.h"
+#include "common/picture/Fit.h"
+#include "common/picture/IconWriter.h"
 #include "common/picture/Limits.h"
 #include "common/picture/PngEntry.h"
 #include "common/raster/Blit.h"
@@ -61,6 +65,27 @@ std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule r
     if (!pixels) return std::nullopt;
     const bool opaque = AllOpaque(*pixels);
     return RgbaPicture{std::move(*pixels), opaque};
+}
+
+std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source) {
+    if (const auto size = StreamableBmpSize(source)) {
+        const std::vector<int> sizes = IconSetSizes(std::max(size->width, size->height));
+        // Every size shrinks a picture of more pixels than a decode takes two parts for.
+        const int parts = DecodeParts(size->width, size->height);
+        if (parts == 2 && std::max(size->width, size->height) > sizes.back()) {
+            CentredFitStream stream(size->width, size->height, true, sizes, parts);
+            const bool decoded =
+                StreamBmp(source, [&](int part, int first, int end, const raster::Pixel* rows,
+                                      bool up) { stream.AddRows(part, first, end, rows, up); });
+            if (!decoded) return std::nullopt;
+            return stream.Finish();
+        }
+    }
+    const auto picture = LoadRgbaPicture(source, EntryRule::Converter);
+    if (!picture) return std::nullopt;
+    const RgbaImage& pixels = picture->pixels;
+    return FitCentred(RgbaView::Of(pixels, picture->opaque),
+                      IconSetSizes(std::max(pixels.Width(), pixels.Height())));
 }
 
 bool AllOpaque(const RgbaImage& image) {

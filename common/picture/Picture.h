@@ -44,6 +44,11 @@ std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule r
 
 bool AllOpaque(const RgbaImage& image);
 
+// The icon set of a picture file, as LoadRgbaPicture reads it with the converter's entry: the
+// whole picture fitted into every standard size up to its longer side. A large uncompressed bitmap
+// is fitted row by row as it is decoded, never whole in memory. Nothing for any other file.
+std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source);
+
 // A picture with alpha as the platform draws it over white.
 raster::Bitmap OverWhite(RgbaImage pixels);
 

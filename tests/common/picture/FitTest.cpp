@@ -292,5 +292,31 @@ TEST(FitCentred, EverySizeOfOnePassFollowsTheDefinition) {
     }
 }
 
+TEST(CentredFitStream, PartsFedInChunksUpOrDownGiveWhatTheDefinitionGives) {
+    const RgbaImage source = Noise(300, 200, false, 11);
+    const std::vector<int> sizes = {128, 48, 16};
+    for (const bool descending : {false, true}) {
+        CentredFitStream stream(300, 200, false, sizes, 2);
+        // As a bottom-up bitmap is decoded on two threads: each half in chunks of 7 rows, the
+        // halves taking turns.
+        const int halves[2][2] = {{100, 200}, {0, 100}};
+        for (int step = 0; step < 15; ++step) {
+            for (int part = 0; part < 2; ++part) {
+                const int first = halves[part][0], end = halves[part][1];
+                const int chunkFirst =
+                    descending ? std::max(first, end - 7 * (step + 1)) : first + 7 * step;
+                const int chunkEnd =
+                    descending ? end - 7 * step : std::min(end, first + 7 * (step + 1));
+                if (chunkFirst < chunkEnd)
+                    stream.AddRows(part, chunkFirst, chunkEnd, source.Row(chunkFirst), descending);
+            }
+        }
+        const auto fitted = stream.Finish();
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            ExpectWithinALevel(fitted[i], CentredByDefinition(source, sizes[i]),
+                               descending ? "up" : "down");
+    }
+}
+
 }  // namespace
 }  // namespace qv::picture
