@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "common/picture/Fit.h"
+#include "common/picture/IcoReader.h"
 #include "common/picture/Picture.h"
 
 namespace qv::picture {
@@ -77,6 +80,63 @@ TEST(EncodeIcon, AllWhiteIsFullyTransparent) {
     for (std::uint8_t bit : icon->mask)
         EXPECT_EQ(bit, 1);
     EXPECT_TRUE(Reload(EncodeIcon(*icon)).image == Bitmap(32, 32, raster::kWhite));
+}
+
+// Pixels of every colour and alpha, from a fixed seed.
+RgbaImage Noise(int width, int height, bool opaque) {
+    RgbaImage image(width, height, 0);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < image.Count(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        image.Data()[i] = opaque ? (state >> 8) | 0xff000000u : state;
+    }
+    return image;
+}
+
+MemorySource Bytes(const std::string& bytes) {
+    return MemorySource(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+TEST(EncodeIconSet, EntriesReadBackWithTheirAlphaAndOnlyThe256OneIsPng) {
+    std::vector<RgbaImage> entries;
+    for (const int side : {16, 24, 48, 256})
+        entries.push_back(Noise(side, side, false));
+    entries[0].Data()[5] = 0;  // a transparent pixel
+    const std::string bytes = EncodeIconSet(entries);
+    const MemorySource source = Bytes(bytes);
+    const auto read = ReadIconEntries(source);
+    ASSERT_EQ(read.size(), entries.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].width, entries[i].Width());
+        EXPECT_EQ(read[i].bits, 32);
+        EXPECT_EQ(read[i].png, entries[i].Width() == 256);
+        EXPECT_TRUE(*DecodeIconEntryRgba(source, read[i]) == entries[i]) << read[i].width;
+    }
+}
+
+TEST(IconSetOfFile, ALargeBitmapFittedAsItIsDecodedGivesWhatTheWholePictureGives) {
+    // Large enough to be decoded on two threads; bottom-up rows, as bitmaps are mostly stored.
+    const RgbaImage picture = Noise(2100, 2000, true);
+    const std::string file = EncodeBitmap(Bitmap(RgbaImage(picture).TakeWords()));
+    const auto streamed = IconSetOfFile(Bytes(file));
+    ASSERT_TRUE(streamed.has_value());
+    const auto sizes = IconSetSizes(2100);
+    const auto whole = FitCentred(RgbaView::Of(picture, true), sizes);
+    ASSERT_EQ(streamed->size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        ASSERT_EQ((*streamed)[i].Width(), sizes[i]);
+        for (std::size_t p = 0; p < whole[i].Count(); ++p) {
+            for (const int shift : {0, 8, 16, 24}) {
+                const int a = static_cast<int>(((*streamed)[i].Data()[p] >> shift) & 0xff);
+                const int b = static_cast<int>((whole[i].Data()[p] >> shift) & 0xff);
+                ASSERT_LE(std::abs(a - b), 1) << sizes[i] << " at " << p;
+            }
+        }
+    }
+    // A file cut short, or no bitmap, gives nothing.
+    EXPECT_FALSE(IconSetOfFile(Bytes(file.substr(0, file.size() - 100))).has_value());
+    EXPECT_FALSE(IconSetOfFile(Bytes("BM and nothing else")).has_value());
 }
 
 TEST(EncodeBitmap, WritesA24BitFileThatReadsBackExactly) {
