@@ -233,9 +233,20 @@ class GridAverage {
     // Source rows first..end, stored top first from pixels, taken bottom up when descending.
     void AddRows(Part& part, int first, int end, const RgbaPixel* pixels, int width,
                  bool descending) const {
-        for (int i = 0; i < end - first; ++i) {
+        // Neighbouring rows that lie wholly in one cell row are summed as one, so that the work
+        // for each cell is done once for all of them.
+        for (int i = 0; i < end - first;) {
             const int k = descending ? end - first - 1 - i : i;
-            AddRow(part, first + k, pixels + static_cast<std::size_t>(k) * width, descending);
+            const int cell = WholeCellOf(first + k);
+            int count = 1;
+            while (cell >= 0 && i + count < end - first &&
+                   WholeCellOf(first + (descending ? k - count : k + count)) == cell) {
+                ++count;
+            }
+            const int top = descending ? k - count + 1 : k;
+            AddRowsOfOneCell(part, first + top, count,
+                             pixels + static_cast<std::size_t>(top) * width, width, descending);
+            i += count;
         }
     }
 
@@ -275,11 +286,20 @@ class GridAverage {
     }
 
   private:
-    void AddRow(Part& part, int y, const RgbaPixel* in, bool descending) const {
+    // The cell row a source row lies in wholly, or -1 when it spans two.
+    int WholeCellOf(int y) const {
+        const std::int64_t top = down_.offset + y * down_.pixel;
+        const std::int64_t cell = FloorDiv(top, down_.cell);
+        return top + down_.pixel <= (cell + 1) * down_.cell ? static_cast<int>(cell) : -1;
+    }
+
+    // Rows y..y + count, stored top first from in: one row, or several wholly in one cell row.
+    void AddRowsOfOneCell(Part& part, int y, int count, const RgbaPixel* in, int width,
+                          bool descending) const {
         if (opaque_) {
-            SumRow<true>(in, part.row);
+            SumRows<true>(in, count, width, part.row);
         } else {
-            SumRow<false>(in, part.row);
+            SumRows<false>(in, count, width, part.row);
         }
         const std::int64_t top = down_.offset + y * down_.pixel, bottom = top + down_.pixel;
         const std::int64_t firstCell = std::max<std::int64_t>(0, FloorDiv(top, down_.cell));
@@ -343,11 +363,11 @@ class GridAverage {
             out[i] = PixelOf(sums[i], area);
     }
 
-    // Each column's sum over one source row, first in shares of a whole pixel, then in units. The
-    // pixels a column covers whole are added in single precision, a few dozen at a time, then
-    // widened: the hot loop of a large picture.
+    // Each column's sum over count source rows (rows width words apart), first in shares of a
+    // whole pixel, then in units. The pixels are added in single precision, a few dozen at a time,
+    // then widened: the hot loop of a large picture.
     template <bool Opaque>
-    void SumRow(const RgbaPixel* in, std::vector<RowSum>& row) const {
+    void SumRows(const RgbaPixel* rows, int count, int width, std::vector<RowSum>& row) const {
         const SrgbCurve& curve = SrgbCurve::Get();
         const float* linear = curve.LinearFloats();
         const float* share = curve.AlphaShares();
@@ -355,51 +375,66 @@ class GridAverage {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const Cover& cover = columns_[c];
             double red = 0, green = 0, blue = 0;
-            std::uint64_t alpha = 0;
-            for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
-                const int stop = std::min(cover.wholeEnd, x + 64);
-                // Four pixels at a time in four lanes of sums, so that the additions do not wait
-                // on each other.
-                float r0 = 0, r1 = 0, r2 = 0, r3 = 0, g0 = 0, g1 = 0, g2 = 0, g3 = 0;
-                float b0 = 0, b1 = 0, b2 = 0, b3 = 0;
-                std::uint32_t levels = 0;
-                const auto add = [&](RgbaPixel p, float& r, float& g, float& b) {
-                    if constexpr (Opaque) {
-                        r += linear[(p >> 16) & 0xff];
-                        g += linear[(p >> 8) & 0xff];
-                        b += linear[p & 0xff];
-                    } else {
-                        const float a = share[p >> 24];
-                        r += linear[(p >> 16) & 0xff] * a;
-                        g += linear[(p >> 8) & 0xff] * a;
-                        b += linear[p & 0xff] * a;
-                        levels += p >> 24;
-                    }
-                };
-                for (; x + 4 <= stop; x += 4) {
-                    add(in[x], r0, g0, b0);
-                    add(in[x + 1], r1, g1, b1);
-                    add(in[x + 2], r2, g2, b2);
-                    add(in[x + 3], r3, g3, b3);
+            std::uint64_t alpha = 0, partAlpha = 0;
+            // Four lanes of sums, so that the additions do not wait on each other.
+            float r0 = 0, r1 = 0, r2 = 0, r3 = 0, g0 = 0, g1 = 0, g2 = 0, g3 = 0;
+            float b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+            std::uint32_t levels = 0;
+            int added = 0;  // since the last widening
+            const auto add = [&](RgbaPixel p, float& r, float& g, float& b) {
+                if constexpr (Opaque) {
+                    r += linear[(p >> 16) & 0xff];
+                    g += linear[(p >> 8) & 0xff];
+                    b += linear[p & 0xff];
+                } else {
+                    const float a = share[p >> 24];
+                    r += linear[(p >> 16) & 0xff] * a;
+                    g += linear[(p >> 8) & 0xff] * a;
+                    b += linear[p & 0xff] * a;
+                    levels += p >> 24;
                 }
-                for (; x < stop; ++x)
-                    add(in[x], r0, g0, b0);
+            };
+            const auto widen = [&] {
                 red += (r0 + r1) + (r2 + r3);
                 green += (g0 + g1) + (g2 + g3);
                 blue += (b0 + b1) + (b2 + b3);
                 alpha += levels;
+                r0 = r1 = r2 = r3 = g0 = g1 = g2 = g3 = b0 = b1 = b2 = b3 = 0;
+                levels = 0;
+                added = 0;
+            };
+            for (int k = 0; k < count; ++k) {
+                const RgbaPixel* in = rows + static_cast<std::size_t>(k) * width;
+                for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
+                    const int stop = std::min(cover.wholeEnd, x + 64 - added);
+                    added += stop - x;
+                    for (; x + 4 <= stop; x += 4) {
+                        add(in[x], r0, g0, b0);
+                        add(in[x + 1], r1, g1, b1);
+                        add(in[x + 2], r2, g2, b2);
+                        add(in[x + 3], r3, g3, b3);
+                    }
+                    for (; x < stop; ++x)
+                        add(in[x], r0, g0, b0);
+                    if (added >= 64) widen();
+                }
+                for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
+                    const RgbaPixel p = in[cover.part[i]];
+                    const double weight =
+                        Opaque ? cover.partShare[i] : cover.partSharePerLevel[i] * Alpha(p);
+                    red += curve.LinearOf(raster::Red(p)) * weight;
+                    green += curve.LinearOf(raster::Green(p)) * weight;
+                    blue += curve.LinearOf(raster::Blue(p)) * weight;
+                    if (!Opaque) {
+                        partAlpha += static_cast<std::uint64_t>(Alpha(p)) * cover.partCovered[i];
+                    }
+                }
             }
-            alpha *= static_cast<std::uint64_t>(across_.pixel);
-            for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
-                const RgbaPixel p = in[cover.part[i]];
-                const double weight =
-                    Opaque ? cover.partShare[i] : cover.partSharePerLevel[i] * Alpha(p);
-                red += curve.LinearOf(raster::Red(p)) * weight;
-                green += curve.LinearOf(raster::Green(p)) * weight;
-                blue += curve.LinearOf(raster::Blue(p)) * weight;
-                if (!Opaque) alpha += static_cast<std::uint64_t>(Alpha(p)) * cover.partCovered[i];
-            }
-            row[c] = {red * unit, green * unit, blue * unit, Opaque ? cover.opaqueAlpha : alpha};
+            widen();
+            const std::uint64_t alphaSum =
+                Opaque ? cover.opaqueAlpha * static_cast<std::uint64_t>(count)
+                       : alpha * static_cast<std::uint64_t>(across_.pixel) + partAlpha;
+            row[c] = {red * unit, green * unit, blue * unit, alphaSum};
         }
     }
 
