@@ -116,6 +116,37 @@ void Rle8(const fs::path& file, int size) {
         << Headers(size, size, 8, 1, static_cast<std::uint32_t>(data.size()), 256) << data;
 }
 
+// A size x size PNG file with alpha, written a row at a time.
+void RgbaPng(const fs::path& file, int size) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(out);
+        return;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(size) * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            for (int c = 0; c < 3; ++c)
+                row[4 * x + c] = Sample(x, y, c);
+            row[4 * x + 3] = static_cast<std::uint8_t>((x + y) & 0xff);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
 Bytes PngBytes(int size) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y) {
@@ -221,6 +252,7 @@ int main(int argc, char* argv[]) {
     make("rle8-4096.bmp", [](const fs::path& f) { Rle8(f, 4096); });
     make("rgb32-4096.bmp", [](const fs::path& f) { Rgb32(f, 4096); });
     make("multi.ico", [](const fs::path& f) { MultiIcon(f); });
+    make("rgba-12000.png", [](const fs::path& f) { RgbaPng(f, 12000); });
     // The 256 pixel picture alone, PNG-compressed and as a 32-bit bitmap.
     make("png256.ico", [](const fs::path& f) { IconFile(f, {PngBytes(256)}, {256}); });
     make("bmp256.ico", [](const fs::path& f) { IconFile(f, {AlphaEntry(256)}, {256}); });

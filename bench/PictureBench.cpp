@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/picture/Fit.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 
@@ -49,6 +50,35 @@ BENCHMARK_CAPTURE(Decode, MultiIconEditor, "multi.ico", EntryRule::Editor)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Decode, MultiIconConverterPng, "multi.ico", EntryRule::Converter)
     ->Unit(benchmark::kMicrosecond);
+
+// A PNG file's bare decode, as Open Bitmap reads it (the picture with its alpha).
+void DecodePngFile(benchmark::State& state, const char* name) {
+    const auto file = Data(name);
+    if (!std::filesystem::exists(file)) {
+        state.SkipWithError(("missing " + file.string()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto picture = ReadPngFile(FileSource(file));
+        if (!picture) state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(picture->Data());
+    }
+}
+BENCHMARK_CAPTURE(DecodePngFile, Rgba_12000, "rgba-12000.png")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The icon set of a decoded picture: every size from 16 to 256, in one pass.
+void IconSetOfPicture(benchmark::State& state) {
+    const Picture picture = LoadPicture(Data("rgb24-12000.bmp"), EntryRule::Converter);
+    if (picture.kind == PictureKind::None) {
+        state.SkipWithError("missing rgb24-12000.bmp");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FitCentred(RgbaView::Of(picture.image), IconSetSizes(12000)));
+}
+BENCHMARK(IconSetOfPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void EncodeIcon32(benchmark::State& state) {
     raster::Bitmap image(32, 32, raster::kWhite);
