@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/ui/QtColours.h"
+#include "common/ui/QtPictureReader.h"
 #include "converter/AreaSelection.h"
 #include "converter/Commands.h"
 #include "converter/MainWindow.h"
@@ -85,8 +86,9 @@ int ShowPicture(int argc, char* argv[]) {
     testing::FakeDialogs dialogs;
     testing::FakeProcesses processes;
     ui::QtSystemColours systemColours;
+    ui::QtPictureReader pictureReader;
     const std::string folder = testing::TestConverter::MakeFolder();
-    Converter converter({window, pictures, dialogs, processes, systemColours},
+    Converter converter({window, pictures, dialogs, processes, systemColours, pictureReader},
                         folder + "/QRVL.INI");
     window.Attach(&converter);
     pictures.Attach(&converter);

@@ -2,6 +2,7 @@
 
 #include "common/ui/QtColours.h"
 #include "common/ui/QtDialogs.h"
+#include "common/ui/QtPictureReader.h"
 #include "common/ui/QtPlatform.h"
 #include "converter/Converter.h"
 #include "converter/ConverterHelp.h"
@@ -17,7 +18,9 @@ struct ConverterWindows {
         : pictures(window.PictureArea()),
           dialogs(&window, ui::Program::Converter, ConverterQuickHelp()) {}
 
-    ConverterPorts Ports() { return {window, pictures, dialogs, processes, systemColours}; }
+    ConverterPorts Ports() {
+        return {window, pictures, dialogs, processes, systemColours, pictureReader};
+    }
     // Connects the views to the core that their clicks reach.
     void Attach(Converter& converter) {
         window.Attach(&converter);
@@ -29,6 +32,7 @@ struct ConverterWindows {
     ui::ProgramDialogs dialogs;
     ui::QtProcesses processes;
     ui::QtSystemColours systemColours;
+    ui::QtPictureReader pictureReader;
 };
 
 }  // namespace qv::converter

@@ -3,8 +3,10 @@
 # of them are there. Usage: scripts/setup.sh [run|test]
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libpng-dev libxcb1-dev
-    qt6-qpa-plugins)
+# The last line is loaded at run time: Qt's platform plugins, the WebP and TIFF readers, the SVG
+# renderer and its image plugin.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libpng-dev libxcb1-dev
+    qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6)
 test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb openbox
     xdotool x11-utils xclip imagemagick python3-pil icoutils clang-format desktop-file-utils
     dpkg-dev file lintian bubblewrap hyperfine libgdk-pixbuf2.0-bin)

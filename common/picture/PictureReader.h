@@ -24,8 +24,10 @@ class PictureReaderPort {
 
 // True when an SVG document refers to nothing outside itself: every reference (an href in any
 // namespace, a url() in an attribute or a style) names a fragment of the document ("#id") or
-// holds its data ("data:"), and the document declares no entity and imports no style sheet.
-// Qt's renderer would otherwise read local files.
+// holds its data ("data:", not another SVG document), and the document declares no entity and
+// imports no style sheet. Qt's renderer would otherwise read local files. Also false when the
+// renderer could take too long: elements nested deeper than 256, references that come back to
+// where they start, more than a million elements drawn with every <use> expanded.
 bool SvgSelfContained(std::string_view text);
 
 }  // namespace qv::picture

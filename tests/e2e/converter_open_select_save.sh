@@ -59,26 +59,11 @@ pid=$E2E_PID
 main=$(e2e_window '^Morphell$')  # after the 15-second splash
 
 open_picture() {  # PATH: Open Bitmap through the dialog, the path typed
-    local dialog
-    dialog=$(e2e_key_until_window "$main" ctrl+b '^Open$')
-    e2e_focus "$dialog"
-    e2e_type "$1"
-    xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    e2e_fail "the Open dialog did not close for $1"
+    e2e_open_file "$main" ctrl+b "$1"
 }
 
 save_as() {  # KEYS PATH: a save command through its dialog, the path typed
-    local dialog
-    dialog=$(e2e_key_until_window "$main" "$1" '^Save As$')
-    e2e_focus "$dialog"
-    e2e_type "$2"
-    xdotool key Return
-    for _ in $(seq 100); do [[ -f $2 ]] && return 0; sleep 0.1; done
-    e2e_fail "no file $2"
+    e2e_save_file "$main" "$1" "$2"
 }
 
 # Where the picture shows: the top-left corner of the marker (or of the colour R G B), in the

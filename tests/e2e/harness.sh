@@ -132,6 +132,29 @@ e2e_key_until_window() {  # WINDOW KEYS NAME: presses KEYS in WINDOW until a win
     e2e_fail "keys $2 never brought up a window named $3"
 }
 
+e2e_open_file() {  # WINDOW KEYS PATH: an open command through its dialog, the path typed
+    local dialog
+    dialog=$(e2e_key_until_window "$1" "$2" '^Open$')
+    e2e_focus "$dialog"
+    e2e_type "$3"
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    e2e_fail "the Open dialog did not close for $3"
+}
+
+e2e_save_file() {  # WINDOW KEYS PATH: a save command through its dialog, the path typed
+    local dialog
+    dialog=$(e2e_key_until_window "$1" "$2" '^Save As$')
+    e2e_focus "$dialog"
+    e2e_type "$3"
+    xdotool key Return
+    for _ in $(seq 100); do [[ -f $3 ]] && return 0; sleep 0.1; done
+    e2e_fail "no file $3"
+}
+
 e2e_type() {  # TEXT: types slowly, since a busy machine can drop fast synthetic keys
     # A letter missing from the keyboard map (an umlaut, say) xdotool types through a key it maps
     # for a moment: slower still, so that the program reads that map before it is taken back.

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/picture/PictureReader.h"
+
+namespace qv::picture {
+namespace {
+
+using namespace std::string_literals;
+
+// A document of the body, in the namespaces drawings use.
+std::string Svg(const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 10 10\">" +
+           body + "</svg>";
+}
+
+// Elements nested `depth` deep inside the document's root.
+std::string Nested(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<g>";
+        close += "</g>";
+    }
+    return Svg(open + "<rect width=\"1\" height=\"1\"/>" + close);
+}
+
+// `levels` groups, each using the one before it twice: 2^levels rectangles drawn.
+std::string Doubling(int levels) {
+    std::string defs = "<g id=\"g0\"><rect width=\"1\" height=\"1\"/></g>";
+    for (int i = 1; i <= levels; ++i) {
+        const std::string before = "#g" + std::to_string(i - 1);
+        defs += "<g id=\"g" + std::to_string(i) + "\"><use href=\"" + before + "\"/><use href=\"" +
+                before + "\"/></g>";
+    }
+    return Svg("<defs>" + defs + "</defs><use href=\"#g" + std::to_string(levels) + "\"/>");
+}
+
+TEST(SvgSelfContained, AcceptsDocumentsThatReferOnlyToThemselves) {
+    const struct {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"shapes only", Svg("<rect width=\"5\" height=\"5\" fill=\"red\"/>")},
+        {"an XML declaration, comments, a bare doctype",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand -->\n<!DOCTYPE svg>" +
+             Svg("<!-- href=\"file:x\" -->")},
+        {"uses of the document's own elements",
+         Svg("<defs><circle id=\"dot\" r=\"1\"/></defs><use xlink:href=\"#dot\"/>"
+             "<use href=' #dot '/><use href=\"&#x23;dot\"/>")},
+        {"a use before the element it names",
+         Svg("<use href=\"#later\"/><rect id=\"later\" width=\"1\" height=\"1\"/>")},
+        {"gradients by url(#id) and inheriting from another",
+         Svg("<linearGradient id=\"a\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient>"
+             "<linearGradient id=\"b\" xlink:href=\"#a\"/>"
+             "<rect fill=\"url(#b)\" style=\"stroke: url( '#a' )\" width=\"2\" height=\"2\"/>")},
+        {"a style sheet in CDATA with fragment urls",
+         Svg("<style><![CDATA[ .x { fill: url(\"#a\") } ]]></style>")},
+        {"a data: image", Svg("<image width=\"1\" height=\"1\" xlink:href=\"data:image/png;base64,"
+                              "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGD4"
+                              "DwABBAEAwS2OUAAAAABJRU5ErkJggg==\"/>")},
+        {"a data: url in a style", Svg("<rect style=\"fill: url(data:,plain)\"/>")},
+        {"entities in text and values", Svg("<text x=\"1\">a &lt; b &amp; &#x63;</text>")},
+        {"nesting up to the limit", Nested(255)},
+        {"uses that double to half a million drawn elements", Doubling(15)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(SvgSelfContained(c.document)) << c.what;
+}
+
+TEST(SvgSelfContained, RefusesReferencesOutsideTheDocument) {
+    const struct {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"an image of a local file", Svg("<image href=\"/etc/hostname\"/>")},
+        {"an image by a relative name", Svg("<image xlink:href=\"picture.png\"/>")},
+        {"an http image", Svg("<image xlink:href='http://example.org/a.png'/>")},
+        {"an href in another namespace", Svg("<image xmlns:l=\"x\" l:href=\"a.png\"/>")},
+        {"a use of another file's element", Svg("<use href=\"other.svg#dot\"/>")},
+        {"a file: url() in a style attribute", Svg("<rect style=\"fill:url(file:///etc/x)\"/>")},
+        {"an unquoted url() in a presentation attribute", Svg("<rect fill=\"url(a.svg#g)\"/>")},
+        {"a url() in a style sheet", Svg("<style>rect { fill: url('http://h/p') }</style>")},
+        {"a url() in a CDATA style sheet",
+         Svg("<style><![CDATA[ rect { fill: url(/tmp/p.svg#g) } ]]></style>")},
+        {"an imported style sheet", Svg("<style>@import \"style.css\";</style>")},
+        {"a style sheet escaping its url", Svg("<style>rect { fill: \\75rl(x.svg) }</style>")},
+        {"an entity declaration",
+         "<!DOCTYPE svg [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + Svg("<text>&e;</text>")},
+        {"a doctype with an external id",
+         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">" +
+             Svg("")},
+        {"an attribute with a declared default",
+         "<!DOCTYPE svg [<!ATTLIST image href CDATA \"/etc/x\">]>" + Svg("<image/>")},
+        {"an undeclared entity", Svg("<text>&e;</text>")},
+        {"an href spelt in character references",
+         Svg("<image xlink:href=\"&#x68;ttp://example.org/a.png\"/>")},
+        {"a decimal reference hiding the scheme", Svg("<image href=\"&#102;ile:/etc/x\"/>")},
+        {"a url() spelt in character references", Svg("<rect style=\"fill:&#x75;rl(a.svg#g)\"/>")},
+        {"an XHTML image in a foreign object",
+         Svg("<foreignObject><img xmlns=\"http://www.w3.org/1999/xhtml\" src=\"a.png\"/>"
+             "</foreignObject>")},
+        {"an href with an upper-case name", Svg("<image HREF=\"a.png\"/>")},
+        {"XInclude", Svg("<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"#x\"/>")},
+        {"a style sheet instruction", "<?xml-stylesheet href=\"s.css\"?>" + Svg("")},
+        {"a document in UTF-16", "\xff\xfe<\0s\0v\0g\0/\0>\0"s},
+        {"a declared encoding of other bytes",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + Svg("+ADw-image href=x+AD4-")},
+        {"an SVG inside a data: image",
+         Svg("<image href=\"data:image/svg+xml;base64,"
+             "PHN2ZyB4bWxucz0naHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmcnLz4=\"/>")},
+        {"a percent-encoded SVG inside a data: image",
+         Svg("<image href=\"data:image/png,%3Csvg%20xmlns='x'/%3E\"/>")},
+        {"gzip data inside a data: image", Svg("<image href=\"data:,%1F%8B%08\"/>")},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(SvgSelfContained(c.document)) << c.what;
+}
+
+TEST(SvgSelfContained, RefusesDocumentsTheRendererWouldNotFinish) {
+    const struct {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"a use of itself", Svg("<use id=\"u\" href=\"#u\"/>")},
+        {"a use of the group holding it", Svg("<g id=\"g\"><rect/><use href=\"#g\"/></g>")},
+        {"uses in a ring",
+         Svg("<g id=\"a\"><use href=\"#b\"/></g><g id=\"b\"><use xlink:href=\"#a\"/></g>")},
+        {"gradients inheriting in a ring",
+         Svg("<linearGradient id=\"a\" href=\"#b\"/><linearGradient id=\"b\" href=\"#a\"/>")},
+        {"a use of a name two elements share", Svg("<g id=\"a\"/><g id=\"a\"/><use href=\"#a\"/>")},
+        {"uses that double past a million drawn elements", Doubling(20)},
+        {"nesting past the limit", Nested(256)},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(SvgSelfContained(c.document)) << c.what;
+}
+
+TEST(SvgSelfContained, RefusesWhatItCannotReadWhole) {
+    const char* cases[] = {
+        "",
+        "plain text",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1\"",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><g></svg>",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=1/></svg>",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><!-- unended </svg>",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>a & b</text></svg>",
+    };
+    for (const char* document : cases)
+        EXPECT_FALSE(SvgSelfContained(document)) << document;
+}
+
+}  // namespace
+}  // namespace qv::picture
