@@ -335,17 +335,13 @@ class Scan {
         return true;
     }
 
-    // Only a bare <!DOCTYPE svg>: an external id could be fetched, and the internal subset can
-    // declare entities and attributes with default values.
+    // A DOCTYPE without an internal subset, which could declare entities and attributes with
+    // default values. An external id, as drawing programs write for the SVG 1.1 DTD, is kept:
+    // Qt's XML reader never loads one.
     bool Doctype() {
         const std::size_t end = text_.find('>', at_);
         if (end == npos) return false;
-        const std::string_view declaration = text_.substr(at_, end - at_);
-        if (declaration.find_first_of("[\"'") != npos) return false;
-        if (FindNoCase(declaration, "system") != npos ||
-            FindNoCase(declaration, "public") != npos) {
-            return false;
-        }
+        if (text_.substr(at_, end - at_).find('[') != npos) return false;
         at_ = end + 1;
         return true;
     }

@@ -57,8 +57,9 @@ class AllocationLimit {
 
 // libjpeg reports data it had to make up or pass over (a scan cut short, coded data that decodes
 // to too few or too many blocks) only as a warning, which Qt's JPEG reader logs before reading
-// on. While a JPEG is decoded, that reader's messages on the decoding thread are counted; every
-// message still goes on to the handler installed before.
+// on (zeros over coded data show as bytes passed over before a marker). While a JPEG is decoded,
+// that reader's messages on the decoding thread are counted, but for a newer JFIF revision, which
+// says nothing of the data. Every message still goes on to the handler installed before.
 class JpegWarnings {
   public:
     JpegWarnings() {
@@ -75,7 +76,8 @@ class JpegWarnings {
   private:
     static void Note(QtMsgType type, const QMessageLogContext& context, const QString& message) {
         if (std::this_thread::get_id() == thread_.load() && context.category != nullptr &&
-            std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0) {
+            std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0 &&
+            !message.contains("Unknown JFIF revision", Qt::CaseInsensitive)) {
             ++count_;
         }
         previous_.load()(type, context, message);

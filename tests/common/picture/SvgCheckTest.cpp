@@ -46,6 +46,10 @@ TEST(SvgSelfContained, AcceptsDocumentsThatReferOnlyToThemselves) {
         {"an XML declaration, comments, a bare doctype",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand -->\n<!DOCTYPE svg>" +
              Svg("<!-- href=\"file:x\" -->")},
+        {"the SVG 1.1 doctype drawing programs write, never loaded",
+         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">" +
+             Svg("")},
         {"uses of the document's own elements",
          Svg("<defs><circle id=\"dot\" r=\"1\"/></defs><use xlink:href=\"#dot\"/>"
              "<use href=' #dot '/><use href=\"&#x23;dot\"/>")},
@@ -88,10 +92,6 @@ TEST(SvgSelfContained, RefusesReferencesOutsideTheDocument) {
         {"a style sheet escaping its url", Svg("<style>rect { fill: \\75rl(x.svg) }</style>")},
         {"an entity declaration",
          "<!DOCTYPE svg [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + Svg("<text>&e;</text>")},
-        {"a doctype with an external id",
-         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">" +
-             Svg("")},
         {"an attribute with a declared default",
          "<!DOCTYPE svg [<!ATTLIST image href CDATA \"/etc/x\">]>" + Svg("<image/>")},
         {"an undeclared entity", Svg("<text>&e;</text>")},
