@@ -1,6 +1,8 @@
 #include "common/picture/Picture.h"
 
 #include <algorithm>
+#include <new>
+#include <thread>
 
 #include "common/picture/BmpReader.h"
 #include "common/picture/Fit.h"
@@ -96,9 +98,32 @@ bool AllOpaque(const RgbaImage& image) {
     return Alpha(all) == 255;
 }
 
-raster::Bitmap OverWhite(RgbaImage pixels) {
-    // As a 32-bit icon entry is drawn: blended by its alpha.
-    return EntryOverWhite(std::move(pixels), IconEntry{.bits = 32});
+raster::Bitmap OverWhite(const RgbaImage& pixels) {
+    auto shown = raster::Bitmap::Uninitialised(pixels.Width(), pixels.Height());
+    if (!shown) throw std::bad_alloc();
+    // Each channel (c x alpha + 255 x (255 - alpha) + 127) / 255, as BlendOverWhite has it, here
+    // without branches, so that the compiler does several pixels at once; a large picture in two
+    // halves on two threads.
+    auto blend = [&](std::size_t first, std::size_t end) {
+        const RgbaPixel* in = pixels.Data();
+        raster::Pixel* out = shown->Data();
+        for (std::size_t i = first; i < end; ++i) {
+            const std::uint32_t p = in[i], alpha = p >> 24, white = 255 * (255 - alpha) + 127;
+            const std::uint32_t red = (((p >> 16) & 0xff) * alpha + white) / 255;
+            const std::uint32_t green = (((p >> 8) & 0xff) * alpha + white) / 255;
+            const std::uint32_t blue = ((p & 0xff) * alpha + white) / 255;
+            out[i] = raster::kOpaqueBits | red << 16 | green << 8 | blue;
+        }
+    };
+    const std::size_t count = pixels.Count();
+    if (count < (std::size_t{1} << 20) || std::thread::hardware_concurrency() < 2) {
+        blend(0, count);
+    } else {
+        std::thread helper([&] { blend(count / 2, count); });
+        blend(0, count / 2);
+        helper.join();
+    }
+    return std::move(*shown);
 }
 
 raster::Bitmap EditorImage(const raster::Bitmap& picture) {

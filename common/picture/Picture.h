@@ -49,8 +49,9 @@ bool AllOpaque(const RgbaImage& image);
 // is fitted row by row as it is decoded, never whole in memory. Nothing for any other file.
 std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source);
 
-// A picture with alpha as the platform draws it over white.
-raster::Bitmap OverWhite(RgbaImage pixels);
+// A picture with alpha as the platform draws it over white (blended as a 32-bit icon entry is).
+// Throws std::bad_alloc when memory runs out.
+raster::Bitmap OverWhite(const RgbaImage& pixels);
 
 // The editor's 32 x 32 image: the picture at its own size at the top-left corner over white.
 raster::Bitmap EditorImage(const raster::Bitmap& picture);
