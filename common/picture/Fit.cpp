@@ -92,8 +92,8 @@ struct Cover {
     int wholeFirst = 0, wholeEnd = 0;
     std::array<int, 2> part{-1, -1};
     std::array<std::int64_t, 2> partCovered{};
-    // Each part's share of a whole pixel, as is and per alpha level, worked out once for every row.
-    std::array<double, 2> partShare{}, partSharePerLevel{};
+    // Each part's share of a whole pixel, worked out once for every row.
+    std::array<float, 2> partShare{};
     // The sum of the alphas of an opaque row under the cell times the length each covers.
     std::uint64_t opaqueAlpha = 0;
 };
@@ -115,8 +115,8 @@ Cover CoverOf(const Axis& axis, int c) {
             std::min(end, (x + 1) * axis.pixel) - std::max(begin, x * axis.pixel);
         cover.part[parts] = static_cast<int>(x);
         cover.partCovered[parts] = covered;
-        cover.partShare[parts] = static_cast<double>(covered) / static_cast<double>(axis.pixel);
-        cover.partSharePerLevel[parts] = cover.partShare[parts] / 255.0;
+        cover.partShare[parts] =
+            static_cast<float>(static_cast<double>(covered) / static_cast<double>(axis.pixel));
         ++parts;
     }
     std::int64_t covered = std::int64_t{cover.wholeEnd - cover.wholeFirst} * axis.pixel;
@@ -418,17 +418,19 @@ class GridAverage {
                         add(in[x], r0, g0, b0);
                     if (added >= 64) widen();
                 }
+                // The pixels covered in part count by their share, in the same lanes.
                 for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
                     const RgbaPixel p = in[cover.part[i]];
-                    const double weight =
-                        Opaque ? cover.partShare[i] : cover.partSharePerLevel[i] * Alpha(p);
-                    red += curve.LinearOf(raster::Red(p)) * weight;
-                    green += curve.LinearOf(raster::Green(p)) * weight;
-                    blue += curve.LinearOf(raster::Blue(p)) * weight;
-                    if (!Opaque) {
+                    float weight = cover.partShare[i];
+                    if constexpr (!Opaque) {
+                        weight *= share[p >> 24];
                         partAlpha += static_cast<std::uint64_t>(Alpha(p)) * cover.partCovered[i];
                     }
+                    r1 += linear[(p >> 16) & 0xff] * weight;
+                    g1 += linear[(p >> 8) & 0xff] * weight;
+                    b1 += linear[p & 0xff] * weight;
                 }
+                added += 2;
             }
             widen();
             const std::uint64_t alphaSum =
