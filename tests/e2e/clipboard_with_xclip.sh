@@ -58,13 +58,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-dialog=$(e2e_key_until_window "$main" ctrl+a 'Save')
-e2e_focus "$dialog"
-xdotool key ctrl+a BackSpace
-e2e_type "$target"
-xdotool key Return
-for _ in $(seq 100); do [[ -f $target ]] && break; sleep 0.1; done
-[[ -f $target ]] || e2e_fail "no file $target"
+e2e_save_file "$main" ctrl+a "$target"
 
 /usr/bin/python3 - "$picture" "$copied" "$target" <<'PY'
 import sys

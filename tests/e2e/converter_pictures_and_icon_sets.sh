@@ -34,10 +34,7 @@ sleep 0.5
 e2e_save_file "$main" ctrl+e "$set_file"
 
 # The icon set holds seven entries: Icon Entries lists them largest first, the 256 one selected.
-dialog=$(e2e_key_until_window "$main" ctrl+i '^Open$')
-e2e_focus "$dialog"
-e2e_type "$set_file"
-xdotool key Return
+e2e_open_file "$main" ctrl+i "$set_file"
 entries=$(e2e_window '^Icon Entries$')
 e2e_focus "$entries"
 xdotool key Down Down Down Return  # 256, 128, 64, then 48

@@ -58,13 +58,7 @@ e2e_click "$main" "$yellow_x" "$yellow_y"
 e2e_click "$main" "$fill_x" "$fill_y"
 e2e_click "$main" $(at 20 20)
 
-dialog=$(e2e_key_until_window "$main" ctrl+a 'Save')
-e2e_focus "$dialog"
-xdotool key ctrl+a BackSpace
-e2e_type "$target"
-xdotool key Return
-for _ in $(seq 100); do [[ -f $target ]] && break; sleep 0.1; done
-[[ -f $target ]] || { import -window root "$E2E_WORK/x.png"; e2e_fail "no file $target"; }
+e2e_save_file "$main" ctrl+a "$target"
 e2e_close_with_keys "$main" ctrl+x "$pid"
 
 /usr/bin/python3 - "$target" <<'PY'

@@ -31,13 +31,7 @@ keys l Down Down space shift+Right shift+Right shift+Right shift+Right shift+Dow
     shift+Down shift+Down shift+Down space
 # Filled box (10, 10)-(12, 11).
 keys shift+b Right Right Right Right Down Down Down space Right Right Down space
-dialog=$(e2e_key_until_window "$main" ctrl+s 'Save')
-e2e_focus "$dialog"
-xdotool key ctrl+a BackSpace
-e2e_type "$target"
-xdotool key Return
-for _ in $(seq 100); do [[ -f $target ]] && break; sleep 0.1; done
-[[ -f $target ]] || e2e_fail "no file $target"
+e2e_save_file "$main" ctrl+s "$target"
 e2e_close_with_keys "$main" ctrl+x "$pid"
 
 /usr/bin/python3 - "$target" <<'PY'

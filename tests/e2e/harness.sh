@@ -132,12 +132,17 @@ e2e_key_until_window() {  # WINDOW KEYS NAME: presses KEYS in WINDOW until a win
     e2e_fail "keys $2 never brought up a window named $3"
 }
 
-e2e_open_file() {  # WINDOW KEYS PATH: an open command through its dialog, the path typed
+e2e_file_dialog() {  # WINDOW KEYS NAME PATH: the file dialog KEYS bring up, the path typed
     local dialog
-    dialog=$(e2e_key_until_window "$1" "$2" '^Open$')
+    dialog=$(e2e_key_until_window "$1" "$2" "$3")
     e2e_focus "$dialog"
-    e2e_type "$3"
+    xdotool key ctrl+a BackSpace  # the name the program offers
+    e2e_type "$4"
     xdotool key Return
+}
+
+e2e_open_file() {  # WINDOW KEYS PATH: an open command through its dialog
+    e2e_file_dialog "$1" "$2" '^Open$' "$3"
     for _ in $(seq 50); do
         xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || return 0
         sleep 0.1
@@ -145,12 +150,8 @@ e2e_open_file() {  # WINDOW KEYS PATH: an open command through its dialog, the p
     e2e_fail "the Open dialog did not close for $3"
 }
 
-e2e_save_file() {  # WINDOW KEYS PATH: a save command through its dialog, the path typed
-    local dialog
-    dialog=$(e2e_key_until_window "$1" "$2" '^Save As$')
-    e2e_focus "$dialog"
-    e2e_type "$3"
-    xdotool key Return
+e2e_save_file() {  # WINDOW KEYS PATH: a save command through its dialog, until the file is there
+    e2e_file_dialog "$1" "$2" '^Save' "$3"
     for _ in $(seq 100); do [[ -f $3 ]] && return 0; sleep 0.1; done
     e2e_fail "no file $3"
 }
