@@ -10,21 +10,7 @@ data=$root/build/bench-data
 export MAGICK_CONFIGURE_PATH=$root/bench/imagemagick
 "$root/build/bin/make-bench-files" "$data"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-measure() {  # prints "seconds MiB", medians over the runs
-    local times=() memory=() report
-    report=$(mktemp)
-    for _ in $(seq "$runs"); do
-        /usr/bin/time -o "$report" -f "%e %M" "$@" >/dev/null 2>&1 || true
-        read -r t m < <(tail -n 1 "$report")
-        times+=("$t")
-        memory+=("$m")
-    done
-    rm -f "$report"
-    printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | median)" \
-        "$(( $(printf '%s\n' "${memory[@]}" | median) / 1024 ))"
-}
+source "$root/bench/measure.sh"
 
 printf '%-18s %10s %8s %10s %8s %10s %8s\n' file picture-dump MiB Pillow MiB ImageMagick MiB
 for file in rgb24-1024.bmp rgb24-4096.bmp rgb24-12000.bmp pal8-4096.bmp rle8-4096.bmp \

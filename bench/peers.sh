@@ -16,21 +16,7 @@ export MAGICK_CONFIGURE_PATH=$root/bench/imagemagick
 dump=$root/build/bin/picture-dump
 sizes=256,128,64,48,32,24,16
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-measure() {  # prints "seconds MiB", medians over the runs
-    local times=() memory=() report
-    report=$(mktemp)
-    for _ in $(seq "$runs"); do
-        /usr/bin/time -o "$report" -f "%e %M" "$@" >/dev/null 2>&1 || true
-        read -r t m < <(tail -n 1 "$report")
-        times+=("$t")
-        memory+=("$m")
-    done
-    rm -f "$report"
-    printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | median)" \
-        "$(( $(printf '%s\n' "${memory[@]}" | median) / 1024 ))"
-}
+source "$root/bench/measure.sh"
 
 pillow_set='import sys
 from PIL import Image
