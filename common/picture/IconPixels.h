@@ -13,11 +13,13 @@ constexpr raster::Pixel OverWhite(raster::Pixel colour, bool maskSet) {
     return maskSet ? (colour ^ raster::kColourBits) : colour;
 }
 
-// A pixel with alpha blended over white, each channel rounded to the nearest level.
+// A pixel with alpha blended over white, each channel rounded to the nearest level. Without a
+// branch and in unsigned arithmetic, so that a loop over a picture does several pixels at once.
 constexpr raster::Pixel BlendOverWhite(raster::Pixel colour, int alpha) {
-    auto blend = [alpha](int c) { return (c * alpha + 255 * (255 - alpha) + 127) / 255; };
-    return raster::MakePixel(blend(raster::Red(colour)), blend(raster::Green(colour)),
-                             blend(raster::Blue(colour)));
+    const std::uint32_t a = static_cast<std::uint32_t>(alpha), white = 255 * (255 - a) + 127;
+    auto blend = [&](std::uint32_t c) { return (c * a + white) / 255; };
+    return raster::kOpaqueBits | blend((colour >> 16) & 0xff) << 16 |
+           blend((colour >> 8) & 0xff) << 8 | blend(colour & 0xff);
 }
 
 }  // namespace qv::picture

@@ -6,6 +6,7 @@
 
 #include "common/picture/BmpReader.h"
 #include "common/picture/Fit.h"
+#include "common/picture/IconPixels.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Limits.h"
 #include "common/picture/PngEntry.h"
@@ -101,19 +102,13 @@ bool AllOpaque(const RgbaImage& image) {
 raster::Bitmap OverWhite(const RgbaImage& pixels) {
     auto shown = raster::Bitmap::Uninitialised(pixels.Width(), pixels.Height());
     if (!shown) throw std::bad_alloc();
-    // Each channel (c x alpha + 255 x (255 - alpha) + 127) / 255, as BlendOverWhite has it, here
-    // without branches, so that the compiler does several pixels at once; a large picture in two
-    // halves on two threads.
+    // BlendOverWhite has no branch, so the compiler does several pixels at once; a large
+    // picture in two halves on two threads.
     auto blend = [&](std::size_t first, std::size_t end) {
         const RgbaPixel* in = pixels.Data();
         raster::Pixel* out = shown->Data();
-        for (std::size_t i = first; i < end; ++i) {
-            const std::uint32_t p = in[i], alpha = p >> 24, white = 255 * (255 - alpha) + 127;
-            const std::uint32_t red = (((p >> 16) & 0xff) * alpha + white) / 255;
-            const std::uint32_t green = (((p >> 8) & 0xff) * alpha + white) / 255;
-            const std::uint32_t blue = ((p & 0xff) * alpha + white) / 255;
-            out[i] = raster::kOpaqueBits | red << 16 | green << 8 | blue;
-        }
+        for (std::size_t i = first; i < end; ++i)
+            out[i] = BlendOverWhite(in[i], Alpha(in[i]));
     };
     const std::size_t count = pixels.Count();
     if (count < (std::size_t{1} << 20) || std::thread::hardware_concurrency() < 2) {
