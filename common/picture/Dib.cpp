@@ -355,28 +355,35 @@ std::vector<Pixel> ReadPalette(const ByteSource& source, const DibHeader& header
 
 namespace {
 
-// Uncompressed data must be complete, though its last row may lack its padding.
+// The last row of uncompressed data may lack its padding.
+std::uint64_t LastRowBytes(const DibHeader& header) {
+    return (static_cast<std::uint64_t>(header.width) * header.bitCount + 7) / 8;
+}
+
+// Rows are read a megabyte at a time, so that the file streams through a buffer in cache.
+std::uint64_t ChunkRows(const DibHeader& header, std::uint64_t begin, std::uint64_t end) {
+    return std::min<std::uint64_t>(
+        end - begin, std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / header.RowBytes()));
+}
+
+// Uncompressed data must be complete but for the last row's padding.
 bool UncompressedDataThere(const ByteSource& source, const DibHeader& header,
                            std::uint64_t dataOffset) {
-    const std::uint64_t lastRowBytes =
-        (static_cast<std::uint64_t>(header.width) * header.bitCount + 7) / 8;
-    const std::uint64_t needed = header.RowBytes() * (header.height - 1) + lastRowBytes;
+    const std::uint64_t needed = header.RowBytes() * (header.height - 1) + LastRowBytes(header);
     return dataOffset <= source.Size() && needed <= source.Size() - dataOffset;
 }
 
-// Decodes stored rows [begin, end) of uncompressed data, a megabyte of rows at a time: the file
-// streams through a buffer that stays in cache. rowsOf(y) gives where picture row y and its
-// alphas go; chunkDone(first, end) follows each chunk with the picture rows it held.
+// Decodes stored rows [begin, end) of uncompressed data a chunk at a time. rowsOf(y) gives where
+// picture row y and its alphas go; chunkDone(first, end) follows each chunk with the picture rows
+// it held.
 template <typename RowsOf, typename ChunkDone>
 bool DecodeStoredRows(const ByteSource& source, const DibHeader& header, const RowDecoder& decoder,
                       std::uint64_t dataOffset, std::uint64_t begin, std::uint64_t end,
                       RowsOf rowsOf, ChunkDone chunkDone) {
     const int rows = header.height;
     const std::uint64_t rowBytes = header.RowBytes();
-    const std::uint64_t lastRowBytes =
-        (static_cast<std::uint64_t>(header.width) * header.bitCount + 7) / 8;
-    const std::uint64_t chunkRows = std::min<std::uint64_t>(
-        end - begin, std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / rowBytes));
+    const std::uint64_t lastRowBytes = LastRowBytes(header);
+    const std::uint64_t chunkRows = ChunkRows(header, begin, end);
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
     for (std::uint64_t first = begin; first < end; first += chunkRows) {
         const std::uint64_t count = std::min<std::uint64_t>(chunkRows, end - first);
@@ -432,8 +439,7 @@ bool DecodeDibRows(const ByteSource& source, const DibHeader& header,
     const RowDecoder decoder(header, palette);
     return InParts(width, height, [&](int part, std::uint64_t begin, std::uint64_t end) {
         // Each part decodes a chunk into pixels of its own, top row first, and hands it on.
-        const std::uint64_t chunkRows = std::min<std::uint64_t>(
-            end - begin, std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / header.RowBytes()));
+        const std::uint64_t chunkRows = ChunkRows(header, begin, end);
         std::vector<Pixel> chunk(static_cast<std::size_t>(chunkRows) * width);
         auto rowsOf = [&](int y) {
             // The chunk's first picture row is the lowest it holds: stored rows of a bottom-up
