@@ -18,6 +18,7 @@
 #include "common/picture/PngEntry.h"
 #include "tests/common/Files.h"
 #include "tests/common/picture/PngFile.h"
+#include "tests/common/picture/RgbaPictures.h"
 
 namespace qv::thumbnailer {
 namespace {
@@ -27,16 +28,9 @@ using picture::Alpha;
 using picture::MakeRgba;
 using picture::RgbaImage;
 using picture::RgbaPixel;
+using picture::testing::ExpectEveryPixel;
+using picture::testing::Picture;
 using Bytes = std::string;
-
-RgbaImage Picture(int width, int height, const std::function<RgbaPixel(int x, int y)>& pixel) {
-    RgbaImage image(width, height, 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.Row(y)[x] = pixel(x, y);
-    }
-    return image;
-}
 
 // Colours varying with every pixel, alpha in 16 x 16 blocks of 0, 85, 170 and 255, and single
 // pixels of other alphas.
@@ -107,15 +101,6 @@ std::optional<RgbaImage> Thumbnail(const Bytes& file, int size) {
     const picture::MemorySource source(
         std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     return MakeThumbnail(source, size);
-}
-
-void ExpectEveryPixel(const RgbaImage& image, const std::function<RgbaPixel(int x, int y)>& pixel,
-                      const std::string& what) {
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            ASSERT_EQ(image.At(x, y), pixel(x, y)) << what << " at " << x << "," << y;
-        }
-    }
 }
 
 // The definition for a picture halved: the average of each 2 x 2 block in linear light (the sRGB

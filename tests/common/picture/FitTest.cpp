@@ -5,31 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
-#include <random>
 #include <vector>
+
+#include "tests/common/picture/RgbaPictures.h"
 
 namespace qv::picture {
 namespace {
 
-RgbaImage Picture(int width, int height, const std::function<RgbaPixel(int x, int y)>& pixel) {
-    RgbaImage image(width, height, 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.Row(y)[x] = pixel(x, y);
-    }
-    return image;
-}
-
-// Fails with the first pixel that differs from the expected one.
-void ExpectEveryPixel(const RgbaImage& image, const std::function<RgbaPixel(int x, int y)>& pixel,
-                      const char* what) {
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            ASSERT_EQ(image.At(x, y), pixel(x, y)) << what << " at " << x << "," << y;
-        }
-    }
-}
+using testing::ExpectEveryPixel;
+using testing::ExpectWithinALevel;
+using testing::Noise;
+using testing::Picture;
 
 TEST(FittedSize, ShrinksToTheBoxRoundingHalfUpAndEnlargesOnlyByWholeFactors) {
     const struct {
@@ -180,32 +166,6 @@ RgbaImage CentredByDefinition(const RgbaImage& source, int size) {
         }
     }
     return out;
-}
-
-RgbaImage Noise(int width, int height, bool opaque, unsigned seed) {
-    std::mt19937 random(seed);
-    return Picture(width, height, [&](int, int) {
-        const RgbaPixel colour = random() & 0xffffff;
-        return colour | (opaque ? 0xff000000u : static_cast<RgbaPixel>(random() % 256) << 24);
-    });
-}
-
-// Within one level of the definition in each channel: its sums in another order may round the
-// other way on a near tie.
-void ExpectWithinALevel(const RgbaImage& image, const RgbaImage& expected, const char* what) {
-    ASSERT_EQ(image.Width(), expected.Width()) << what;
-    ASSERT_EQ(image.Height(), expected.Height()) << what;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            const RgbaPixel a = image.At(x, y), b = expected.At(x, y);
-            for (const int shift : {0, 8, 16, 24}) {
-                ASSERT_LE(std::abs(static_cast<int>((a >> shift) & 0xff) -
-                                   static_cast<int>((b >> shift) & 0xff)),
-                          1)
-                    << what << " at " << x << "," << y << ": " << std::hex << a << " against " << b;
-            }
-        }
-    }
 }
 
 TEST(FitCentred, CheckerboardsGiveTheLightTheyShow) {

@@ -9,6 +9,7 @@
 #include "common/picture/Fit.h"
 #include "common/picture/IcoReader.h"
 #include "common/picture/Picture.h"
+#include "tests/common/picture/RgbaPictures.h"
 
 namespace qv::picture {
 namespace {
@@ -82,17 +83,6 @@ TEST(EncodeIcon, AllWhiteIsFullyTransparent) {
     EXPECT_TRUE(Reload(EncodeIcon(*icon)).image == Bitmap(32, 32, raster::kWhite));
 }
 
-// Pixels of every colour and alpha, from a fixed seed.
-RgbaImage Noise(int width, int height, bool opaque) {
-    RgbaImage image(width, height, 0);
-    std::uint32_t state = 12345;
-    for (std::size_t i = 0; i < image.Count(); ++i) {
-        state = state * 1664525u + 1013904223u;
-        image.Data()[i] = opaque ? (state >> 8) | 0xff000000u : state;
-    }
-    return image;
-}
-
 MemorySource Bytes(const std::string& bytes) {
     return MemorySource(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -101,7 +91,7 @@ MemorySource Bytes(const std::string& bytes) {
 TEST(EncodeIconSet, EntriesReadBackWithTheirAlphaAndOnlyThe256OneIsPng) {
     std::vector<RgbaImage> entries;
     for (const int side : {16, 24, 48, 256})
-        entries.push_back(Noise(side, side, false));
+        entries.push_back(testing::Noise(side, side, false, static_cast<unsigned>(side)));
     entries[0].Data()[5] = 0;  // a transparent pixel
     const std::string bytes = EncodeIconSet(entries);
     const MemorySource source = Bytes(bytes);
@@ -117,23 +107,15 @@ TEST(EncodeIconSet, EntriesReadBackWithTheirAlphaAndOnlyThe256OneIsPng) {
 
 TEST(IconSetOfFile, ALargeBitmapFittedAsItIsDecodedGivesWhatTheWholePictureGives) {
     // Large enough to be decoded on two threads; bottom-up rows, as bitmaps are mostly stored.
-    const RgbaImage picture = Noise(2100, 2000, true);
+    const RgbaImage picture = testing::Noise(2100, 2000, true, 1);
     const std::string file = EncodeBitmap(Bitmap(RgbaImage(picture).TakeWords()));
     const auto streamed = IconSetOfFile(Bytes(file));
     ASSERT_TRUE(streamed.has_value());
     const auto sizes = IconSetSizes(2100);
     const auto whole = FitCentred(RgbaView::Of(picture, true), sizes);
     ASSERT_EQ(streamed->size(), whole.size());
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        ASSERT_EQ((*streamed)[i].Width(), sizes[i]);
-        for (std::size_t p = 0; p < whole[i].Count(); ++p) {
-            for (const int shift : {0, 8, 16, 24}) {
-                const int a = static_cast<int>(((*streamed)[i].Data()[p] >> shift) & 0xff);
-                const int b = static_cast<int>((whole[i].Data()[p] >> shift) & 0xff);
-                ASSERT_LE(std::abs(a - b), 1) << sizes[i] << " at " << p;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        testing::ExpectWithinALevel((*streamed)[i], whole[i], std::to_string(sizes[i]).c_str());
     // A file cut short, or no bitmap, gives nothing.
     EXPECT_FALSE(IconSetOfFile(Bytes(file.substr(0, file.size() - 100))).has_value());
     EXPECT_FALSE(IconSetOfFile(Bytes("BM and nothing else")).has_value());
