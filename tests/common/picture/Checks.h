@@ -30,6 +30,17 @@ inline std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& f
     return files;
 }
 
+// The picture a program takes from an icon file: an icon of the entry's size, with its pixels.
+inline void ExpectIconEntryTaken(const std::filesystem::path& file, EntryRule rule, int width,
+                                 int height, const std::optional<raster::Bitmap>& entry) {
+    const Picture picture = LoadPicture(file, rule);
+    ASSERT_EQ(picture.kind, PictureKind::Icon) << file;
+    EXPECT_EQ(picture.image.Width(), width) << file;
+    EXPECT_EQ(picture.image.Height(), height) << file;
+    ASSERT_TRUE(entry.has_value()) << file;
+    EXPECT_EQ(LargestDifference(picture.image, *entry), 0) << file;
+}
+
 // A readable result: nothing at all, or a picture of a sane size.
 inline void ExpectNothingOrSanePicture(const Picture& picture, const std::filesystem::path& file) {
     if (picture.kind == PictureKind::None) return;

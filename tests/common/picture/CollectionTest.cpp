@@ -16,6 +16,7 @@ namespace qv::picture {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ExpectIconEntryTaken;
 using testing::ExpectNothingOrSanePicture;
 using testing::FilesIn;
 using testing::LargestDifference;
@@ -172,11 +173,7 @@ TEST(IconFiles, EachProgramTakesTheEntryItsRulePicks) {
     };
     for (const auto& c : cases) {
         const fs::path file = kData / "ico" / c.file;
-        const Picture picture = LoadPicture(file, c.rule);
-        ASSERT_EQ(picture.kind, PictureKind::Icon) << c.file;
-        EXPECT_EQ(picture.image.Width(), c.width) << c.file;
-        EXPECT_EQ(picture.image.Height(), c.height) << c.file;
-        EXPECT_EQ(LargestDifference(picture.image, *EntryOracle(file, c.entry)), 0) << c.file;
+        ExpectIconEntryTaken(file, c.rule, c.width, c.height, EntryOracle(file, c.entry));
     }
 }
 

@@ -13,6 +13,7 @@ namespace qv::picture {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ExpectIconEntryTaken;
 using testing::ExpectNothingOrSanePicture;
 using testing::FilesIn;
 using testing::LargestDifference;
@@ -75,11 +76,7 @@ TEST(IconFixtures, EachProgramTakesTheEntryItsRulePicks) {
     };
     for (const auto& c : cases) {
         const fs::path file = kFixtures / "ico" / c.file;
-        const Picture picture = LoadPicture(file, c.rule);
-        ASSERT_EQ(picture.kind, PictureKind::Icon) << c.file;
-        EXPECT_EQ(picture.image.Width(), c.width) << c.file;
-        EXPECT_EQ(picture.image.Height(), c.height) << c.file;
-        EXPECT_EQ(LargestDifference(picture.image, *EntryPixels(file, c.entry)), 0) << c.file;
+        ExpectIconEntryTaken(file, c.rule, c.width, c.height, EntryPixels(file, c.entry));
     }
 }
 
