@@ -11,7 +11,6 @@
 // nothing and exits with 1 when the file is none of those.
 #include <png.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>

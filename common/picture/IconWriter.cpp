@@ -48,6 +48,38 @@ void PutBgr(std::string& out, Pixel p) {
     out.push_back(static_cast<char>(raster::Red(p)));
 }
 
+// The file's header and the directory entry of each image.
+void PutIconDirectory(std::string& out, std::size_t count) {
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // icon
+    Put16(out, static_cast<std::uint32_t>(count));
+}
+
+void PutDirectoryEntry(std::string& out, int width, int height, int colours, int bits,
+                       std::uint32_t bytes, std::uint32_t offset) {
+    out.push_back(static_cast<char>(width >= 256 ? 0 : width));
+    out.push_back(static_cast<char>(height >= 256 ? 0 : height));
+    out.push_back(static_cast<char>(colours));  // 0: more than a palette of 16 holds
+    out.push_back(0);
+    Put16(out, 1);  // planes
+    Put16(out, static_cast<std::uint32_t>(bits));
+    Put32(out, bytes);
+    Put32(out, offset);
+}
+
+// The AND mask, bottom row first: a bit set where masked(x, y).
+template <typename Masked>
+void PutMask(std::string& out, int width, int height, Masked masked) {
+    const std::uint32_t maskRow = RowBytes(width, 1);
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row(maskRow, '\0');
+        for (int x = 0; x < width; ++x) {
+            if (masked(x, y)) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+        }
+        out += row;
+    }
+}
+
 }  // namespace
 
 Bitmap Icon::OverWhite() const {
@@ -98,17 +130,8 @@ std::string EncodeIcon(const Icon& icon) {
 
     std::string out;
     out.reserve(6 + 16 + entryBytes);
-    Put16(out, 0);  // reserved
-    Put16(out, 1);  // icon
-    Put16(out, 1);  // one entry
-    out.push_back(static_cast<char>(width >= 256 ? 0 : width));
-    out.push_back(static_cast<char>(height >= 256 ? 0 : height));
-    out.push_back(static_cast<char>(bits == 4 ? 16 : 0));  // colour count
-    out.push_back(0);
-    Put16(out, 1);  // planes
-    Put16(out, static_cast<std::uint32_t>(bits));
-    Put32(out, entryBytes);
-    Put32(out, 6 + 16);
+    PutIconDirectory(out, 1);
+    PutDirectoryEntry(out, width, height, bits == 4 ? 16 : 0, bits, entryBytes, 6 + 16);
 
     PutInfoHeader(out, width, 2 * height, bits, imageBytes);
     for (std::uint32_t i = 0; i < paletteEntries; ++i) {
@@ -132,15 +155,8 @@ std::string EncodeIcon(const Icon& icon) {
         }
         out += row;
     }
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row(maskRow, '\0');
-        for (int x = 0; x < width; ++x) {
-            if (icon.mask[static_cast<std::size_t>(y) * width + x] != 0) {
-                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
-            }
-        }
-        out += row;
-    }
+    PutMask(out, width, height,
+            [&](int x, int y) { return icon.mask[static_cast<std::size_t>(y) * width + x] != 0; });
     return out;
 }
 
@@ -171,33 +187,17 @@ std::string EncodeIconSet(std::span<const RgbaImage> entries) {
             for (const RgbaPixel p : std::span(entry.Row(y), static_cast<std::size_t>(width)))
                 Put32(bytes, p);
         }
-        for (int y = height - 1; y >= 0; --y) {
-            std::string row(maskRow, '\0');
-            for (int x = 0; x < width; ++x) {
-                if (Alpha(entry.At(x, y)) == 0) {
-                    row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
-                }
-            }
-            bytes += row;
-        }
+        PutMask(bytes, width, height, [&](int x, int y) { return Alpha(entry.At(x, y)) == 0; });
         data.push_back(std::move(bytes));
     }
 
     std::string out;
-    Put16(out, 0);  // reserved
-    Put16(out, 1);  // icon
-    Put16(out, static_cast<std::uint32_t>(entries.size()));
+    PutIconDirectory(out, entries.size());
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        out.push_back(static_cast<char>(entries[i].Width() >= 256 ? 0 : entries[i].Width()));
-        out.push_back(static_cast<char>(entries[i].Height() >= 256 ? 0 : entries[i].Height()));
-        out.push_back(0);  // colour count: more than a palette holds
-        out.push_back(0);
-        Put16(out, 1);  // planes
-        Put16(out, 32);
-        Put32(out, static_cast<std::uint32_t>(data[i].size()));
-        Put32(out, offset);
-        offset += static_cast<std::uint32_t>(data[i].size());
+        const auto bytes = static_cast<std::uint32_t>(data[i].size());
+        PutDirectoryEntry(out, entries[i].Width(), entries[i].Height(), 0, 32, bytes, offset);
+        offset += bytes;
     }
     for (const std::string& bytes : data)
         out += bytes;
