@@ -9,8 +9,11 @@ namespace qv::editor {
 
 namespace {
 
-bool GridShown(const Editor& editor) {
-    return IsSet(editor.state.GridOn);
+// A grid over cells of fewer than 3 device pixels would hide the icon (at 1:1, all of it).
+constexpr int kSmallestGridCell = 3;
+
+bool GridShown(const Editor& editor, const DocumentWindow& window) {
+    return IsSet(editor.state.GridOn) && window.CellSize >= kSmallestGridCell;
 }
 bool LineGrid(const Editor& editor) {
     return editor.state.GridType == 0;
@@ -84,7 +87,7 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     // Each icon row is magnified once; the canvas rows of its cell take it, combined with the
     // grid's rows while the grid is on: one pass over the area.
     const int width = (x2 - x1 + 1) * z;
-    const bool grid = GridShown(editor);
+    const bool grid = GridShown(editor, window);
     thread_local std::vector<raster::Pixel> row;
     row.resize(static_cast<std::size_t>(width));
     for (int iy = y1; iy <= y2; ++iy) {
@@ -110,9 +113,9 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
         const bool copy = IsSet(state.FloatCopyMode);
         const int left = CanvasPixel(slot.SelectionRect.X1, slot.ZoomFactor, z);
         const int top = CanvasPixel(slot.SelectionRect.Y1, slot.ZoomFactor, z);
-        raster::StretchBlt(window.EditIcon, left, top, fw * z, fh * z,
-                           copy ? window.Pic_Work : window.Pic_TempImage, source.Left, source.Top,
-                           fw, fh, copy ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+        raster::StretchBlt(window.EditIcon, left, top, fw * z, fh * z, FloatingPixels(state, slot),
+                           source.Left, source.Top, fw, fh,
+                           copy ? raster::RasterOp::Copy : raster::RasterOp::Invert);
         changed = Union(changed, {left, top, left + fw * z, top + fh * z});
     }
     ShowCanvasArea(editor, changed);
@@ -122,6 +125,7 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
 void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, int y2) {
     if (!editor.state.ActiveOpen()) return;
     const DocumentSlot& slot = editor.state.Active();
+    if (!GridShown(editor, *slot.Window)) return;
     const int z = slot.Window->CellSize;
     raster::BitBlt(canvas, z * x1, z * y1, z * (x2 - x1 + 1), z * (y2 - y1 + 1), slot.Window->Grid,
                    z * x1, z * y1, raster::RasterOp::And);
@@ -177,6 +181,12 @@ void ShowKeyCursorCell(Editor& editor) {
     const int cell = slot.Window->CellSize;
     ShowCanvasArea(editor, {slot.KeyCursorX * cell - 1, slot.KeyCursorY * cell - 1,
                             (slot.KeyCursorX + 1) * cell + 1, (slot.KeyCursorY + 1) * cell + 1});
+}
+
+const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlot& slot) {
+    // The copy mode shows the picture as it is; the XOR mode its copy with the pixels that must
+    // leave the image unchanged made black (an opaque paste's background colour).
+    return IsSet(state.FloatCopyMode) ? slot.Window->Pic_Work : slot.Window->Pic_TempImage;
 }
 
 void CopyImageTo(Editor& editor, raster::Bitmap& target) {

@@ -23,7 +23,8 @@ void SetCanvasScale(Editor& editor, int slot, double scale);
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2);
 
 // Combines the active document's grid into the canvas over icon pixels (x1, y1)-(x2, y2),
-// ordered and inclusive; the platform's clipping keeps it inside the canvas.
+// ordered and inclusive, while the grid is on and its cells are large enough to show it; the
+// platform's clipping keeps it inside the canvas.
 void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, int y2);
 
 // Rebuilds the grid of a slot for its zoom and the checked grid type.
@@ -39,6 +40,9 @@ void ShowCanvasArea(Editor& editor, const raster::Rect& area);
 // Tells the active document's view to draw its key cursor's cell again, with the frame the view
 // draws around it while KeyCursorShown, or without.
 void ShowKeyCursorCell(Editor& editor);
+
+// The pixels of a floating selection, as the canvas shows them and as they land.
+const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlot& slot);
 
 // The target becomes a copy of the active document's 32 x 32 image.
 void CopyImageTo(Editor& editor, raster::Bitmap& target);

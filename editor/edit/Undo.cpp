@@ -48,6 +48,9 @@ void StepUndo(Editor& editor, int direction) {
     const raster::Bitmap* image = direction == 0 ? history.Back() : history.Forward();
     if (image != nullptr) {
         slot.Window->Pic_Image = *image;
+        // A standing selection stays and takes its copy from the image brought back: putting it
+        // down must not bring back what was undone.
+        if (IsSet(slot.SelectionActive)) SnapshotForSelection(editor);
         SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
         RefreshUndoPreview(editor);
     }

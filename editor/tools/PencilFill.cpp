@@ -21,8 +21,7 @@ IconCorners PaintBrush(Editor& editor, int px, int py) {
     const raster::Rect square{cell * (px - h), cell * (py - h), cell * (px + h + 1),
                               cell * (py + h + 1)};
     raster::FillRect(window.EditIcon, square, colour);
-    if (IsSet(state.GridOn))
-        ApplyGrid(editor, window.EditIcon, px - h, py - h, px + h + 1, py + h + 1);
+    ApplyGrid(editor, window.EditIcon, px - h, py - h, px + h + 1, py + h + 1);
     ShowCanvasArea(editor, square);
     RefreshIconPreview(editor);
     return {px - h, py - h, px + h, py + h};

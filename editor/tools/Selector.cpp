@@ -138,7 +138,8 @@ void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::B
     const CanvasRect& r = slot.SelectionRect;
     const int x1 = std::min(r.X1, r.X2) / z, y1 = std::min(r.Y1, r.Y2) / z;
     const int x2 = std::max(r.X1, r.X2) / z, y2 = std::max(r.Y1, r.Y2) / z;
-    raster::BitBlt(target, x1, y1, x2 - x1, y2 - y1, slot.Window->Pic_TempImage,
+    // The pixels the canvas shows while it floats: what floats is what lands.
+    raster::BitBlt(target, x1, y1, x2 - x1, y2 - y1, FloatingPixels(state, slot),
                    slot.FloatSource.Left, slot.FloatSource.Top,
                    IsSet(state.FloatCopyMode) ? raster::RasterOp::Copy : raster::RasterOp::Invert);
 }
@@ -151,7 +152,7 @@ void PutDownSelection(Editor& editor, bool end) {
     if (IsSet(slot.SelectionActive)) DrawSelectionFrame(editor);
     const IconCorners c = ConvertSelectionRect(editor, true);
     // The floating pixels were drawn over the canvas without the grid: it goes back over them.
-    if (IsSet(state.GridOn)) ApplyGrid(editor, window.EditIcon, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
+    ApplyGrid(editor, window.EditIcon, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
     LandSelection(state, slot, window.Pic_Image);
     if (end) {
         if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);

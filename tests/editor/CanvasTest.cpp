@@ -57,24 +57,28 @@ TEST_F(CanvasTest, TheLineGridMarksEveryEighthRowAndColumnButTheFirst) {
     }
 }
 
-TEST_F(CanvasTest, AtOneToOneTheGridCoversTheWholeCanvas) {
-    Zoom(1);
-    RenderPixelRect(t.editor, 0, 0, 31, 31);
-    raster::Bitmap expected(32, 32, kBlack);
-    expected.At(0, 0) = kWhite;
-    EXPECT_TRUE(window().EditIcon == expected);
-    GridTypeCommand(t.editor, 1);  // dotted
-    EXPECT_TRUE(window().EditIcon == raster::Bitmap(32, 32, kBlack));
+TEST_F(CanvasTest, CellsOfFewerThanThreePixelsShowTheIconWithoutTheGrid) {
+    // Either grid would cover the whole canvas at 1:1 and half of it at 2:1.
+    for (int gridType : {0, 1}) {
+        GridTypeCommand(t.editor, gridType);
+        for (int z : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "grid type " << gridType << " at " << z << ":1");
+            Zoom(z);
+            RenderPixelRect(t.editor, 0, 0, 31, 31);
+            EXPECT_TRUE(window().EditIcon == raster::Bitmap(32 * z, 32 * z, kWhite));
+        }
+    }
 }
 
-TEST_F(CanvasTest, AtTwoToOneTheDotsStandOnOddPixels) {
-    GridTypeCommand(t.editor, 1);
-    Zoom(2);
+TEST_F(CanvasTest, AtThreeToOneBothGridsShowAgain) {
+    Zoom(3);
     RenderPixelRect(t.editor, 0, 0, 31, 31);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            EXPECT_EQ(window().EditIcon.At(x, y), x % 2 == 1 && y % 2 == 1 ? kBlack : kWhite);
-        }
+    for (int i = 0; i < 96; ++i)
+        EXPECT_EQ(window().EditIcon.At(i, 1), i % 3 == 0 && i > 0 ? kBlack : kWhite) << i;
+    GridTypeCommand(t.editor, 1);
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; ++x)
+            EXPECT_EQ(window().EditIcon.At(x, y), x % 3 == 1 && y % 3 == 1 ? kBlack : kWhite);
     }
 }
 

@@ -301,6 +301,31 @@ TEST_F(EditingTest, PasteOpaqueDropsTheBackgroundColourAndXorsTheRest) {
     EXPECT_EQ(Image(0, 0, 3, 1), (Picture{"gcg"}));  // red dropped, green ^ blue, black kept
 }
 
+TEST_F(EditingTest, AnOpaquePasteMovedWithEitherButtonLandsAsItFloated) {
+    // The left button shows the picture as it is, background colour included; the right one
+    // its XOR copy. Each lands what it showed.
+    const struct {
+        int button;
+        Picture landed;
+    } cases[] = {{kLeftButton, {"grb"}}, {kRightButton, {"ggc"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        PaletteSwatchClick(t.editor, kRedSwatch, kRightButton);
+        Paint({"ggg"}, 0, 0);
+        t.clipboard.picture = FromAscii({"rb"});
+        EditCommand(t.editor, kPasteOpaque);
+        Down(Centre(0), Centre(0), c.button);
+        Move(Centre(1), Centre(0), c.button);
+        Up(Centre(1), Centre(0), c.button);
+        const raster::Bitmap floating = window().EditIcon;
+        ToolButtonClick(t.editor, "Fill");
+        EXPECT_EQ(Image(0, 0, 3, 1), c.landed);
+        for (int x = 0; x < 3; ++x)  // the cells' centres, away from the frame
+            EXPECT_EQ(floating.At(x * 8 + 4, 4), window().Pic_Image.At(x, 0)) << x;
+        ExpectCanvasCurrent();
+    }
+}
+
 TEST_F(EditingTest, UndoWhileAPastedSelectionFloatsPutsItDownFirst) {
     Paint({"b"}, 0, 0);
     t.clipboard.picture = FromAscii({"rr"});
@@ -400,7 +425,15 @@ TEST_F(EditingTest, UndoUnderAStandingSelectionKeepsTheCanvasEqualToTheImage) {
     ExpectCanvasCurrent();
     Select(Centre(20), Centre(20), Centre(20), Centre(20));  // a click outside puts it down
     EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
+    // The undone dot stays undone, and Redo still brings it back.
+    EXPECT_EQ(window().Pic_Image.At(3, 3), raster::kWhite);
     ExpectCanvasCurrent();
+    StepUndo(t.editor, 1);
+    EXPECT_EQ(window().Pic_Image.At(3, 3), raster::kBlack);
+    SelectPixels(2, 2, 5, 5);
+    StepUndo(t.editor, 0);
+    ToolButtonClick(t.editor, "Pencil");
+    EXPECT_EQ(window().Pic_Image.At(3, 3), raster::kWhite);
 }
 
 TEST_F(EditingTest, ACommandWhileASelectionIsDraggedEndsTheDragFirst) {
