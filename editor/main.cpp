@@ -34,7 +34,6 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(kSplashMilliseconds, &window, [&] {
         splash.close();
         MainWindowLoad(editor);
-        window.ShowAsPlaced();
     });
     const int result = app.exec();
     windows.documents.DeleteAll();

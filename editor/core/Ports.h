@@ -57,6 +57,9 @@ class DocumentWindowPort {
     virtual void SetCaption(int slot, const std::string& caption) = 0;
     virtual void SetSizeTwips(int slot, int width, int height) = 0;
     virtual void Close(int slot) = 0;
+    // Brings the window of a slot to the front, restored if minimised, and activates it (its
+    // activation then reaches the core).
+    virtual void Activate(int slot) = 0;
     // The canvas pixels (of the drawing area, right and bottom exclusive) that changed.
     virtual void Repaint(int slot, const raster::Rect& area) = 0;
     virtual void SetPointer(int slot, Pointer pointer) = 0;

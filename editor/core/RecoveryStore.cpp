@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "common/AtomicFile.h"
 
@@ -97,28 +98,48 @@ RecoveryStore::~RecoveryStore() {
 
 bool RecoveryStore::Start() {
     if (lock_ >= 0) return true;
-    if (folder_.empty() || warned_) return false;
-    std::error_code error;
-    fs::create_directories(folder_, error);
+    if (folder_.empty() || failed_) return false;
     owner_ = NewOwner();
-    const fs::path lockFile = folder_ / (owner_ + kLockExtension);
-    lock_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    int failure = lock_ < 0 ? errno : 0;
-    if (lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-        failure = errno;
-        ::close(lock_);
-        lock_ = -1;
-    }
-    if (lock_ < 0) {
-        warned_ = true;
+    if (const int error = Lock(); error != 0) {
         std::fprintf(stderr, "Drawvane: recovery is off, %s cannot be written: %s\n",
-                     folder_.c_str(), std::strerror(failure));
+                     folder_.c_str(), std::strerror(error));
+        Fail(error);
     }
     return lock_ >= 0;
 }
 
+int RecoveryStore::Lock() {
+    std::error_code ignored;
+    fs::create_directories(folder_, ignored);
+    const int fd = ::open(LockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    // A lock on a file removed with its folder protects nothing: the new one replaces it.
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = fd;
+    return 0;
+}
+
+void RecoveryStore::Fail(int error) {
+    if (failed_) return;
+    failed_ = true;
+    failure_ = folder_.string() + ": " + std::strerror(error);
+}
+
+std::string RecoveryStore::TakeFailure() {
+    return std::exchange(failure_, std::string());
+}
+
 fs::path RecoveryStore::CopyFile(int slot) const {
     return folder_ / (owner_ + "." + std::to_string(slot) + kCopyExtension);
+}
+
+fs::path RecoveryStore::LockFile() const {
+    return folder_ / (owner_ + kLockExtension);
 }
 
 bool RecoveryStore::Same(int slot, const std::string& caption, const std::string& path,
@@ -131,7 +152,18 @@ bool RecoveryStore::Write(int slot, const std::string& caption, const std::strin
                           const raster::Bitmap& image, Clock::time_point now) {
     if (!On() || slot < 1 || slot > 15) return false;
     if (Same(slot, caption, path, image)) return true;
-    if (!WriteFileAtomically(CopyFile(slot), Encode(caption, path, image))) return false;
+    const std::string bytes = Encode(caption, path, image);
+    if (!WriteFileAtomically(CopyFile(slot), bytes)) {
+        // The folder may have been removed, lock file and all: made again, the copy follows.
+        std::error_code error;
+        const bool lockGone = !fs::exists(LockFile(), error);
+        const int lockError = lockGone ? Lock() : 0;
+        if (lockError != 0 || !WriteFileAtomically(CopyFile(slot), bytes)) {
+            const int writeError = errno;
+            Fail(lockError != 0 ? lockError : (writeError != 0 ? writeError : EIO));
+            return false;
+        }
+    }
     kept_[slot] = Kept{caption, path, image};
     writtenAt_[slot] = now;
     return true;
@@ -149,7 +181,7 @@ void RecoveryStore::RemoveAll() {
     for (int slot = 1; slot <= 15; ++slot)
         Remove(slot);
     std::error_code error;
-    fs::remove(folder_ / (owner_ + kLockExtension), error);
+    fs::remove(LockFile(), error);
     ::close(lock_);
     lock_ = -1;
 }
@@ -173,7 +205,11 @@ std::vector<RecoveryCopy> RecoveryStore::Orphans() const {
             known = running.emplace(owner, OwnerRunning(folder_ / (owner + kLockExtension))).first;
         if (known->second) continue;
         auto copy = Decode(FileText(file));
-        if (!copy) continue;
+        if (!copy) {
+            copy = RecoveryCopy{};
+            copy->caption = file.filename().string();
+            copy->readable = false;
+        }
         copy->file = file;
         copy->owner = owner;
         copy->slot = std::stoi(slot.substr(1));

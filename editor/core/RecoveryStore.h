@@ -24,6 +24,7 @@ struct RecoveryCopy {
     std::string path;  // empty for an untitled document
     raster::Bitmap image;
     std::filesystem::file_time_type written;
+    bool readable = true;  // false: only its file is known, to be named and removed
 };
 
 // The recovery copies of one running editor, one file a document slot, each written whole and
@@ -40,11 +41,13 @@ class RecoveryStore {
     RecoveryStore& operator=(const RecoveryStore&) = delete;
 
     // Makes the folder and takes this editor's lock. A folder that cannot be used turns
-    // recovery off, said once on standard error. True while copies are kept.
+    // recovery off, said on standard error and kept for TakeFailure. True while copies are kept.
     bool Start();
     bool On() const { return lock_ >= 0; }
 
-    // Writes the copy of a slot (1..15) unless it holds the same already.
+    // Writes the copy of a slot (1..15) unless it holds the same already. A folder removed
+    // meanwhile is made again, with this editor's lock; a copy that still cannot be written is
+    // a failure for TakeFailure.
     bool Write(int slot, const std::string& caption, const std::string& path,
                const raster::Bitmap& image, Clock::time_point now);
     bool Holds(int slot) const { return kept_[slot].has_value(); }
@@ -57,7 +60,10 @@ class RecoveryStore {
     // The editor ends normally: its copies and its lock file go.
     void RemoveAll();
 
-    // The readable copies of editors that are gone; damaged or partial files are left out.
+    // The first failure to keep copies, once: the folder and the reason; empty otherwise.
+    std::string TakeFailure();
+
+    // The copies of editors that are gone; a damaged or partial one is not readable.
     std::vector<RecoveryCopy> Orphans() const;
     static void Discard(const RecoveryCopy& copy);
 
@@ -72,11 +78,16 @@ class RecoveryStore {
         raster::Bitmap image;
     };
     std::filesystem::path CopyFile(int slot) const;
+    std::filesystem::path LockFile() const;
+    // Makes the folder and takes the lock on a new lock file; errno's value on failure, else 0.
+    int Lock();
+    void Fail(int error);
 
     std::filesystem::path folder_;
     std::string owner_;
     int lock_ = -1;
-    bool warned_ = false;
+    bool failed_ = false;  // a failure was kept for TakeFailure, or recovery is off
+    std::string failure_;
     std::array<std::optional<Kept>, 16> kept_;
     std::array<Clock::time_point, 16> writtenAt_{};
 };

@@ -118,6 +118,14 @@ void DocumentViews::Close(int slot) {
     if (DocumentView* view = View(slot)) view->close();
 }
 
+void DocumentViews::Activate(int slot) {
+    DocumentView* view = View(slot);
+    if (view == nullptr) return;
+    if (view->isMinimized()) view->showNormal();
+    area_->setActiveSubWindow(view);
+    view->raise();
+}
+
 void DocumentViews::Repaint(int slot, const raster::Rect& area) {
     if (DocumentView* view = View(slot)) view->Canvas()->ShowArea(area);
 }

@@ -38,6 +38,7 @@ class DocumentViews : public DocumentWindowPort {
     void SetCaption(int slot, const std::string& caption) override;
     void SetSizeTwips(int slot, int width, int height) override;
     void Close(int slot) override;
+    void Activate(int slot) override;
     void Repaint(int slot, const raster::Rect& area) override;
     void SetPointer(int slot, Pointer pointer) override;
     bool Minimised(int slot) const override;

@@ -9,6 +9,7 @@
 #include "editor/canvas/PreviewPictures.h"
 #include "editor/core/Enabling.h"
 #include "editor/edit/Undo.h"
+#include "editor/input/Mouse.h"
 #include "editor/tools/Selector.h"
 #include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
@@ -118,6 +119,8 @@ void DocumentLoad(Editor& editor, int slotNumber) {
 void DocumentActivate(Editor& editor, int slotNumber) {
     EditorState& state = editor.state;
     if (slotNumber < 1 || slotNumber > kSlots || !state.Documents[slotNumber].Window) return;
+    // A drag never follows the keys or the mouse into another document.
+    if (slotNumber != state.ActiveDocument) CanvasMouseLost(editor, state.ActiveDocument);
     state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
     DocumentSlot& slot = state.Active();
     const UndoHistory& history = slot.Window->Undo;
@@ -146,6 +149,9 @@ bool DocumentUnload(Editor& editor, int slotNumber) {
     state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
     DocumentSlot& slot = state.Active();
     if (slot.DocumentModified == kTrue) {
+        // The question shows what it asks about; after Cancel that document stays in front and
+        // active for the menus, the keys and the preview.
+        editor.ports.documents.Activate(slotNumber);
         const Answer answer = editor.ports.dialogs.ShowMessage(
             "Question", MessageIcon::Question, MessageButtons::YesNoCancel,
             std::string("Save changes to:") + kCR + slot.Window->Caption + kCR);
@@ -177,6 +183,7 @@ void NewDocument(Editor& editor) {
         return;
     }
     UpdateNoDocumentCommands(editor);
+    CanvasMouseLost(editor, state.ActiveDocument);
     state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
     DocumentSlot& slot = state.Documents[slotNumber];
     slot.DocumentModified = kFalse;
@@ -220,22 +227,26 @@ void SaveDocument(Editor& editor, SaveMode mode) {
     if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;
     const int slot = state.ActiveDocument;
     DocumentWindow& window = *state.Active().Window;
-    std::string target = window.ImageTag;
+    std::optional<FileChoice> choice;
     if (mode == SaveMode::SaveAs || IsUntitled(window)) {
-        const auto choice = editor.ports.dialogs.SaveFile(
-            IsUntitled(window) ? "*.ico" : window.ImageTag, kIconFilter, kIconExtension);
+        choice = editor.ports.dialogs.SaveFile(IsUntitled(window) ? "*.ico" : window.ImageTag,
+                                               kIconFilter, kIconExtension);
         if (!choice) return;
-        target = choice->path;
-        SetCaption(editor, slot, choice->title);
-        window.ImageTag = target;
     }
-    UpdateRecentFiles(editor, RecentMode::Add, target);
+    const std::string target = choice ? choice->path : window.ImageTag;
     // What floats is part of the drawing: it lands before the write, as no undo step.
     if (IsSet(state.Active().SelectionFloating)) {
         PutDownSelection(editor, true);
         RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
     }
-    WriteIconFile(editor, target);
+    // The document takes the new name only once the file holds it: a failed write leaves the
+    // caption, the path and the recent list naming what is really saved.
+    if (!WriteIconFile(editor, target)) return;
+    if (choice) {
+        SetCaption(editor, slot, choice->title);
+        window.ImageTag = target;
+    }
+    UpdateRecentFiles(editor, RecentMode::Add, target);
 }
 
 bool WriteIconFile(Editor& editor, const std::string& path) {

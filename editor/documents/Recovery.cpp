@@ -53,6 +53,16 @@ void Restore(Editor& editor, const RecoveryCopy& copy) {
                           RecoveryStore::Clock::now());
 }
 
+// Copies that cannot be kept are said once, in a message box: the user saves more often then.
+void TellFailure(Editor& editor) {
+    const std::string failure = editor.recovery.TakeFailure();
+    if (failure.empty()) return;
+    editor.ports.dialogs.ShowMessage("Recovery Error", MessageIcon::Exclamation, MessageButtons::Ok,
+                                     std::string("WARNING!") + kCR +
+                                         "Unsaved changes cannot be kept against a crash:" + kCR +
+                                         failure);
+}
+
 }  // namespace
 
 void KeepRecoveryCopies(Editor& editor, RecoveryStore::Clock::time_point now) {
@@ -71,10 +81,14 @@ void KeepRecoveryCopies(Editor& editor, RecoveryStore::Clock::time_point now) {
         const Contents contents = ContentsOf(state, slot);
         store.Write(s, contents.caption, contents.path, contents.image, now);
     }
+    TellFailure(editor);
 }
 
 void OfferRecovery(Editor& editor) {
-    if (!editor.recovery.Start()) return;
+    if (!editor.recovery.Start()) {
+        TellFailure(editor);
+        return;
+    }
     std::vector<RecoveryCopy> copies = editor.recovery.Orphans();
     if (copies.empty()) return;
     // Of several copies of one file, the newest is offered; the others go with the answer.
@@ -96,15 +110,14 @@ void OfferRecovery(Editor& editor) {
 
     std::string text = "Recover the unsaved changes of:";
     for (const RecoveryCopy& copy : offered)
-        text += kCR + copy.caption;
-    editor.ports.mainWindow.Show();
+        text += kCR + copy.caption + (copy.readable ? "" : " (could not be read)");
     const Answer answer = editor.ports.dialogs.ShowMessage("Recover", MessageIcon::Question,
                                                            MessageButtons::YesNo, text);
     for (const RecoveryCopy& copy : older)
         RecoveryStore::Discard(copy);
     for (const RecoveryCopy& copy : offered) {
         // Beyond the last free slot, the rest wait for the next start.
-        if (answer == Answer::Yes) {
+        if (answer == Answer::Yes && copy.readable) {
             if (FreeSlots(editor.state) == 0) break;
             Restore(editor, copy);
         }

@@ -83,9 +83,10 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 }
 
 bool CanvasWidget::event(QEvent* event) {
-    // A modal dialog, or another window taking the focus, takes the mouse from a drag: its
-    // release never comes here.
-    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate)
+    // A modal dialog, another window taking the focus, or the document window minimised takes
+    // the mouse (or the keys) from a drag: its release never comes here.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate ||
+        event->type() == QEvent::Hide)
         CanvasMouseLost(editor_, slot_);
     return QWidget::event(event);
 }

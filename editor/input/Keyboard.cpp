@@ -55,9 +55,10 @@ bool PressOrRelease(Editor& editor, int slotNumber, int shift) {
     DocumentSlot& slot = state.Active();
     if (state.KeyButton == 0) {
         const int button = (shift & kShiftKey) != 0 ? kRightButton : kLeftButton;
-        state.KeyButton = static_cast<std::int16_t>(button);
         const Corner corner = state.CurrentTool == kSelector ? Corner::TopLeft : Corner::Centre;
         CanvasMouseDown(editor, slotNumber, AtCursor(slot, button, 0, corner));
+        // Held by the key from here on: a press while KeyButton is set is the mouse's.
+        if (state.DragButton == button) state.KeyButton = static_cast<std::int16_t>(button);
         return true;
     }
     const int button = state.KeyButton;

@@ -86,6 +86,8 @@ void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
     if (!Accepts(editor, slotNumber)) return;
     const CanvasMouse mouse = Bounded(event);
     EditorState& state = editor.state;
+    // The mouse takes over from a key drag, which ends as a lost drag does.
+    if (state.KeyButton != 0) CanvasMouseLost(editor, slotNumber);
     if (state.DragButton != 0 || (mouse.button != kLeftButton && mouse.button != kRightButton))
         return;
     state.DragButton = static_cast<std::int16_t>(mouse.button);

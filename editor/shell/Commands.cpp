@@ -5,6 +5,7 @@
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Transforms.h"
 #include "editor/input/Mouse.h"
+#include "editor/shell/Settings.h"
 #include "editor/toolwindows/ViewMenu.h"
 
 namespace qv::editor {
@@ -130,11 +131,13 @@ void Launch(Editor& editor, const std::string& folder, const char* file, const c
 }  // namespace
 
 void LaunchConverter(Editor& editor) {
+    ReadCompanionFolders(editor.state, editor.settingsFile);
     Launch(editor, editor.state.ConverterPath, "Morphell.exe",
            "You did not correctly configured the path of Morphell in the Quorvell Setup program.");
 }
 
 void LaunchSetup(Editor& editor) {
+    ReadCompanionFolders(editor.state, editor.settingsFile);
     Launch(editor, editor.state.SetupPath, "QVsetup.exe",
            "You first have to configure the path of the setup program in the Quorvell Setup "
            "program (QVSETUP.EXE) before running it from Drawvane <Set Options...> menu.");

@@ -19,7 +19,8 @@ void HelpCommand(Editor& editor, int index);
 // A main toolbar button, by its key ("New", "Open", "Save", "Cut", ...).
 void ToolBarCommand(Editor& editor, const std::string& key);
 
-// Starting the companion programs from the folders of the shared settings section.
+// Starting the companion programs from the folders of the shared settings section, read again
+// at each start.
 void LaunchConverter(Editor& editor);
 void LaunchSetup(Editor& editor);
 

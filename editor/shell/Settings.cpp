@@ -62,15 +62,23 @@ std::string RecentKey(int entry) {
     return "Recent_" + std::to_string(entry);
 }
 
-}  // namespace
-
-void ReadSettings(EditorState& state, const std::filesystem::path& file) {
-    state.SettingsLoading = kTrue;
-    const settings::Profile profile = settings::LoadProfile(file);
+void ReadCompanionFolders(EditorState& state, const settings::Profile& profile) {
     const settings::SuiteFolders folders =
         settings::ReadSuiteFolders(profile, settings::SystemSettingsFiles());
     state.ConverterPath = folders.MPpath;
     state.SetupPath = folders.QVsetuppath;
+}
+
+}  // namespace
+
+void ReadCompanionFolders(EditorState& state, const std::filesystem::path& file) {
+    ReadCompanionFolders(state, settings::LoadProfile(file));
+}
+
+void ReadSettings(EditorState& state, const std::filesystem::path& file) {
+    state.SettingsLoading = kTrue;
+    const settings::Profile profile = settings::LoadProfile(file);
+    ReadCompanionFolders(state, profile);
     settings::ReadKeys(profile, kSection, SectionKeys(), state);
     for (int entry = 1; entry <= kRecentFiles; ++entry) {
         state.RecentFiles[entry] =

@@ -10,6 +10,10 @@ namespace qv::editor {
 // A missing or damaged file gives the defaults.
 void ReadSettings(EditorState& state, const std::filesystem::path& file);
 
+// Reads the folders of the companion programs from the shared section, which QVsetup may have
+// written since the editor started.
+void ReadCompanionFolders(EditorState& state, const std::filesystem::path& file);
+
 // Writes section DRVN in its order, in one locked step; recent entries only when filled.
 // Failures are silent: the old file stays whole.
 void WriteSettings(const EditorState& state, const std::filesystem::path& file);

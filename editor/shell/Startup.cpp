@@ -49,6 +49,8 @@ void MainWindowLoad(Editor& editor) {
         StackPreviewPanels(editor);
     }
     window.SetStatusText("");
+    // The questions and messages that follow stand in front of the window they are about.
+    window.Show();
     OfferRecovery(editor);
     if (!editor.commandLine.empty()) OpenIconPath(editor, editor.commandLine);
 }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class FakeDialogs : public DialogPort {
     Answer ShowMessage(const std::string& title, MessageIcon icon, MessageButtons buttons,
                        const std::string& text) override {
         messages.push_back({title, icon, buttons, text});
+        if (onMessage) onMessage(messages.back());
         if (!answers.empty()) {
             const Answer answer = answers.front();
             answers.pop_front();
@@ -52,7 +54,8 @@ class FakeDialogs : public DialogPort {
     std::deque<Answer> answers;                   // none left: OK, or Cancel for a question
     std::deque<std::optional<FileChoice>> files;  // nothing: the user cancels
     std::vector<Message> messages;
-    std::vector<std::string> fileDialogs;  // "open *.ico Icon Files (*.ico)|*.ico ICO"
+    std::function<void(const Message&)> onMessage;  // what the test looks at while it shows
+    std::vector<std::string> fileDialogs;           // "open *.ico Icon Files (*.ico)|*.ico ICO"
     int quickHelp = 0, about = 0;
 
   private:

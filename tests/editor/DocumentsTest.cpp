@@ -227,10 +227,26 @@ TEST_F(SavingTest, AFailedWriteIsReportedAndTheDocumentStaysModified) {
     EXPECT_EQ(t.dialogs.messages[0].text, "WARNING!\rThe icon could not be saved to:\r" + path);
     EXPECT_EQ(state().Documents[1].DocumentModified, kTrue);
 
-    // So the close prompt's Yes keeps the window open.
+    // The document keeps its name and the recent list does not take the target.
+    EXPECT_EQ(t.documents.captions[1], "[untitled 1]");
+    EXPECT_EQ(state().Documents[1].Window->ImageTag, "[untitled 1]");
+    EXPECT_EQ(state().RecentFiles[1], "");
+
+    // So the close prompt's Yes keeps the window open, and asks about the old name.
     t.dialogs.answers.push_back(Answer::Yes);
     t.documents.Close(1);
     EXPECT_EQ(state().Documents[1].DocumentOpen, kTrue);
+    EXPECT_EQ(t.dialogs.messages[1].text, "Save changes to:\r[untitled 1]\r");
+
+    // A saved document's failed Save As keeps the name it was saved under.
+    const std::string saved = File("saved.ico");
+    t.dialogs.files = {FileChoice{saved, "saved.ico"}, FileChoice{path, "a.ico"}};
+    SaveDocument(t.editor, SaveMode::Save);
+    SaveDocument(t.editor, SaveMode::SaveAs);
+    EXPECT_EQ(t.documents.captions[1], "saved.ico");
+    EXPECT_EQ(state().Documents[1].Window->ImageTag, saved);
+    EXPECT_EQ(state().RecentFiles[1], saved);
+    EXPECT_EQ(state().RecentFiles[2], "");
 }
 
 TEST_F(SavingTest, TheClosePromptSavesDiscardsOrKeepsTheWindow) {

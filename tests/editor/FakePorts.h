@@ -89,12 +89,18 @@ class FakeDocuments : public DocumentWindowPort {
     void Close(int slot) override {
         if (editor != nullptr && DocumentUnload(*editor, slot)) open.erase(slot);
     }
+    void Activate(int slot) override {
+        activated.push_back(slot);
+        minimised.erase(slot);
+        if (editor != nullptr) DocumentActivate(*editor, slot);
+    }
     void Repaint(int slot, const raster::Rect& area) override { repaints.push_back({slot, area}); }
     void SetPointer(int slot, Pointer shape) override { pointers[slot] = shape; }
     bool Minimised(int slot) const override { return minimised.count(slot) != 0; }
 
     Editor* editor = nullptr;
     std::vector<int> created;
+    std::vector<int> activated;
     std::set<int> open;
     std::map<int, std::string> captions;
     std::map<int, std::pair<int, int>> sizes;

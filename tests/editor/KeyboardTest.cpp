@@ -196,6 +196,50 @@ TEST(Keyboard, EscapeEndsAKeyDragAndARepeatedSpaceIsIgnored) {
     EXPECT_FALSE(d.Key(Code::Escape));  // nothing held: the key is not the canvas's
 }
 
+TEST(Keyboard, AKeyDragEndsWhenItsDocumentIsLeftOrTheMouseIsPressed) {
+    const struct {
+        const char* name;
+        std::function<void(Driven&)> interrupt;
+    } cases[] = {
+        {"another document",
+         [](Driven& d) {
+             NewDocument(d.t.editor);
+             DocumentActivate(d.t.editor, 1);
+         }},
+        {"minimised", [](Driven& d) { CanvasMouseLost(d.t.editor, 1); }},
+        {"a mouse press",
+         [](Driven& d) {
+             d.Down(Centre(20), Centre(20));
+             d.Up(Centre(20), Centre(20));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driven d;
+        d.Keys("L_>>>v");
+        c.interrupt(d);
+        EXPECT_EQ(d.state().KeyButton, 0);
+        EXPECT_EQ(d.state().DragButton, 0);
+        // Nothing drawn for the line, its rubber band gone.
+        EXPECT_EQ(d.window().Pic_Image.At(0, 0), raster::kWhite);
+        EXPECT_EQ(d.window().Pic_Image.At(3, 1), raster::kWhite);
+        const raster::Bitmap canvas = d.window().EditIcon;
+        RenderPixelRect(d.t.editor, 0, 0, 31, 31);
+        EXPECT_TRUE(d.window().EditIcon == canvas);
+        // The next Space starts a new drag.
+        d.Keys("_>_");
+        EXPECT_EQ(d.window().Pic_Image.At(3, 1), raster::kBlack);
+    }
+
+    // A pencil stroke keeps what it drew.
+    Driven d;
+    d.Keys("P_>>");
+    d.Down(Centre(20), Centre(20));
+    EXPECT_EQ(d.state().KeyButton, 0);
+    EXPECT_EQ(d.window().Pic_Image.At(2, 0), raster::kBlack);
+    EXPECT_EQ(d.state().DragButton, kLeftButton);  // the mouse's own stroke now
+}
+
 TEST(Keyboard, ToolKeysChooseTheToolAndTheToolWindowFollows) {
     const struct {
         char letter;

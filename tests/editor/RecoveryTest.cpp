@@ -195,7 +195,7 @@ TEST_F(RecoveryTest, NoDeletesTheCopiesAndTheNewestOfOnePathIsTheOneOffered) {
     EXPECT_EQ(Copies().size(), 1u);  // this editor's own
 }
 
-TEST_F(RecoveryTest, DamagedOrPartialCopiesAreSkipped) {
+TEST_F(RecoveryTest, DamagedOrPartialCopiesAreNamedAndRemovedWithTheAnswer) {
     LeaveCopies({{"good.ico", "/x/good.ico"}});
     const std::string whole = RecoveryStore::Encode("cut.ico", "/x/cut.ico", Drawn(0));
     qv::testing::WriteFile(Folder() / "gone-1.1.qvr", whole.substr(0, whole.size() - 10));
@@ -205,8 +205,28 @@ TEST_F(RecoveryTest, DamagedOrPartialCopiesAreSkipped) {
     t.dialogs.answers.push_back(Answer::Yes);
     MainWindowLoad(t.editor);
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
-    EXPECT_EQ(t.dialogs.messages[0].text, "Recover the unsaved changes of:\rgood.ico");
+    EXPECT_EQ(t.dialogs.messages[0].text,
+              "Recover the unsaved changes of:\rgood.ico\rgone-1.1.qvr (could not be read)\r"
+              "gone-1.2.qvr (could not be read)\rgone-1.3.qvr (could not be read)\r"
+              "gone-1.4.qvr (could not be read)");
+    EXPECT_EQ(CheckAnyDocumentOpen(state()), kTrue);
+    EXPECT_EQ(state().Documents[2].DocumentOpen, kFalse);
+    EXPECT_EQ(Copies().size(), 1u);  // this editor's own copy of good.ico; the damaged ones gone
     EXPECT_TRUE(RecoveryStore::Decode(whole).has_value());
+}
+
+TEST_F(RecoveryTest, AFolderRemovedWhileTheEditorRunsIsMadeAgainWithItsLock) {
+    MainWindowLoad(t.editor);
+    NewDocument(t.editor);
+    fs::remove_all(Folder());
+    Draw(2, 2);
+    Keep(Clock::now());
+    ASSERT_EQ(Copies().size(), 1u);
+    EXPECT_TRUE(t.dialogs.messages.empty());
+    // Held by this editor: another one starting now does not take it for a gone editor's.
+    RecoveryStore other(Folder());
+    ASSERT_TRUE(other.Start());
+    EXPECT_TRUE(other.Orphans().empty());
 }
 
 TEST_F(RecoveryTest, AFolderThatCannotBeWrittenLeavesTheEditorWorkingWithoutCopies) {
@@ -214,13 +234,36 @@ TEST_F(RecoveryTest, AFolderThatCannotBeWrittenLeavesTheEditorWorkingWithoutCopi
     ::testing::internal::CaptureStderr();
     MainWindowLoad(t.editor);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("recovery is off"), std::string::npos);
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].title, "Recovery Error");
+    EXPECT_EQ(t.dialogs.messages[0].text.rfind("WARNING!\rUnsaved changes cannot be kept against "
+                                               "a crash:\r" +
+                                                   Folder().string() + ": ",
+                                               0),
+              0u);
     NewDocument(t.editor);
     Draw(2, 2);
     Keep(Clock::now());
     EXPECT_FALSE(t.editor.recovery.On());
+    EXPECT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(state().Documents[1].Window->Pic_Image.At(2, 2), raster::kBlack);
     t.dialogs.answers.push_back(Answer::No);
     EXPECT_TRUE(MainWindowQueryUnload(t.editor));
+}
+
+TEST_F(RecoveryTest, CopiesThatStopBeingWritableAreSaidOnce) {
+    MainWindowLoad(t.editor);
+    NewDocument(t.editor);
+    fs::remove_all(Folder());
+    qv::testing::WriteFile(Folder(), "a file where the folder should be");
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < 3; ++i) {
+        Draw(i, i);
+        Keep(start + std::chrono::seconds(2 * i));
+    }
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].title, "Recovery Error");
+    EXPECT_EQ(state().Documents[1].DocumentModified, kTrue);  // nothing else changes
 }
 
 }  // namespace

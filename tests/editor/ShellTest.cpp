@@ -54,8 +54,11 @@ TEST(Startup, WithoutASettingsFileTheEditorStartsWithItsDefaults) {
 
 TEST(Startup, TheCommandLineOpensItsIconOrReportsIt) {
     TestEditor bad("\"/tmp/quoted path.ico\"");
+    int shownBeforeMessage = 0;
+    bad.dialogs.onMessage = [&](const auto&) { shownBeforeMessage = bad.mainWindow.showRequests; };
     MainWindowLoad(bad.editor);
     ASSERT_EQ(bad.dialogs.messages.size(), 1u);
+    EXPECT_EQ(shownBeforeMessage, 1);  // the message stands in front of the main window
     EXPECT_EQ(bad.dialogs.messages[0].title, "Load Error");
     EXPECT_EQ(CheckAnyDocumentOpen(bad.editor.state), kFalse);
 
@@ -133,6 +136,27 @@ TEST(Closing, ARefusedPromptStopsTheClosingAndWritesNothing) {
     EXPECT_TRUE(std::filesystem::exists(t.editor.settingsFile));
 }
 
+TEST(Closing, TheQuestionBringsItsDocumentToTheFrontAndCancelLeavesItActive) {
+    TestEditor t;
+    MainWindowLoad(t.editor);
+    for (int i = 0; i < 3; ++i)
+        NewDocument(t.editor);
+    t.editor.state.Documents[2].DocumentModified = kTrue;
+    t.documents.minimised.insert(2);
+    ASSERT_EQ(t.editor.state.ActiveDocument, 3);
+    t.dialogs.answers = {Answer::Cancel};
+    int activeWhileAsked = 0;
+    t.dialogs.onMessage = [&](const auto&) { activeWhileAsked = t.editor.state.ActiveDocument; };
+    EXPECT_FALSE(MainWindowQueryUnload(t.editor));
+    EXPECT_EQ(activeWhileAsked, 2);
+    // Slot 1 closed without a question; slot 2 was shown, restored, before its question.
+    EXPECT_EQ(t.documents.activated, std::vector<int>{2});
+    EXPECT_EQ(t.documents.minimised.count(2), 0u);
+    EXPECT_EQ(t.editor.state.ActiveDocument, 2);
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].text, "Save changes to:\r[untitled 2]\r");
+}
+
 TEST(Closing, CapturesTheMarksAndPlacementButNotAMinimisedPlacement) {
     TestEditor t;
     MainWindowLoad(t.editor);
@@ -199,7 +223,7 @@ TEST(Commands, HelpAndToolbarButtonsRunTheirCommands) {
 
 TEST(Launching, StartsTheCompanionsFromTheirFoldersOrExplains) {
     TestEditor t;
-    t.editor.state.ConverterPath = "C:\\Quorvell\\";
+    WriteFile(t.editor.settingsFile.string(), "[QRVL]\nMPpath=C:\\Quorvell\\\n");
     FileCommand(t.editor, 5);
     OptionsCommand(t.editor, 3);
     ASSERT_EQ(t.processes.commands.size(), 2u);
@@ -217,6 +241,13 @@ TEST(Launching, StartsTheCompanionsFromTheirFoldersOrExplains) {
     t.processes.starts = true;
     FileCommand(t.editor, 5);
     EXPECT_EQ(t.dialogs.messages.size(), 2u);
+
+    // Folders QVsetup records while the editor runs count at the next start of a companion.
+    WriteFile(t.editor.settingsFile.string(), "[QRVL]\nMPpath=/opt/q\nQVsetuppath=/opt/s\n");
+    FileCommand(t.editor, 5);
+    OptionsCommand(t.editor, 3);
+    EXPECT_EQ(t.processes.commands[3], "/opt/q\\Morphell.exe");
+    EXPECT_EQ(t.processes.commands[4], "/opt/s\\QVsetup.exe");
 }
 
 }  // namespace
