@@ -179,8 +179,9 @@ void ShowKeyCursorCell(Editor& editor) {
     if (!editor.state.ActiveOpen()) return;
     const DocumentSlot& slot = editor.state.Active();
     const int cell = slot.Window->CellSize;
-    ShowCanvasArea(editor, {slot.KeyCursorX * cell - 1, slot.KeyCursorY * cell - 1,
-                            (slot.KeyCursorX + 1) * cell + 1, (slot.KeyCursorY + 1) * cell + 1});
+    const int m = kKeyCursorMargin;
+    ShowCanvasArea(editor, {slot.KeyCursorX * cell - m, slot.KeyCursorY * cell - m,
+                            (slot.KeyCursorX + 1) * cell + m, (slot.KeyCursorY + 1) * cell + m});
 }
 
 const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlot& slot) {

@@ -37,6 +37,9 @@ void DrawSelectionFrame(Editor& editor);
 // canvas; right and bottom exclusive).
 void ShowCanvasArea(Editor& editor, const raster::Rect& area);
 
+// The device pixels the key cursor's frame takes around its cell.
+inline constexpr int kKeyCursorMargin = 4;
+
 // Tells the active document's view to draw its key cursor's cell again, with the frame the view
 // draws around it while KeyCursorShown, or without.
 void ShowKeyCursorCell(Editor& editor);

@@ -8,6 +8,7 @@
 #include "common/ui/Pictures.h"
 #include "editor/documents/Documents.h"
 #include "editor/input/CanvasWidget.h"
+#include "editor/toolwindows/ToolWindowView.h"
 
 namespace qv::editor {
 
@@ -42,6 +43,21 @@ DocumentViews::DocumentViews(QMdiArea* area) : area_(area) {
                          lastActivated_ = window;
                          DocumentActivate(*editor_, view->Slot());
                      });
+    // Activation raises a document window once its signal has gone: the tool windows go back
+    // above it then.
+    QObject::connect(
+        area_, &QMdiArea::subWindowActivated, &context_,
+        [this](QMdiSubWindow* window) {
+            if (dynamic_cast<DocumentView*>(window) != nullptr) RaiseToolWindows();
+        },
+        Qt::QueuedConnection);
+}
+
+void DocumentViews::RaiseToolWindows() {
+    for (QMdiSubWindow* window : area_->subWindowList()) {
+        if (dynamic_cast<ToolWindowView*>(window) != nullptr && window->isVisible())
+            window->raise();
+    }
 }
 
 DocumentView* DocumentViews::View(int slot) const {
@@ -69,6 +85,7 @@ void DocumentViews::Create(int slot) {
     Cascade(view, first);
     view->show();
     area_->setActiveSubWindow(view);
+    RaiseToolWindows();
 }
 
 void DocumentViews::Cascade(DocumentView* view, bool first) {

@@ -48,6 +48,8 @@ class DocumentViews : public DocumentWindowPort {
     void DeleteAll();
 
   private:
+    // Documents never cover the palette, the tool selection or the preview.
+    void RaiseToolWindows();
     void Cascade(DocumentView* view, bool first);
 
     QMdiArea* area_;

@@ -69,17 +69,33 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     origin_ = ui::DeviceAligned(painter, QPointF(1, 1));
     painter.drawImage(origin_, image);
     const DocumentSlot& slot = editor_.state.Documents[slot_];
-    if (IsSet(slot.KeyCursorShown)) {
-        // One device pixel around the cursor's cell, inverting what is under it.
-        const double scale = window->DeviceScale;
-        const int cell = window->CellSize;
-        painter.scale(1 / scale, 1 / scale);
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.setPen(QPen(Qt::white, 0));
-        const QPoint at = (origin_ * scale).toPoint();
-        painter.drawRect(at.x() + slot.KeyCursorX * cell, at.y() + slot.KeyCursorY * cell, cell - 1,
-                         cell - 1);
+    if (IsSet(slot.KeyCursorShown)) DrawKeyCursor(painter, slot);
+}
+
+void CanvasWidget::DrawKeyCursor(QPainter& painter, const DocumentSlot& slot) {
+    // Rings around the cell, in device pixels: white, two of black, white. Over any colour one
+    // of the two shows, off the grid's lines, at every zoom down to a cell of one pixel.
+    const DocumentWindow& window = *slot.Window;
+    const double scale = window.DeviceScale;
+    const int cell = window.CellSize;
+    painter.save();
+    painter.scale(1 / scale, 1 / scale);
+    const QPoint at = (origin_ * scale).toPoint();
+    painter.setClipRect(QRect(at, QSize(window.EditIcon.Width(), window.EditIcon.Height())),
+                        Qt::IntersectClip);
+    const QRect square(at.x() + slot.KeyCursorX * cell, at.y() + slot.KeyCursorY * cell, cell,
+                       cell);
+    static_assert(kKeyCursorMargin == 4, "the rings below fill the margin");
+    const QColor rings[kKeyCursorMargin] = {Qt::white, Qt::black, Qt::black, Qt::white};
+    for (int d = 1; d <= kKeyCursorMargin; ++d) {
+        const QRect r = square.adjusted(-d, -d, d, d);
+        const QColor& colour = rings[d - 1];
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
     }
+    painter.restore();
 }
 
 bool CanvasWidget::event(QEvent* event) {
@@ -125,6 +141,13 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_Escape:
             key.code = CanvasKeyCode::Escape;
+            break;
+        case Qt::Key_Plus:  // also the keypad's, and Shift+= where + shares a key
+        case Qt::Key_Equal:
+            key.code = CanvasKeyCode::ZoomIn;
+            break;
+        case Qt::Key_Minus:
+            key.code = CanvasKeyCode::ZoomOut;
             break;
         case Qt::Key_S:
         case Qt::Key_P:

@@ -5,6 +5,8 @@
 #include "editor/core/Editor.h"
 #include "editor/input/Mouse.h"
 
+class QPainter;
+
 namespace qv::editor {
 
 // EditIcon: shows the canvas bitmap of its document inside a one-pixel border, without a copy,
@@ -32,6 +34,7 @@ class CanvasWidget : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void DrawKeyCursor(QPainter& painter, const DocumentSlot& slot);
     CanvasMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) const;
 
     Editor& editor_;

@@ -5,6 +5,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/input/Mouse.h"
 #include "editor/tools/Selector.h"
+#include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
 
 namespace qv::editor {
@@ -124,6 +125,10 @@ bool CanvasKeyPress(Editor& editor, int slotNumber, const CanvasKey& key) {
             return true;
         case CanvasKeyCode::Tool:
             return state.KeyButton == 0 && ChooseTool(editor, key.letter, key.shift);
+        case CanvasKeyCode::ZoomIn:
+        case CanvasKeyCode::ZoomOut:
+            if (state.KeyButton == 0) StepZoom(editor, key.code == CanvasKeyCode::ZoomIn ? 1 : -1);
+            return true;
     }
     return false;
 }

@@ -5,7 +5,7 @@
 namespace qv::editor {
 
 // A key on a document window's canvas, as a value: the keys that draw without a mouse.
-enum class CanvasKeyCode { Left, Right, Up, Down, Space, Escape, Tool };
+enum class CanvasKeyCode { Left, Right, Up, Down, Space, Escape, Tool, ZoomIn, ZoomOut };
 
 struct CanvasKey {
     CanvasKeyCode code = CanvasKeyCode::Space;
@@ -18,7 +18,9 @@ struct CanvasKey {
 // cursor one icon pixel within the icon; Space presses the left button at the cursor and Space
 // again releases it (Shift+Space the right button), so arrows between the two drag; Escape
 // ends a key-held drag as a lost mouse does; the tool keys choose S Selector, P Pencil, F Fill,
-// L Line, B Box, Shift+B Filled Box, C Circle, Shift+C Filled Circle. They make the mouse events
+// L Line, B Box, Shift+B Filled Box, C Circle, Shift+C Filled Circle; ZoomIn and ZoomOut (the
+// keys + and -) zoom one step as the zoom control's arrows do, outside a key drag. The others
+// make the mouse events
 // of the cursor's cell and go through the same dispatcher: at the cell's centre, or for the
 // Selector at its top-left corner (press, and moves of a lifted selection) and bottom-right
 // corner (moves and release of a rectangle being drawn), so that a rectangle covers both end

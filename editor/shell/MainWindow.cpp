@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTime>
@@ -19,7 +20,9 @@
 #include "common/ui/Pictures.h"
 #include "common/ui/QtPlatform.h"
 #include "editor/core/Enabling.h"
+#include "editor/documents/DocumentViews.h"
 #include "editor/documents/Recovery.h"
+#include "editor/input/CanvasWidget.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
 
@@ -144,6 +147,11 @@ void MainWindow::BuildMenus() {
     AddItem(help, item::HelpQuickHelp, "&Quick Help...");
     AddItem(help, {Menu::Help, 1}, "-");
     AddItem(help, item::HelpAbout, "&About...");
+
+    // A menu closed without a choice (Escape, a click elsewhere) leaves the keyboard with the
+    // menu bar: it goes back to the document.
+    for (QMenu* menu : {file, edit, view, options, brush, help})
+        connect(menu, &QMenu::aboutToHide, this, [this] { FocusActiveDocumentLater(); });
 }
 
 void MainWindow::BuildBar() {
@@ -238,6 +246,34 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::Dispatch(MenuItem item) {
     if (editor_ != nullptr) MenuCommand(*editor_, item);
+    FocusActiveDocumentLater();
+}
+
+void MainWindow::FocusActiveDocumentLater() {
+    QTimer::singleShot(0, this, [this] { FocusActiveDocument(); });
+}
+
+void MainWindow::FocusActiveDocument() {
+    if (editor_ == nullptr || !isActiveWindow() || QApplication::activePopupWidget() != nullptr ||
+        QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(w) != nullptr) return;
+    }
+    for (QMdiSubWindow* window : documentArea_->subWindowList()) {
+        auto* view = dynamic_cast<DocumentView*>(window);
+        if (view != nullptr && view->Slot() == editor_->state.ActiveDocument && view->isVisible() &&
+            !view->isMinimized()) {
+            view->Canvas()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FocusActiveDocumentLater();
+    QMainWindow::changeEvent(event);
 }
 
 QAction* MainWindow::Item(MenuItem item) const {

@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void BuildMenus();
@@ -63,6 +64,10 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     QAction* AddItem(QMenu* menu, MenuItem id, const QString& caption, const QString& shortcut = {},
                      bool checkable = false);
     void Dispatch(MenuItem item);
+    // After a menu or a dialog, the keyboard goes back to the active document's canvas, unless
+    // it is in a document or tool window already. Done once the events pending have run.
+    void FocusActiveDocumentLater();
+    void FocusActiveDocument();
 
     Editor* editor_ = nullptr;
     QMdiArea* documentArea_;

@@ -167,8 +167,19 @@ void ApplyZoom(Editor& editor) {
 }
 
 void ZoomScrollChanged(Editor& editor, int value) {
-    editor.state.ZoomScroll = Int16(std::clamp(value, 34, 258));
+    editor.state.ZoomScroll = Int16(std::clamp(value, kZoomScrollMin, kZoomScrollMax));
     ApplyZoom(editor);
+}
+
+void StepZoom(Editor& editor, int direction) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    const int current = state.Active().ZoomScrollValue;
+    const int value =
+        std::clamp(current - direction * kZoomScrollStep, kZoomScrollMin, kZoomScrollMax);
+    if (value == current) return;
+    if (IsSet(state.ZoomControlShown)) editor.ports.preview.SetZoomValue(value);
+    ZoomScrollChanged(editor, value);
 }
 
 }  // namespace qv::editor

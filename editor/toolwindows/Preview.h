@@ -14,6 +14,9 @@ inline constexpr int kPreviewWidth = kPreviewPanelWidth + 90;
 // The window's height for a number of shown panels, in twips: 1185, 2025 or 2865.
 int PreviewHeight(int panels);
 
+// The zoom scroll bar's range and the step of each of its arrows: up magnifies.
+inline constexpr int kZoomScrollMin = 34, kZoomScrollMax = 258, kZoomScrollStep = 32;
+
 // The zoom level N of a zoom scroll value: 8 for 34 down to 1 for 258, rounded.
 int ZoomLevel(int value);
 // "N:1"
@@ -44,5 +47,8 @@ void SetZoomWindowSize(Editor& editor, int slot, int value);
 void ApplyZoom(Editor& editor);
 // The user moved the zoom scroll bar to value.
 void ZoomScrollChanged(Editor& editor, int value);
+// One step of the zoom control's arrows for the active document, shown on the bar while it is
+// shown: 1 magnifies, -1 reduces; nothing beyond 8:1 and 1:1.
+void StepZoom(Editor& editor, int direction);
 
 }  // namespace qv::editor

@@ -107,12 +107,14 @@ PreviewWindow::PreviewWindow(QMdiArea* area)
     zoomLabel_->setFrameShape(QFrame::Box);
     zoomLabel_->setAlignment(Qt::AlignCenter);
     zoomLabel_->setGeometry(Px(90), Px(360), Px(420), Px(255));
-    // Only its arrows work: each click moves 32, up magnifies.
+    // Only its arrows work: each click moves one step, up magnifies. Tab reaches it and its
+    // arrow keys then zoom; a click leaves the keyboard with the document.
     zoomScroll_ = new QScrollBar(Qt::Vertical, panels_[2]);
     zoomScroll_->setObjectName("ZoomScroll");
-    zoomScroll_->setRange(34, 258);
-    zoomScroll_->setSingleStep(32);
-    zoomScroll_->setPageStep(32);
+    zoomScroll_->setRange(kZoomScrollMin, kZoomScrollMax);
+    zoomScroll_->setSingleStep(kZoomScrollStep);
+    zoomScroll_->setPageStep(kZoomScrollStep);
+    zoomScroll_->setFocusPolicy(Qt::TabFocus);
     zoomScroll_->setGeometry(Px(540), Px(270), Px(195), Px(465));
     connect(zoomScroll_, &QScrollBar::valueChanged, this, [this](int value) {
         if (editor_ != nullptr) ZoomScrollChanged(*editor_, value);

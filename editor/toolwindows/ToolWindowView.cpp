@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <algorithm>
+#include <vector>
 
 #include "common/Units.h"
 
@@ -51,15 +52,51 @@ void ToolWindowView::ApplyPlace() {
         requested_ ? QPoint(TwipsToPixels(requested_->left), TwipsToPixels(requested_->top))
                    : pos();
     const QSize room = area_->viewport()->size() - size();
-    move(std::clamp(wanted.x(), 0, std::max(room.width(), 0)),
-         std::clamp(wanted.y(), 0, std::max(room.height(), 0)));
+    QPoint place(std::clamp(wanted.x(), 0, std::max(room.width(), 0)),
+                 std::clamp(wanted.y(), 0, std::max(room.height(), 0)));
+    if (requested_) place = BesideOthers(place);
+    move(place);
     // Before the main window shows, the area has no size yet: the place is applied again once
     // it has one.
     if (shown) requested_.reset();
 }
 
+QPoint ToolWindowView::BesideOthers(QPoint place) const {
+    // The designed places assume smaller frames than Qt's: in a small area two tool windows
+    // could stand on each other. The first of the places beside each other one (left, right,
+    // above, below) that stays inside the area and covers none is taken instead.
+    std::vector<QRect> others;
+    for (QMdiSubWindow* window : area_->subWindowList()) {
+        if (window != this && window->isVisible() && dynamic_cast<ToolWindowView*>(window))
+            others.push_back(window->geometry());
+    }
+    const QRect room = area_->viewport()->rect();
+    auto free = [&](QPoint at) {
+        const QRect r(at, size());
+        return room.contains(r) && std::none_of(others.begin(), others.end(),
+                                                [&](const QRect& o) { return o.intersects(r); });
+    };
+    const QRect wanted(place, size());
+    if (std::none_of(others.begin(), others.end(),
+                     [&](const QRect& o) { return o.intersects(wanted); })) {
+        return place;
+    }
+    for (const QRect& o : others) {
+        for (QPoint at :
+             {QPoint(o.left() - width(), place.y()), QPoint(o.right() + 1, place.y()),
+              QPoint(place.x(), o.top() - height()), QPoint(place.x(), o.bottom() + 1)}) {
+            if (free(at)) return at;
+        }
+    }
+    return place;
+}
+
 bool ToolWindowView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_->viewport() && event->type() == QEvent::Resize) ApplyPlace();
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) {
+        ApplyPlace();
+        // Kept inside the area, and above the documents there.
+        if (isVisible()) raise();
+    }
     return QMdiSubWindow::eventFilter(watched, event);
 }
 

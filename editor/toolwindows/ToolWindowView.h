@@ -31,6 +31,7 @@ class ToolWindowView : public QMdiSubWindow {
 
   private:
     void ApplyPlace();
+    QPoint BesideOthers(QPoint place) const;
 
     QMdiArea* area_;
     std::optional<ToolWindowPlace> requested_;

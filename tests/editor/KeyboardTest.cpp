@@ -240,6 +240,27 @@ TEST(Keyboard, AKeyDragEndsWhenItsDocumentIsLeftOrTheMouseIsPressed) {
     EXPECT_EQ(d.state().DragButton, kLeftButton);  // the mouse's own stroke now
 }
 
+TEST(Keyboard, PlusAndMinusZoomOneStepAsTheZoomControlsArrows) {
+    Driven d;
+    EXPECT_TRUE(d.Key(Code::ZoomIn));  // 8:1 already: nothing to do
+    EXPECT_EQ(d.slot().ZoomFactor, 8);
+    EXPECT_TRUE(d.Key(Code::ZoomOut, kShiftKey));
+    EXPECT_EQ(d.slot().ZoomFactor, 7);
+    EXPECT_EQ(d.t.preview.zoomValue, 66);
+    EXPECT_EQ(d.t.preview.zoomLabel, "7:1");
+    for (int i = 0; i < 10; ++i)
+        d.Key(Code::ZoomOut);
+    EXPECT_EQ(d.slot().ZoomFactor, 1);
+    EXPECT_EQ(d.t.preview.zoomValue, 258);
+    d.Key(Code::ZoomIn);
+    EXPECT_EQ(d.slot().ZoomFactor, 2);
+    // Not with CTRL, and not while the keys hold a drag.
+    EXPECT_FALSE(d.Key(Code::ZoomIn, kCtrlKey));
+    d.Keys("L_>");
+    d.Key(Code::ZoomIn);
+    EXPECT_EQ(d.slot().ZoomFactor, 2);
+}
+
 TEST(Keyboard, ToolKeysChooseTheToolAndTheToolWindowFollows) {
     const struct {
         char letter;

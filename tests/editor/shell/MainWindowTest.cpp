@@ -172,6 +172,28 @@ class MainWindowTest : public QObject {
         QVERIFY(std::filesystem::exists(h.editor.settingsFile));
     }
 
+    void theExitQuestionShowsItsDocumentInFrontAndCancelLeavesItActive() {
+        Harness h;
+        MainWindowLoad(h.editor);
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.window.Button(ToolButton::New)->trigger();
+        h.window.Button(ToolButton::New)->trigger();
+        h.editor.state.Documents[1].DocumentModified = qv::kTrue;
+        QMdiArea* area = h.window.DocumentArea();
+        QCOMPARE(area->activeSubWindow(), h.documents.View(2));
+        QMdiSubWindow* inFront = nullptr;
+        h.dialogs.onMessage = [&](const auto&) {
+            inFront = area->subWindowList(QMdiArea::StackingOrder).last();
+        };
+        h.dialogs.answers = {qv::Answer::Cancel};
+        QVERIFY(!h.window.close());
+        QCOMPARE(inFront, h.documents.View(1));
+        QCOMPARE(area->activeSubWindow(), h.documents.View(1));
+        QCOMPARE(h.editor.state.ActiveDocument, std::int16_t{1});
+        h.editor.state.Documents[1].DocumentModified = qv::kFalse;
+    }
+
     void theBarIsItsDesignedHeightWithRedLabels() {
         MainWindow window;
         window.show();

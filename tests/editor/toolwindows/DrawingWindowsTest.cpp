@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -8,10 +9,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "editor/canvas/Canvas.h"
 #include "editor/documents/Documents.h"
 #include "editor/input/CanvasWidget.h"
 #include "editor/shell/EditorWindows.h"
 #include "editor/shell/Startup.h"
+#include "editor/toolwindows/Preview.h"
+#include "editor/toolwindows/ToolWindowView.h"
 #include "tests/editor/FakePorts.h"
 
 using namespace qv::editor;
@@ -163,6 +167,129 @@ class DrawingWindowsTest : public QObject {
         QVERIFY(inside());
         p.windows.window.Item(item::ViewArrange)->trigger();
         QVERIFY(inside());
+    }
+
+    void theKeyCursorShowsAtEveryZoomOverEveryColourWithEitherGrid() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        NewDocument(p.editor);
+        DocumentSlot& slot = p.editor.state.Documents[1];
+        CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
+        const QColor colours[] = {Qt::white, Qt::black, QColor(128, 128, 128), Qt::red};
+        for (int z = 1; z <= 8; ++z) {
+            ZoomScrollChanged(p.editor, 258 - 32 * (z - 1));
+            QCOMPARE(slot.ZoomFactor, z);
+            for (bool grid : {true, false}) {
+                if (qv::IsSet(p.editor.state.GridOn) != grid)
+                    p.windows.window.Item(item::OptionsGrid)->trigger();
+                for (const QColor& colour : colours) {
+                    slot.Window->Pic_Image = qv::raster::Bitmap(
+                        32, 32, qv::raster::MakePixel(colour.red(), colour.green(), colour.blue()));
+                    RenderPixelRect(p.editor, 0, 0, 31, 31);
+                    slot.KeyCursorX = slot.KeyCursorY = 5;
+                    slot.KeyCursorShown = qv::kFalse;
+                    const QImage without = canvas->grab().toImage();
+                    slot.KeyCursorShown = qv::kTrue;
+                    const QImage with = canvas->grab().toImage();
+                    // On each side of the cell a whole line of pixels around it changes plainly.
+                    auto plain = [&](int x, int y) {
+                        const QColor a = without.pixelColor(x, y), b = with.pixelColor(x, y);
+                        return std::max({std::abs(a.red() - b.red()),
+                                         std::abs(a.green() - b.green()),
+                                         std::abs(a.blue() - b.blue())}) >= 100;
+                    };
+                    // Each side of the frame unbroken: at every place along it, one of its rings
+                    // shows.
+                    const int left = 1 + 5 * z, right = left + z - 1;  // the cell, inclusive
+                    for (int side = 0; side < 4; ++side) {
+                        bool shown = true;
+                        for (int i = left - 1; i <= right + 1 && shown; ++i) {
+                            bool any = false;
+                            for (int d = 1; d <= 4; ++d) {
+                                const int along[4][2] = {
+                                    {i, left - d}, {i, right + d}, {left - d, i}, {right + d, i}};
+                                any = any || plain(along[side][0], along[side][1]);
+                            }
+                            shown = any;
+                        }
+                        QVERIFY2(shown, qPrintable(QString("zoom %1, grid %2, %3, side %4")
+                                                       .arg(z)
+                                                       .arg(grid)
+                                                       .arg(colour.name())
+                                                       .arg(side)));
+                    }
+                }
+            }
+        }
+    }
+
+    void documentsNeverCoverTheToolWindowsNorTakeTheirPlaceInTheKeyboard() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        QMdiArea* area = p.windows.window.DocumentArea();
+        auto toolsOnTop = [&] {
+            QApplication::processEvents();
+            const auto order = area->subWindowList(QMdiArea::StackingOrder);
+            int lastDocument = -1, firstTool = order.size();
+            for (int i = 0; i < order.size(); ++i) {
+                if (dynamic_cast<DocumentView*>(order[i]) != nullptr) lastDocument = i;
+                if (dynamic_cast<ToolWindowView*>(order[i]) != nullptr && order[i]->isVisible())
+                    firstTool = std::min(firstTool, i);
+            }
+            return lastDocument < firstTool &&
+                   dynamic_cast<DocumentView*>(area->activeSubWindow()) != nullptr;
+        };
+        for (int i = 0; i < 3; ++i)
+            NewDocument(p.editor);
+        QVERIFY(toolsOnTop());
+        area->setActiveSubWindow(p.windows.documents.View(1));
+        QVERIFY(toolsOnTop());
+        QCOMPARE(p.editor.state.ActiveDocument, std::int16_t{1});
+        p.windows.window.resize(p.windows.window.size() - QSize(120, 90));
+        QVERIFY(toolsOnTop());
+        QVERIFY(p.windows.documents.View(1)->Canvas()->hasFocus() ||
+                !p.windows.window.isActiveWindow());
+
+        // Arranged, in the default window and in a small one, no two overlap.
+        for (QSize size : {p.windows.window.size(), QSize(560, 420)}) {
+            p.windows.window.resize(size);
+            p.windows.window.Item(item::ViewArrange)->trigger();
+            QApplication::processEvents();
+            const QMdiSubWindow* tools[] = {&p.windows.palette, &p.windows.toolSelection,
+                                            &p.windows.preview};
+            for (int i = 0; i < 3; ++i) {
+                for (int j = i + 1; j < 3; ++j) {
+                    QVERIFY2(!tools[i]->geometry().intersects(tools[j]->geometry()),
+                             qPrintable(tools[i]->objectName() + " " + tools[j]->objectName()));
+                }
+            }
+        }
+    }
+
+    void theKeyboardComesBackToTheDocumentAfterAMenuOrADialog() {
+        Program p;
+        p.windows.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.windows.window));
+        NewDocument(p.editor);
+        CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
+        QTRY_VERIFY(canvas->hasFocus());
+        // A menu closed with Escape leaves the keyboard with the menu bar.
+        auto* help = p.windows.window.Item(item::HelpAbout)->associatedObjects()[0];
+        p.windows.window.menuBar()->setFocus();
+        QMetaObject::invokeMethod(help, "aboutToHide");
+        QTRY_VERIFY(canvas->hasFocus());
+        // The About window, closed with Escape.
+        p.windows.window.menuBar()->setFocus();
+        QTimer::singleShot(50, [] {
+            if (QWidget* about = QApplication::activeModalWidget())
+                QTest::keyClick(about, Qt::Key_Escape);
+        });
+        p.windows.window.Item(item::HelpAbout)->trigger();
+        p.windows.window.activateWindow();  // as the window manager does when the dialog goes
+        QVERIFY(QTest::qWaitForWindowActive(&p.windows.window));
+        QTRY_VERIFY(canvas->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+        QCOMPARE(p.editor.state.CurrentTool, kPencil);
     }
 
     void toolWindowsCloseThroughTheirCloseBoxesAndTheViewMenu() {
