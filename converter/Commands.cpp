@@ -36,6 +36,13 @@ void ConverterFileCommand(Converter& converter, int index) {
     }
 }
 
+void ConverterOptionsCommand(Converter& converter, int index) {
+    if (index != 0) return;
+    Flag& today = converter.state.TodaysShortcuts;
+    today = ToFlag(!IsSet(today));
+    converter.ports.mainWindow.UseTodaysShortcuts(IsSet(today));
+}
+
 void ConverterActionCommand(Converter& converter, int index) {
     if (index == 0) SelectArea(converter);
     if (index == 1) FitWholePicture(converter);

@@ -11,6 +11,9 @@ void ConverterFileCommand(Converter& converter, int index);
 // The Action menu's items by index (Select Area 0, Fit Whole Picture 1).
 void ConverterActionCommand(Converter& converter, int index);
 
+// The Options menu's items by index (Today's Shortcuts 0).
+void ConverterOptionsCommand(Converter& converter, int index);
+
 // The Help menu's items by index (Quick Help 0, About 2); a click on the logo calls it with 2.
 void ConverterHelpCommand(Converter& converter, int index);
 

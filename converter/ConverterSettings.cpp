@@ -41,6 +41,8 @@ const std::vector<Key>& SectionKeys() {
                                       &ConverterSettings::ConverterWindowHeight, 5565, SizeAllowed),
         IntegerKey<ConverterSettings>("Main_PreviewBorder",
                                       &ConverterSettings::ConverterPreviewBorder, 1, BorderAllowed),
+        settings::FlagKey<ConverterSettings>("TodaysShortcuts", &ConverterSettings::TodaysShortcuts,
+                                             kFalse),
     };
     return keys;
 }

@@ -19,6 +19,7 @@ struct ConverterSettings {
     std::int16_t ConverterWindowWidth = 6810;
     std::int16_t ConverterWindowHeight = 5565;
     std::int16_t ConverterPreviewBorder = 1;
+    Flag TodaysShortcuts = kFalse;
 };
 
 void ReadConverterSettings(ConverterSettings& record, const std::filesystem::path& file);

@@ -135,12 +135,12 @@ void MainWindow::Attach(Converter* converter) {
     preview_->Attach(converter);
 }
 
-void MainWindow::AddItem(QMenu* menu, Menu id, int index, const QString& caption,
-                         const QString& shortcut) {
+void MainWindow::AddItem(QMenu* menu, Menu id, int index, const QString& caption) {
     QAction* action = caption == "-" ? menu->addSeparator() : menu->addAction(caption);
-    if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
     items_[{id, index}] = action;
-    connect(action, &QAction::triggered, this, [this, id, index] {
+    connect(action, &QAction::triggered, this, [this, action, id, index] {
+        // The core owns the check mark: Qt's own toggle is undone before the command sets it.
+        if (action->isCheckable()) action->setChecked(!action->isChecked());
         if (converter_ == nullptr) return;
         switch (id) {
             case Menu::File:
@@ -148,6 +148,9 @@ void MainWindow::AddItem(QMenu* menu, Menu id, int index, const QString& caption
                 break;
             case Menu::Action:
                 ConverterActionCommand(*converter_, index);
+                break;
+            case Menu::Options:
+                ConverterOptionsCommand(*converter_, index);
                 break;
             case Menu::Help:
                 ConverterHelpCommand(*converter_, index);
@@ -159,24 +162,38 @@ void MainWindow::AddItem(QMenu* menu, Menu id, int index, const QString& caption
 void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
-    AddItem(file, Menu::File, 0, "Open &Bitmap...", "Ctrl+B");
-    AddItem(file, Menu::File, 1, "Open &Icon...", "Ctrl+I");
-    AddItem(file, Menu::File, 2, "&Save Bitmap...", "Ctrl+S");
-    AddItem(file, Menu::File, 3, "Sa&ve Icon...", "Ctrl+V");
-    AddItem(file, Menu::File, 8, "Save Icon Se&t...", "Ctrl+E");
+    AddItem(file, Menu::File, 0, "Open &Bitmap...");
+    AddItem(file, Menu::File, 1, "Open &Icon...");
+    AddItem(file, Menu::File, 2, "&Save Bitmap...");
+    AddItem(file, Menu::File, 3, "Sa&ve Icon...");
+    AddItem(file, Menu::File, 8, "Save Icon Se&t...");
     AddItem(file, Menu::File, 4, "-");
     AddItem(file, Menu::File, 5, "Drawvane");
     AddItem(file, Menu::File, 6, "-");
-    AddItem(file, Menu::File, 7, "E&xit", "Ctrl+X");
+    AddItem(file, Menu::File, 7, "E&xit");
     QMenu* action = menuBar()->addMenu("&Action");
     action->setObjectName("mnuAct");
-    AddItem(action, Menu::Action, 0, "Se&lec Area", "Ctrl+L");
-    AddItem(action, Menu::Action, 1, "&Fit Whole Picture", "Ctrl+F");
+    AddItem(action, Menu::Action, 0, "Se&lec Area");
+    AddItem(action, Menu::Action, 1, "&Fit Whole Picture");
+    QMenu* options = menuBar()->addMenu("&Options");
+    options->setObjectName("mnuOptions");
+    AddItem(options, Menu::Options, 0, "Today's Short&cuts");
+    Item(Menu::Options, 0)->setCheckable(true);
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     AddItem(help, Menu::Help, 0, "&Quick Help...");
     AddItem(help, Menu::Help, 1, "-");
     AddItem(help, Menu::Help, 2, "&About...");
+    UseTodaysShortcuts(false);
+}
+
+void MainWindow::UseTodaysShortcuts(bool today) {
+    Item(Menu::Options, 0)->setChecked(today);
+    for (const ItemKeys& keys : kMenuKeys) {
+        const std::string_view key = today ? keys.today : keys.own;
+        if (QAction* a = Item(keys.menu, keys.index))
+            a->setShortcut(QKeySequence(QString::fromUtf8(key.data(), key.size())));
+    }
 }
 
 QPushButton* MainWindow::AddButton(QWidget* bar, const char* name, const QString& caption,

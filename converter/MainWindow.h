@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "converter/Converter.h"
+#include "converter/Menus.h"
 #include "converter/Ports.h"
 
 class QMdiArea;
@@ -13,9 +14,6 @@ class QPushButton;
 namespace qv::converter {
 
 class PreviewWidget;
-
-// The menus of the main window; each item by its index, as the handlers dispatch.
-enum class Menu { File, Action, Help };
 
 // Morphell: the multiple-document frame with the picture area, the button bar on the right with
 // the preview and the logo, and the menus. A thin view: clicks go to the core by menu and index
@@ -38,6 +36,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void SetPlacement(const WindowPlacement& placement) override;
     WindowPlacement Placement() const override;
     void SetPreviewBorder(int style) override;
+    void UseTodaysShortcuts(bool today) override;
     int PreviewBorder() const override;
     void RepaintPreview() override;
     void Close() override;
@@ -56,8 +55,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   private:
     void BuildMenus();
     QWidget* BuildButtons();
-    void AddItem(QMenu* menu, Menu id, int index, const QString& caption,
-                 const QString& shortcut = {});
+    void AddItem(QMenu* menu, Menu id, int index, const QString& caption);
     QPushButton* AddButton(QWidget* bar, const char* name, const QString& caption, int top);
 
     Converter* converter_ = nullptr;

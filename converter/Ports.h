@@ -32,6 +32,9 @@ class MainWindowPort {
     virtual void RepaintPreview() = 0;
     virtual void Close() = 0;  // as the window's close box
     virtual void SetBusy(bool busy) = 0;
+    // Checks or unchecks the Today's Shortcuts item and gives every item its keys of kMenuKeys:
+    // today's, or the program's own.
+    virtual void UseTodaysShortcuts(bool today) = 0;
     // "Icon Entries": the entries of an icon file, one line each, the given one selected. The
     // chosen line, or nothing when the user cancels.
     virtual std::optional<std::size_t> ChooseIconEntry(const std::vector<std::string>& entries,

@@ -29,6 +29,7 @@ void MainWindowLoad(Converter& converter) {
                          state.ConverterWindowWidth, state.ConverterWindowHeight,
                          state.ConverterWindowState});
     window.SetPreviewBorder(state.ConverterPreviewBorder);
+    window.UseTodaysShortcuts(IsSet(state.TodaysShortcuts));
     state.PictureLoaded = kFalse;
     state.SelectMode = kFalse;
     ClearPreview(converter, PreviewTarget::Kept);

@@ -34,8 +34,9 @@ SettingKey<Record> IntegerKey(const char* key, std::int16_t Record::*field, std:
 }
 
 template <class Record>
-SettingKey<Record> FlagKey(const char* key, std::int16_t Record::*field) {
-    return {key, SettingKey<Record>::Kind::Flag, field, nullptr, -1, "", nullptr};
+SettingKey<Record> FlagKey(const char* key, std::int16_t Record::*field,
+                           std::int16_t fallback = -1) {
+    return {key, SettingKey<Record>::Kind::Flag, field, nullptr, fallback, "", nullptr};
 }
 
 template <class Record>
@@ -56,7 +57,7 @@ void ReadKeys(const Profile& profile, const char* section,
                 record.*k.text = profile.GetString(section, k.key, k.defaultText, kTextBuffer);
                 break;
             case Kind::Flag:
-                record.*k.number = profile.GetInt(section, k.key, -1) != 0 ? -1 : 0;
+                record.*k.number = profile.GetInt(section, k.key, k.defaultNumber) != 0 ? -1 : 0;
                 break;
             case Kind::Integer: {
                 // Values beyond 16 bits, or that name no menu item, fall back to the default.

@@ -116,6 +116,7 @@ struct EditorState {
     Flag ToolBarShown = kTrue;
     Flag GridOn = kTrue;
     std::int16_t GridType = 0;
+    Flag TodaysShortcuts = kFalse;
 
     std::int16_t MainWindowState = 0;
     std::int16_t MainWindowTop = 150;

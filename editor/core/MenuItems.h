@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <string_view>
 
 namespace qv::editor {
 
@@ -56,6 +57,7 @@ inline constexpr MenuItem ViewZoomControl{Menu::View, 9};
 inline constexpr MenuItem OptionsGrid{Menu::Options, 0};
 inline constexpr MenuItem OptionsGridType{Menu::Options, 1};
 inline constexpr MenuItem OptionsSetOptions{Menu::Options, 3};
+inline constexpr MenuItem OptionsTodaysShortcuts{Menu::Options, 4};
 inline constexpr MenuItem GridLine{Menu::GridType, 0};
 inline constexpr MenuItem GridDotted{Menu::GridType, 1};
 
@@ -67,6 +69,37 @@ inline constexpr MenuItem BrushLarge{Menu::Brush, 5};
 inline constexpr MenuItem HelpQuickHelp{Menu::Help, 0};
 inline constexpr MenuItem HelpAbout{Menu::Help, 2};
 }  // namespace item
+
+// The keys of the menu items: the programs' own, or with today's shortcuts on the common ones
+// of today's programs, and only those (empty: no key).
+struct ItemKeys {
+    MenuItem item;
+    std::string_view own, today, todayToo;
+};
+inline constexpr ItemKeys kMenuKeys[] = {
+    {item::FileNew, "", "Ctrl+N", ""},
+    {item::FileOpen, "", "Ctrl+O", ""},
+    {item::FileSaveAs, "Ctrl+A", "Ctrl+Shift+S", ""},
+    {item::FileSave, "Ctrl+S", "Ctrl+S", ""},
+    {item::FileExit, "Ctrl+X", "Ctrl+Q", ""},
+    {item::EditUndo, "Ctrl+Z", "Ctrl+Z", ""},
+    {item::EditRedo, "Ctrl+Q", "Ctrl+Y", "Ctrl+Shift+Z"},
+    {item::EditCut, "Shift+Del", "Ctrl+X", ""},
+    {item::EditCopy, "Ctrl+Ins", "Ctrl+C", ""},
+    {item::EditPaste, "Shift+Ins", "Ctrl+V", ""},
+    {item::EditPasteOpaque, "Ctrl+O", "Ctrl+Shift+V", ""},
+    {item::EditDelete, "Del", "Del", ""},
+    {item::EditSelectAll, "", "Ctrl+A", ""},
+    {item::EditInvert, "Ctrl+I", "Ctrl+I", ""},
+    {item::FlipHorizontal, "Ctrl+H", "Ctrl+H", ""},
+    {item::FlipVertical, "Ctrl+V", "Ctrl+Shift+H", ""},
+    {item::RotateRight, "Ctrl+R", "Ctrl+R", ""},
+    {item::RotateLeft, "Ctrl+L", "Ctrl+L", ""},
+    {item::OptionsGrid, "Ctrl+G", "", ""},
+    {item::BrushSmall, "Shift+F1", "", ""},
+    {item::BrushMedium, "Shift+F2", "", ""},
+    {item::BrushLarge, "Shift+F3", "", ""},
+};
 
 // The main toolbar's buttons by position, separators counted.
 enum class ToolButton {

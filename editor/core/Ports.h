@@ -37,6 +37,8 @@ class MainWindowPort {
     virtual void SetItemVisible(MenuItem item, bool visible) = 0;
     virtual void SetItemCaption(MenuItem item, const std::string& caption) = 0;
     virtual void SetToolButtonEnabled(ToolButton button, bool enabled) = 0;
+    // Gives every menu item its keys of kMenuKeys: today's, or the programs' own.
+    virtual void UseTodaysShortcuts(bool today) = 0;
     virtual void ShowBar(bool shown) = 0;
     // The texts of the MouseX and MouseY labels.
     virtual void ShowPixelPosition(const std::string& x, const std::string& y) = 0;

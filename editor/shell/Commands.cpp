@@ -72,7 +72,16 @@ void OptionsCommand(Editor& editor, int index) {
         RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
     } else if (index == item::OptionsSetOptions.index) {
         LaunchSetup(editor);
+    } else if (index == item::OptionsTodaysShortcuts.index) {
+        editor.state.TodaysShortcuts = ToFlag(!IsSet(editor.state.TodaysShortcuts));
+        ShowShortcuts(editor);
     }
+}
+
+void ShowShortcuts(Editor& editor) {
+    const bool today = IsSet(editor.state.TodaysShortcuts);
+    editor.ports.mainWindow.SetItemChecked(item::OptionsTodaysShortcuts, today);
+    editor.ports.mainWindow.UseTodaysShortcuts(today);
 }
 
 void GridTypeCommand(Editor& editor, int index) {

@@ -13,6 +13,8 @@ void MenuCommand(Editor& editor, MenuItem item);
 // Menu handlers, each given the clicked item's index.
 void FileCommand(Editor& editor, int index);
 void OptionsCommand(Editor& editor, int index);
+// The Today's Shortcuts mark and the keys of the menus, as the option stands.
+void ShowShortcuts(Editor& editor);
 void GridTypeCommand(Editor& editor, int index);
 void BrushCommand(Editor& editor, int index);
 void HelpCommand(Editor& editor, int index);

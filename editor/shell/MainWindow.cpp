@@ -67,10 +67,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), documentArea_(new
     recovery->start(100);
 }
 
-QAction* MainWindow::AddItem(QMenu* menu, MenuItem id, const QString& caption,
-                             const QString& shortcut, bool checkable) {
+QAction* MainWindow::AddItem(QMenu* menu, MenuItem id, const QString& caption, bool checkable) {
     QAction* action = caption == "-" ? menu->addSeparator() : menu->addAction(caption);
-    if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
     action->setCheckable(checkable);
     items_[id] = action;
     connect(action, &QAction::triggered, this, [this, action, id] {
@@ -85,68 +83,71 @@ void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     AddItem(file, item::FileNew, "&New");
     AddItem(file, item::FileOpen, "&Open...");
-    AddItem(file, item::FileSaveAs, "&Save As...", "Ctrl+A");
-    AddItem(file, item::FileSave, "Sa&ve", "Ctrl+S");
+    AddItem(file, item::FileSaveAs, "&Save As...");
+    AddItem(file, item::FileSave, "Sa&ve");
     AddItem(file, {Menu::File, 4}, "-");
     AddItem(file, item::FileConverter, "Morphell");
     AddItem(file, {Menu::File, 6}, "-");
-    AddItem(file, item::FileExit, "E&xit", "Ctrl+X");
+    AddItem(file, item::FileExit, "E&xit");
     AddItem(file, item::FileRecentSeparator, "-")->setVisible(false);
     for (int index = item::FileRecent(1).index; index <= item::FileRecent(kRecentFiles).index;
          ++index)
         AddItem(file, {Menu::File, index}, "")->setVisible(false);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
-    AddItem(edit, item::EditUndo, "&Undo", "Ctrl+Z");
-    AddItem(edit, item::EditRedo, "R&edo", "Ctrl+Q");
+    AddItem(edit, item::EditUndo, "&Undo");
+    AddItem(edit, item::EditRedo, "R&edo");
     AddItem(edit, {Menu::Edit, 2}, "-");
-    AddItem(edit, item::EditCut, "Cu&t", "Shift+Del");
-    AddItem(edit, item::EditCopy, "&Copy", "Ctrl+Ins");
-    AddItem(edit, item::EditPaste, "&Paste", "Shift+Ins");
-    AddItem(edit, item::EditPasteOpaque, "Paste &Opaque", "Ctrl+O");
-    AddItem(edit, item::EditDelete, "&Delete", "Del");
+    AddItem(edit, item::EditCut, "Cu&t");
+    AddItem(edit, item::EditCopy, "&Copy");
+    AddItem(edit, item::EditPaste, "&Paste");
+    AddItem(edit, item::EditPasteOpaque, "Paste &Opaque");
+    AddItem(edit, item::EditDelete, "&Delete");
     AddItem(edit, item::EditSelectAll, "&Select All");
     AddItem(edit, {Menu::Edit, 9}, "-");
-    AddItem(edit, item::EditInvert, "&Invert", "Ctrl+I");
+    AddItem(edit, item::EditInvert, "&Invert");
     QMenu* flip = edit->addMenu("&Flip");
     items_[{item::EditFlip}] = flip->menuAction();
-    AddItem(flip, item::FlipHorizontal, "&Horizontal", "Ctrl+H");
-    AddItem(flip, item::FlipVertical, "&Vertical", "Ctrl+V");
+    AddItem(flip, item::FlipHorizontal, "&Horizontal");
+    AddItem(flip, item::FlipVertical, "&Vertical");
     QMenu* rotate = edit->addMenu("&Rotate");
     items_[{item::EditRotate}] = rotate->menuAction();
-    AddItem(rotate, item::RotateRight, QString::fromUtf8("90° &Right"), "Ctrl+R");
-    AddItem(rotate, item::RotateLeft, QString::fromUtf8("90° &Left"), "Ctrl+L");
+    AddItem(rotate, item::RotateRight, QString::fromUtf8("90° &Right"));
+    AddItem(rotate, item::RotateLeft, QString::fromUtf8("90° &Left"));
 
     QMenu* view = menuBar()->addMenu("&View");
     AddItem(view, item::ViewArrange, "&Arrange Toolboxes");
     AddItem(view, item::ViewHideAll, "&Hide All");
     AddItem(view, item::ViewShowAll, "&Show All");
     AddItem(view, {Menu::View, 3}, "-");
-    AddItem(view, item::ViewIconPreview, "&Icon Preview", {}, true);
-    AddItem(view, item::ViewPalette, "&Palette", {}, true);
-    AddItem(view, item::ViewUndoWindow, "&Undo Window", {}, true);
-    AddItem(view, item::ViewToolbar, "Too&lbar", {}, true)->setChecked(true);
-    AddItem(view, item::ViewToolSelection, "&Tool Selection", {}, true);
-    AddItem(view, item::ViewZoomControl, "&Zoom Control", {}, true);
+    AddItem(view, item::ViewIconPreview, "&Icon Preview", true);
+    AddItem(view, item::ViewPalette, "&Palette", true);
+    AddItem(view, item::ViewUndoWindow, "&Undo Window", true);
+    AddItem(view, item::ViewToolbar, "Too&lbar", true)->setChecked(true);
+    AddItem(view, item::ViewToolSelection, "&Tool Selection", true);
+    AddItem(view, item::ViewZoomControl, "&Zoom Control", true);
 
     QMenu* options = menuBar()->addMenu("&Options");
-    AddItem(options, item::OptionsGrid, "&Grid", "Ctrl+G", true)->setChecked(true);
+    AddItem(options, item::OptionsGrid, "&Grid", true)->setChecked(true);
     QMenu* gridType = options->addMenu("Grid &Type");
     items_[{item::OptionsGridType}] = gridType->menuAction();
-    AddItem(gridType, item::GridLine, "&Line Grid", {}, true)->setChecked(true);
-    AddItem(gridType, item::GridDotted, "&Dotted Grid", {}, true);
+    AddItem(gridType, item::GridLine, "&Line Grid", true)->setChecked(true);
+    AddItem(gridType, item::GridDotted, "&Dotted Grid", true);
     AddItem(options, {Menu::Options, 2}, "-");
     AddItem(options, item::OptionsSetOptions, "&Set Options...");
+    AddItem(options, item::OptionsTodaysShortcuts, "Today's Short&cuts", true);
 
     QMenu* brush = menuBar()->addMenu("&Brush");
-    AddItem(brush, item::BrushSmall, "&Small  (1x1)", "Shift+F1", true)->setChecked(true);
-    AddItem(brush, item::BrushMedium, "&Medium  (3x3)", "Shift+F2", true);
-    AddItem(brush, item::BrushLarge, "&Large  (5x5)", "Shift+F3", true);
+    AddItem(brush, item::BrushSmall, "&Small  (1x1)", true)->setChecked(true);
+    AddItem(brush, item::BrushMedium, "&Medium  (3x3)", true);
+    AddItem(brush, item::BrushLarge, "&Large  (5x5)", true);
 
     QMenu* help = menuBar()->addMenu("&Help");
     AddItem(help, item::HelpQuickHelp, "&Quick Help...");
     AddItem(help, {Menu::Help, 1}, "-");
     AddItem(help, item::HelpAbout, "&About...");
+
+    UseTodaysShortcuts(false);
 
     // A menu closed without a choice (Escape, a click elsewhere) leaves the keyboard with the
     // menu bar: it goes back to the document.
@@ -316,6 +317,16 @@ void MainWindow::SetItemCaption(MenuItem item, const std::string& caption) {
 }
 void MainWindow::SetToolButtonEnabled(ToolButton button, bool enabled) {
     if (QAction* a = Button(button)) a->setEnabled(enabled);
+}
+void MainWindow::UseTodaysShortcuts(bool today) {
+    for (const ItemKeys& keys : kMenuKeys) {
+        QList<QKeySequence> sequences;
+        for (std::string_view key : {today ? keys.today : keys.own, today ? keys.todayToo : ""}) {
+            if (!key.empty())
+                sequences.append(QKeySequence(QString::fromUtf8(key.data(), key.size())));
+        }
+        if (QAction* a = Item(keys.item)) a->setShortcuts(sequences);
+    }
 }
 void MainWindow::ShowPixelPosition(const std::string& x, const std::string& y) {
     mouseX_->setText(QString::fromStdString(x));

@@ -40,6 +40,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void SetItemVisible(MenuItem item, bool visible) override;
     void SetItemCaption(MenuItem item, const std::string& caption) override;
     void SetToolButtonEnabled(ToolButton button, bool enabled) override;
+    void UseTodaysShortcuts(bool today) override;
     void ShowBar(bool shown) override;
     void ShowPixelPosition(const std::string& x, const std::string& y) override;
     void SetStatusText(const std::string& text) override;
@@ -61,8 +62,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void BuildMenus();
     void BuildBar();
     void BuildStatusBar();
-    QAction* AddItem(QMenu* menu, MenuItem id, const QString& caption, const QString& shortcut = {},
-                     bool checkable = false);
+    QAction* AddItem(QMenu* menu, MenuItem id, const QString& caption, bool checkable = false);
     void Dispatch(MenuItem item);
     // After a menu or a dialog, the keyboard goes back to the active document's canvas, unless
     // it is in a document or tool window already. Done once the events pending have run.

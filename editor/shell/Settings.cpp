@@ -54,6 +54,7 @@ const std::vector<Key>& SectionKeys() {
         IntegerKey<EditorState>("Preview_WindowTop", &EditorState::PreviewTop, -1),
         IntegerKey<EditorState>("Preview_WindowLeft", &EditorState::PreviewLeft, -1),
         IntegerKey<EditorState>("Preview_PreviewBorder", &EditorState::PreviewBorder, 1),
+        FlagKey<EditorState>("TodaysShortcuts", &EditorState::TodaysShortcuts, kFalse),
     };
     return keys;
 }

@@ -3,6 +3,7 @@
 #include "editor/core/Enabling.h"
 #include "editor/documents/Documents.h"
 #include "editor/documents/Recovery.h"
+#include "editor/shell/Commands.h"
 #include "editor/shell/Settings.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/Preview.h"
@@ -27,6 +28,7 @@ void MainWindowLoad(Editor& editor) {
     window.SetItemChecked(item::OptionsGrid, IsSet(state.GridOn));
     window.SetItemChecked(item::GridLine, state.GridType == 0);
     window.SetItemChecked(item::GridDotted, state.GridType == 1);
+    ShowShortcuts(editor);
     for (int brush : {1, 2, 5})
         window.SetItemChecked({Menu::Brush, brush}, state.BrushSize == brush);
 

@@ -25,6 +25,7 @@ class FakeMainWindow : public MainWindowPort {
     void RepaintPreview() override { ++previewRepaints; }
     void Close() override { ++closeRequests; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    void UseTodaysShortcuts(bool today) override { todaysShortcuts = today; }
     // Answers with the next queued choice (nothing: cancelled), else the selected line.
     std::optional<std::size_t> ChooseIconEntry(const std::vector<std::string>& entries,
                                                std::size_t selected) override {
@@ -42,6 +43,7 @@ class FakeMainWindow : public MainWindowPort {
     std::vector<EntryList> entryLists;
     std::deque<std::optional<std::size_t>> entryChoices;
     WindowPlacement placement{-1, -1, -1, -1, -1};
+    bool todaysShortcuts = false;
     int border = -1;
     int previewRepaints = 0;
     int closeRequests = 0;

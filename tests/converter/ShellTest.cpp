@@ -86,7 +86,26 @@ TEST(Closing, WritesSectionMRPHInOrderAndKeepsEverythingElse) {
     EXPECT_EQ(ReadFile(t.converter.settingsFile),
               others +
                   "[MRPH]\nMain_WindowState=2\nMain_WindowTop=100\nMain_WindowLeft=200\n"
-                  "Main_WindowWidth=7000\nMain_WindowHeight=32767\nMain_PreviewBorder=0\n");
+                  "Main_WindowWidth=7000\nMain_WindowHeight=32767\nMain_PreviewBorder=0\n"
+                  "TodaysShortcuts=0\n");
+}
+
+TEST(Closing, TodaysShortcutsAreAnOptionKeptForTheNextStart) {
+    TestConverter t;
+    SplashLoad(t.converter);
+    MainWindowLoad(t.converter);
+    EXPECT_FALSE(t.mainWindow.todaysShortcuts);
+    ConverterOptionsCommand(t.converter, 0);
+    EXPECT_TRUE(t.mainWindow.todaysShortcuts);
+    MainWindowUnload(t.converter);
+
+    TestConverter next;
+    std::filesystem::copy_file(t.converter.settingsFile, next.converter.settingsFile);
+    SplashLoad(next.converter);
+    MainWindowLoad(next.converter);
+    EXPECT_TRUE(next.mainWindow.todaysShortcuts);
+    ConverterOptionsCommand(next.converter, 0);
+    EXPECT_FALSE(next.mainWindow.todaysShortcuts);
 }
 
 TEST(Closing, WhileMinimisedOnlyTheStateIsTakenAndTheNextStartIsMinimisedThere) {

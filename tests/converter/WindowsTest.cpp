@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -126,6 +127,29 @@ class WindowsTest : public QObject {
         QCOMPARE(file.indexOf(h.window.Item(Menu::File, 8)), 4);
         QCOMPARE(file.indexOf(h.window.Item(Menu::File, 4)), 5);
         QVERIFY(h.window.Item(Menu::Help, 1)->isSeparator());
+        QCOMPARE(h.window.Item(Menu::Options, 0)->text(), QString("Today's Short&cuts"));
+        const QList<QAction*> menus = h.window.menuBar()->actions();
+        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus[2]->text(), QString("&Options"));
+
+        // Today's keys, and only those where a key moves.
+        h.window.Item(Menu::Options, 0)->trigger();
+        QVERIFY(h.window.Item(Menu::Options, 0)->isChecked());
+        const struct {
+            Menu menu;
+            int index;
+            const char* shortcut;
+        } today[] = {{Menu::File, 0, "Ctrl+O"},       {Menu::File, 1, "Ctrl+Shift+O"},
+                     {Menu::File, 2, "Ctrl+Shift+B"}, {Menu::File, 3, "Ctrl+S"},
+                     {Menu::File, 7, "Ctrl+Q"},       {Menu::File, 8, "Ctrl+E"},
+                     {Menu::Action, 0, "Ctrl+L"}};
+        for (const auto& item : today) {
+            QCOMPARE(h.window.Item(item.menu, item.index)->shortcut(),
+                     QKeySequence(QString(item.shortcut)));
+        }
+        h.window.Item(Menu::Options, 0)->trigger();
+        QVERIFY(!h.window.Item(Menu::Options, 0)->isChecked());
+        QCOMPARE(h.window.Item(Menu::File, 3)->shortcut(), QKeySequence(QString("Ctrl+V")));
 
         // Buttons in tab order, at their places in the bar (twips / 15).
         const struct {

@@ -91,6 +91,32 @@ save=$(keys_show '^Save' ctrl+a)
 dialog_closes "$save" Escape
 echo "the shortcuts work after About, file dialogs and a message, without a click"
 
+# The drawing keys reach the document without a click after a menu closed with Escape and the
+# About window: the arrow key shows the key cursor on the canvas.
+xdotool key alt+h
+sleep 0.5
+xdotool key Escape
+about=$(keys_show '^About$' alt+h a)
+dialog_closes "$about" Escape
+xdotool key Right
+moved=
+for _ in $(seq 20); do
+    if ! same_canvas "$before" "$(shot keys)" "$cx" "$cy"; then
+        moved=yes
+        break
+    fi
+    sleep 0.25
+done
+[[ -n $moved ]] || e2e_fail "the drawing keys did not reach the document after a menu and About"
+# The mouse over the canvas takes over from the key cursor, which goes.
+xdotool mousemove --window "$main" $((cx + 100)) $((cy + 100))
+for _ in $(seq 20); do
+    same_canvas "$before" "$(shot keys)" "$cx" "$cy" && break
+    sleep 0.25
+done
+same_canvas "$before" "$(shot keys)" "$cx" "$cy" || e2e_fail "the key cursor stayed after a move"
+echo "the drawing keys work after a menu and About, without a click"
+
 # The document window minimises from its title bar's menu and restores with a double click on
 # its title bar.
 minimised=

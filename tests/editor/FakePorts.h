@@ -44,6 +44,7 @@ class FakeMainWindow : public MainWindowPort {
     void SetPlacement(const WindowPlacement& p) override { placement = p; }
     WindowPlacement Placement() const override { return placement; }
     void Show() override { ++showRequests; }
+    void UseTodaysShortcuts(bool today) override { todaysShortcuts = today; }
     void Close() override { ++closeRequests; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
@@ -62,6 +63,7 @@ class FakeMainWindow : public MainWindowPort {
     WindowPlacement placement;
     int closeRequests = 0;
     int showRequests = 0;
+    bool todaysShortcuts = false;
     int busyDepth = 0;
 
   private:

@@ -97,7 +97,7 @@ TEST(Settings, StoredValuesAreReadAsThePlatformReadsThemAndOddOnesFallBack) {
     EXPECT_EQ(s.SettingsLoading, kFalse);
 }
 
-TEST(Settings, AFirstRunWritesTheTwentyFourKeysInOrderAndNoEmptyRecentEntries) {
+TEST(Settings, AFirstRunWritesTheTwentyFiveKeysInOrderAndNoEmptyRecentEntries) {
     TestEditor t;
     WriteFile(t.editor.settingsFile.string(), "[MRPH]\nMain_WindowTop=600\n[QRVL]\nDVpath=/x\n");
     t.editor.state.ToolBarShown = 7;                       // any non-zero flag is written "1"
@@ -113,7 +113,25 @@ TEST(Settings, AFirstRunWritesTheTwentyFourKeysInOrderAndNoEmptyRecentEntries) {
               "Palette_BackColor=&H80000005&\nToolBox=1\nToolBox_WindowTop=-1\n"
               "ToolBox_WindowLeft=-1\nToolBox_CurrentTool=3\nIcon Preview=1\nUndo Preview=1\n"
               "Zoom Control=1\nPreview_WindowTop=-1\nPreview_WindowLeft=-1\n"
-              "Preview_PreviewBorder=1\n");
+              "Preview_PreviewBorder=1\nTodaysShortcuts=0\n");
+}
+
+TEST(Settings, TodaysShortcutsAreAnOptionKeptForTheNextStart) {
+    TestEditor t;
+    MainWindowLoad(t.editor);
+    EXPECT_FALSE(t.mainWindow.todaysShortcuts);
+    EXPECT_FALSE(t.mainWindow.ItemChecked(item::OptionsTodaysShortcuts));
+    OptionsCommand(t.editor, item::OptionsTodaysShortcuts.index);
+    EXPECT_TRUE(t.mainWindow.todaysShortcuts);
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::OptionsTodaysShortcuts));
+    EXPECT_TRUE(MainWindowQueryUnload(t.editor));
+
+    TestEditor next;
+    std::filesystem::copy_file(t.editor.settingsFile, next.editor.settingsFile);
+    SplashLoad(next.editor);
+    MainWindowLoad(next.editor);
+    EXPECT_TRUE(next.mainWindow.todaysShortcuts);
+    EXPECT_TRUE(next.mainWindow.ItemChecked(item::OptionsTodaysShortcuts));
 }
 
 TEST(Closing, ARefusedPromptStopsTheClosingAndWritesNothing) {

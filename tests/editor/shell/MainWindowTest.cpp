@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -111,6 +112,7 @@ class MainWindowTest : public QObject {
             {Menu::Options, 0, "&Grid", "Ctrl+G"},
             {Menu::Options, 1, "Grid &Type", ""},
             {Menu::Options, 3, "&Set Options...", ""},
+            {Menu::Options, 4, "Today's Short&cuts", ""},
             {Menu::GridType, 0, "&Line Grid", ""},
             {Menu::GridType, 1, "&Dotted Grid", ""},
             {Menu::Brush, 1, "&Small  (1x1)", "Shift+F1"},
@@ -170,6 +172,50 @@ class MainWindowTest : public QObject {
 
         QVERIFY(h.window.close());
         QVERIFY(std::filesystem::exists(h.editor.settingsFile));
+    }
+
+    void todaysShortcutsReplaceEveryKeyOfTheMenus() {
+        MainWindow window;
+        window.UseTodaysShortcuts(true);
+        const struct {
+            MenuItem item;
+            QList<QKeySequence> keys;
+        } items[] = {
+            {item::FileNew, {QKeySequence("Ctrl+N")}},
+            {item::FileOpen, {QKeySequence("Ctrl+O")}},
+            {item::FileSave, {QKeySequence("Ctrl+S")}},
+            {item::FileSaveAs, {QKeySequence("Ctrl+Shift+S")}},
+            {item::FileExit, {QKeySequence("Ctrl+Q")}},
+            {item::EditUndo, {QKeySequence("Ctrl+Z")}},
+            {item::EditRedo, {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
+            {item::EditCut, {QKeySequence("Ctrl+X")}},
+            {item::EditCopy, {QKeySequence("Ctrl+C")}},
+            {item::EditPaste, {QKeySequence("Ctrl+V")}},
+            {item::EditPasteOpaque, {QKeySequence("Ctrl+Shift+V")}},
+            {item::EditDelete, {QKeySequence("Del")}},
+            {item::EditSelectAll, {QKeySequence("Ctrl+A")}},
+            {item::EditInvert, {QKeySequence("Ctrl+I")}},
+            {item::FlipHorizontal, {QKeySequence("Ctrl+H")}},
+            {item::FlipVertical, {QKeySequence("Ctrl+Shift+H")}},
+            {item::RotateRight, {QKeySequence("Ctrl+R")}},
+            {item::RotateLeft, {QKeySequence("Ctrl+L")}},
+            {item::OptionsGrid, {}},
+            {item::BrushSmall, {}},
+            {item::BrushLarge, {}},
+        };
+        for (const auto& item : items)
+            QCOMPARE(window.Item(item.item)->shortcuts(), item.keys);
+        // No key is taken twice.
+        QSet<QString> taken;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            for (const QKeySequence& key : action->shortcuts()) {
+                QVERIFY2(!taken.contains(key.toString()), qPrintable(key.toString()));
+                taken.insert(key.toString());
+            }
+        }
+        window.UseTodaysShortcuts(false);
+        QCOMPARE(window.Item(item::EditRedo)->shortcuts(), QList{QKeySequence("Ctrl+Q")});
+        QCOMPARE(window.Item(item::FileNew)->shortcuts(), QList<QKeySequence>{});
     }
 
     void theExitQuestionShowsItsDocumentInFrontAndCancelLeavesItActive() {
