@@ -196,7 +196,7 @@ ini = configparser.ConfigParser(interpolation=None)
 ini.optionxform = str
 ini.read(settings, encoding="utf-8")
 keys = ["Main_WindowState", "Main_WindowTop", "Main_WindowLeft", "Main_WindowWidth",
-        "Main_WindowHeight", "Main_PreviewBorder"]
+        "Main_WindowHeight", "Main_PreviewBorder", "TodaysShortcuts"]
 assert list(ini["MRPH"]) == keys, list(ini["MRPH"])
 assert ini["MRPH"]["Main_PreviewBorder"] == "1"
 print("icon and bitmap hold the area under the square; alpha became transparency; MRPH written")
