@@ -135,6 +135,20 @@ class DrawingWindowsTest : public QObject {
         QCOMPARE(p.editor.state.CurrentTool, kPencil);
         QVERIFY(p.windows.toolSelection.Button(kPencil + 1)->isChecked());
         QCOMPARE(slot.Window->Pic_Image.At(1, 0), qv::raster::kBlack);
+
+        // - and + zoom from the canvas; the zoom control's arrow keys once Tab gives it the focus.
+        QTest::keyClick(canvas, Qt::Key_Minus);
+        QCOMPARE(slot.ZoomFactor, std::int16_t{7});
+        QTest::keyClick(canvas, Qt::Key_Plus, Qt::ShiftModifier);
+        QCOMPARE(slot.ZoomFactor, std::int16_t{8});
+        QTest::keyClick(canvas, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(slot.ZoomFactor, std::int16_t{7});
+        QCOMPARE(zoom->focusPolicy(), Qt::TabFocus);
+        zoom->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(zoom, Qt::Key_Down);
+        QCOMPARE(slot.ZoomFactor, std::int16_t{6});
+        QTest::keyClick(zoom, Qt::Key_Up);
+        QCOMPARE(slot.ZoomFactor, std::int16_t{7});
     }
 
     void toolWindowsStayInsideTheAreaWhenTheToolbarShowsOrHides() {
