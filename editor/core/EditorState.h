@@ -47,7 +47,6 @@ struct DocumentWindow {
     raster::Bitmap Pic_TempImage{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Pic_TempMask{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Pic_Work{kIconSize, kIconSize, raster::kWhite};
-    raster::Bitmap Pic_Save{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Grid;
     UndoHistory Undo;
 

@@ -253,7 +253,6 @@ bool WriteIconFile(Editor& editor, const std::string& path) {
     DocumentSlot& slot = editor.state.Active();
     editor.IconSaving.Add(slot.Window->Pic_Image);
     const auto icon = editor.IconSaving.MakeIcon(0);
-    slot.Window->Pic_Save = icon->OverWhite();
     const bool written = picture::WriteIconFile(path, *icon);
     editor.IconSaving.Clear();
     // Only a file that was really written counts as saved: otherwise the close prompt would let
