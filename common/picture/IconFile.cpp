@@ -271,10 +271,11 @@ std::string EncodeIconFile(const IconFile& file) {
         const IconFileEntry& entry = file.entries[i];
         const auto length = static_cast<std::uint32_t>(written[i].data.size());
         if (entry.kept && entry.kept->directory.size() == kDirectoryBytes) {
-            std::string directory = entry.kept->directory;
-            for (int b = 0; b < 4; ++b)
-                directory[12 + b] = static_cast<char>((offset >> (8 * b)) & 0xff);
-            out += directory;
+            // Its own fields, but where its data now is and how long the kept data is: readers
+            // that find the mask from a lying byte count would otherwise read the bytes around
+            // it, which are no longer those of the file it came from.
+            out.append(entry.kept->directory, 0, 8);
+            PutDirectoryPlace(out, length, offset);
         } else {
             PutDirectoryEntry(out, entry.width, entry.height, written[i].colours,
                               cursor ? entry.hotspotX : 1,

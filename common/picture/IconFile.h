@@ -61,7 +61,8 @@ struct IconFile {
 std::optional<IconFile> ReadIconFile(std::string bytes);
 
 // The bytes of the file. Unchanged: the bytes read. Otherwise every entry in its place, an
-// unchanged one with its own directory and data bytes (the offset moved); a changed one in its
+// unchanged one with its own directory and data bytes (its byte count and offset those of the
+// data as written); a changed one in its
 // format and depth when they hold its pixels exactly (a palette entry may take another palette of
 // its size; below 32 bits alpha only 0 or 255), else at the smallest depth that does; PNG entries
 // as 8-bit RGBA. A PNG file that changed becomes an icon file.

@@ -94,6 +94,10 @@ void PutDirectoryEntry(std::string& out, int width, int height, int colours, int
     out.push_back(0);
     Put16(out, static_cast<std::uint32_t>(planesOrX));
     Put16(out, static_cast<std::uint32_t>(bitsOrY));
+    PutDirectoryPlace(out, bytes, offset);
+}
+
+void PutDirectoryPlace(std::string& out, std::uint32_t bytes, std::uint32_t offset) {
     Put32(out, bytes);
     Put32(out, offset);
 }

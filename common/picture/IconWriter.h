@@ -67,6 +67,9 @@ int DirectoryColours(int bits);
 void PutDirectoryEntry(std::string& out, int width, int height, int colours, int planesOrX,
                        int bitsOrY, std::uint32_t bytes, std::uint32_t offset);
 
+// The last two fields of a directory entry: the data's length and where it starts.
+void PutDirectoryPlace(std::string& out, std::uint32_t bytes, std::uint32_t offset);
+
 // The data of a bitmap entry of 1, 2, 4, 8, 16, 24 or 32 bits: header, palette, colours and the
 // AND mask, set where alpha is 0. Below 32 bits the alpha is dropped and each pixel keeps its
 // colour, so a masked colour other than black inverts the screen; 16 bits round each channel

@@ -51,9 +51,9 @@ std::vector<fs::path> AllIconFiles() {
     return files;
 }
 
-// The directory bytes with the offset field left out.
-std::string WithoutOffset(std::string directory) {
-    return directory.erase(12);
+// The directory bytes but for the place of the data (byte count and offset).
+std::string WithoutPlace(std::string directory) {
+    return directory.erase(8);
 }
 
 TEST(IconFile, ReadsEveryEntryInFileOrderFromItsOwnData) {
@@ -150,8 +150,8 @@ TEST(IconFile, DamagedEntriesAreKeptAsBytesAndTheOthersOpen) {
     for (const std::size_t i : {1u, 3u}) {
         EXPECT_TRUE(back.entries[i].damaged) << i;
         EXPECT_EQ(back.entries[i].kept->payload, file.entries[i].kept->payload) << i;
-        EXPECT_EQ(WithoutOffset(back.entries[i].kept->directory),
-                  WithoutOffset(file.entries[i].kept->directory))
+        EXPECT_EQ(WithoutPlace(back.entries[i].kept->directory),
+                  WithoutPlace(file.entries[i].kept->directory))
             << i;
     }
     EXPECT_TRUE(back.entries[2].pixels == file.entries[2].pixels);
@@ -198,8 +198,16 @@ TEST(IconFile, OneChangedPixelLeavesEveryOtherEntrysBytes) {
                     EXPECT_EQ(after.palette.size(), before.palette.size()) << what;
                 } else {
                     EXPECT_EQ(after.kept->payload, before.kept->payload) << what << " #" << i;
-                    EXPECT_EQ(WithoutOffset(after.kept->directory),
-                              WithoutOffset(before.kept->directory))
+                    // The byte count says how long the data is, whatever the file said.
+                    EXPECT_EQ(after.kept->directory.empty()
+                                  ? before.kept->payload.size()
+                                  : U32(reinterpret_cast<const std::uint8_t*>(
+                                            after.kept->directory.data()) +
+                                        8),
+                              before.kept->payload.size())
+                        << what << " #" << i;
+                    EXPECT_EQ(WithoutPlace(after.kept->directory),
+                              WithoutPlace(before.kept->directory))
                         << what << " #" << i;
                 }
                 EXPECT_EQ(after.hotspotX, before.hotspotX) << what << " #" << i;
