@@ -3,12 +3,16 @@
 //   picture-dump FILE [--editor OUT.png] [--picture OUT.png] [--area X Y]
 //                     [--icon OUT.ico] [--bitmap OUT.bmp]
 //   picture-dump FILE --icon-set OUT.ico
+//   picture-dump FILE --resave OUT.ico [--change N]
 //
 // Prints "kind: N" and one line per icon entry. Exit status: 0 for a bitmap or an icon, 1 for
 // anything else, 2 for wrong arguments, 3 when an output file could not be written.
 // --icon-set writes the whole picture (a bitmap, a PNG file, or the icon entry the converter
 // takes) fitted into every standard size up to its longer side, with its alpha; it prints
 // nothing and exits with 1 when the file is none of those.
+// --resave reads an icon, cursor or PNG file whole and writes it back as the editor saves it,
+// entry N (from 0) marked changed; it prints one line per entry and exits with 1 when the file is
+// none of those, 2 when there is no entry N.
 #include <png.h>
 
 #include <charconv>
@@ -18,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "common/AtomicFile.h"
+#include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 
@@ -29,15 +35,17 @@ using qv::raster::Bitmap;
 
 struct Options {
     std::string file;
-    std::string editorPng, picturePng, icon, bitmap, iconSet;
+    std::string editorPng, picturePng, icon, bitmap, iconSet, resave;
     std::optional<std::pair<int, int>> area;
+    std::optional<int> change;
 };
 
 int Usage() {
     std::fputs(
         "usage: picture-dump FILE [--editor OUT.png] [--picture OUT.png] [--area X Y]\n"
         "                         [--icon OUT.ico] [--bitmap OUT.bmp]\n"
-        "       picture-dump FILE --icon-set OUT.ico\n",
+        "       picture-dump FILE --icon-set OUT.ico\n"
+        "       picture-dump FILE --resave OUT.ico [--change N]\n",
         stderr);
     return 2;
 }
@@ -65,6 +73,12 @@ std::optional<Options> Parse(int argc, char* argv[]) {
             if (!value(options.icon)) return std::nullopt;
         } else if (arg == "--icon-set") {
             if (!value(options.iconSet)) return std::nullopt;
+        } else if (arg == "--resave") {
+            if (!value(options.resave)) return std::nullopt;
+        } else if (arg == "--change") {
+            int n = 0;
+            if (i + 1 >= argc || !ParseInt(argv[++i], n)) return std::nullopt;
+            options.change = n;
         } else if (arg == "--bitmap") {
             if (!value(options.bitmap)) return std::nullopt;
         } else if (arg == "--area") {
@@ -83,7 +97,9 @@ std::optional<Options> Parse(int argc, char* argv[]) {
     if (options.file.empty()) return std::nullopt;
     const bool others = !options.editorPng.empty() || !options.picturePng.empty() ||
                         !options.icon.empty() || !options.bitmap.empty() || options.area;
-    if (!options.iconSet.empty() && others) return std::nullopt;
+    if (!options.iconSet.empty() && (others || !options.resave.empty())) return std::nullopt;
+    if (options.change && options.resave.empty()) return std::nullopt;
+    if (!options.resave.empty() && others) return std::nullopt;
     return options;
 }
 
@@ -110,12 +126,40 @@ int WriteIconSet(const Options& options) {
     return 0;
 }
 
+int Resave(const Options& options) {
+    const qv::picture::FileSource source(options.file);
+    std::string bytes(source.IsOpen() ? source.Size() : 0, '\0');
+    if (!source.IsOpen() ||
+        !source.Read(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()))) {
+        return 1;
+    }
+    auto file = qv::picture::ReadIconFile(std::move(bytes));
+    if (!file) return 1;
+    if (options.change) {
+        if (*options.change < 0 || *options.change >= static_cast<int>(file->entries.size())) {
+            return Usage();
+        }
+        file->entries[static_cast<std::size_t>(*options.change)].MarkChanged();
+    }
+    for (const auto& entry : file->entries) {
+        std::printf("%dx%d bits=%d %s%s hotspot=%d,%d\n", entry.width, entry.height, entry.bits,
+                    entry.png ? "png" : "bmp", entry.damaged ? " damaged" : "", entry.hotspotX,
+                    entry.hotspotY);
+    }
+    if (!qv::WriteFileAtomically(options.resave, qv::picture::EncodeIconFile(*file))) {
+        std::fputs("picture-dump: the file could not be written\n", stderr);
+        return 3;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const auto options = Parse(argc, argv);
     if (!options) return Usage();
     if (!options->iconSet.empty()) return WriteIconSet(*options);
+    if (!options->resave.empty()) return Resave(*options);
 
     // The editor and the converter may take different entries of an icon.
     const bool converterView = !options->picturePng.empty() || options->area.has_value();

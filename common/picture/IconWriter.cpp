@@ -24,7 +24,8 @@ void Put32(std::string& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
-void PutInfoHeader(std::string& out, int width, int height, int bits, std::uint32_t imageBytes) {
+void PutInfoHeader(std::string& out, int width, int height, int bits, std::uint32_t imageBytes,
+                   std::uint32_t colorsUsed = 0) {
     Put32(out, 40);
     Put32(out, static_cast<std::uint32_t>(width));
     Put32(out, static_cast<std::uint32_t>(height));
@@ -34,7 +35,7 @@ void PutInfoHeader(std::string& out, int width, int height, int bits, std::uint3
     Put32(out, imageBytes);
     Put32(out, 0);  // pixels per metre, horizontally and vertically: unspecified
     Put32(out, 0);
-    Put32(out, 0);  // colours used: all that the depth allows
+    Put32(out, colorsUsed);  // 0: all that the depth allows
     Put32(out, 0);
 }
 
@@ -48,39 +49,120 @@ void PutBgr(std::string& out, Pixel p) {
     out.push_back(static_cast<char>(raster::Red(p)));
 }
 
-// The file's header and the directory entry of each image.
-void PutIconDirectory(std::string& out, std::size_t count) {
+// A channel of 0..255 as the nearest of 5 bits.
+std::uint32_t FiveBits(int channel) {
+    return static_cast<std::uint32_t>((channel * 31 + 127) / 255);
+}
+
+// The palette index of each colour, found by a search of the colours sorted.
+class PaletteIndex {
+  public:
+    explicit PaletteIndex(std::span<const Pixel> palette) {
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            sorted_.emplace_back(palette[i] & raster::kColourBits, static_cast<std::uint32_t>(i));
+        // The first of equal colours is the one taken.
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::uint32_t Of(Pixel p) const {
+        const Pixel colour = p & raster::kColourBits;
+        const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), std::pair(colour, 0u));
+        return at != sorted_.end() && at->first == colour ? at->second : 0;
+    }
+
+  private:
+    std::vector<std::pair<Pixel, std::uint32_t>> sorted_;
+};
+
+}  // namespace
+
+void PutIconDirectory(std::string& out, std::size_t count, int type) {
     Put16(out, 0);  // reserved
-    Put16(out, 1);  // icon
+    Put16(out, static_cast<std::uint32_t>(type));
     Put16(out, static_cast<std::uint32_t>(count));
 }
 
-void PutDirectoryEntry(std::string& out, int width, int height, int colours, int bits,
-                       std::uint32_t bytes, std::uint32_t offset) {
+int DirectoryColours(int bits) {
+    return bits < 8 ? 1 << bits : 0;
+}
+
+void PutDirectoryEntry(std::string& out, int width, int height, int colours, int planesOrX,
+                       int bitsOrY, std::uint32_t bytes, std::uint32_t offset) {
     out.push_back(static_cast<char>(width >= 256 ? 0 : width));
     out.push_back(static_cast<char>(height >= 256 ? 0 : height));
-    out.push_back(static_cast<char>(colours));  // 0: more than a palette of 16 holds
+    out.push_back(static_cast<char>(colours));
     out.push_back(0);
-    Put16(out, 1);  // planes
-    Put16(out, static_cast<std::uint32_t>(bits));
+    Put16(out, static_cast<std::uint32_t>(planesOrX));
+    Put16(out, static_cast<std::uint32_t>(bitsOrY));
+    PutDirectoryPlace(out, bytes, offset);
+}
+
+void PutDirectoryPlace(std::string& out, std::uint32_t bytes, std::uint32_t offset) {
     Put32(out, bytes);
     Put32(out, offset);
 }
 
-// The AND mask, bottom row first: a bit set where masked(x, y).
-template <typename Masked>
-void PutMask(std::string& out, int width, int height, Masked masked) {
-    const std::uint32_t maskRow = RowBytes(width, 1);
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row(maskRow, '\0');
+std::string EncodeBitmapEntry(const RgbaImage& pixels, int bits, std::span<const Pixel> palette) {
+    const int width = pixels.Width(), height = pixels.Height();
+    const std::uint32_t colourRow = RowBytes(width, bits), maskRow = RowBytes(width, 1);
+    const std::uint32_t imageBytes = (colourRow + maskRow) * static_cast<std::uint32_t>(height);
+    const std::size_t paletteEntries = bits <= 8 ? palette.size() : 0;
+    const bool fullPalette = paletteEntries == (std::size_t{1} << bits);
+
+    std::string out;
+    out.reserve(40 + 4 * paletteEntries + imageBytes);
+    PutInfoHeader(out, width, 2 * height, bits, imageBytes,
+                  fullPalette ? 0 : static_cast<std::uint32_t>(paletteEntries));
+    for (std::size_t i = 0; i < paletteEntries; ++i) {
+        PutBgr(out, palette[i]);
+        out.push_back(0);
+    }
+    const PaletteIndex index(bits <= 8 ? palette : std::span<const Pixel>());
+    for (int y = height - 1; y >= 0; --y) {  // bottom row first
+        std::string row(colourRow, '\0');
+        const RgbaPixel* in = pixels.Row(y);
         for (int x = 0; x < width; ++x) {
-            if (masked(x, y)) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            const RgbaPixel p = in[x];
+            switch (bits) {
+                case 32:
+                    row.replace(
+                        4 * static_cast<std::size_t>(x), 4,
+                        {static_cast<char>(raster::Blue(p)), static_cast<char>(raster::Green(p)),
+                         static_cast<char>(raster::Red(p)), static_cast<char>(Alpha(p))});
+                    break;
+                case 24:
+                    row.replace(
+                        3 * static_cast<std::size_t>(x), 3,
+                        {static_cast<char>(raster::Blue(p)), static_cast<char>(raster::Green(p)),
+                         static_cast<char>(raster::Red(p))});
+                    break;
+                case 16: {
+                    const std::uint32_t v = FiveBits(raster::Red(p)) << 10 |
+                                            FiveBits(raster::Green(p)) << 5 |
+                                            FiveBits(raster::Blue(p));
+                    row[2 * x] = static_cast<char>(v & 0xff);
+                    row[2 * x + 1] = static_cast<char>(v >> 8);
+                    break;
+                }
+                default: {  // a palette index, the first pixel in the byte's high bits
+                    const int perByte = 8 / bits;
+                    const int shift = 8 - bits * (x % perByte + 1);
+                    row[x / perByte] = static_cast<char>(row[x / perByte] | index.Of(p) << shift);
+                }
+            }
         }
         out += row;
     }
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row(maskRow, '\0');
+        const RgbaPixel* in = pixels.Row(y);
+        for (int x = 0; x < width; ++x) {
+            if (Alpha(in[x]) == 0) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+        }
+        out += row;
+    }
+    return out;
 }
-
-}  // namespace
 
 Bitmap Icon::OverWhite() const {
     Bitmap shown = colour;
@@ -117,47 +199,24 @@ std::string EncodeIcon(const Icon& icon) {
     std::sort(palette.begin(), palette.end());
     palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
     const int bits = palette.size() <= 16 ? 4 : palette.size() <= 256 ? 8 : 24;
-    if (bits == 24) palette.clear();
-    auto indexOf = [&](Pixel p) {
-        return static_cast<std::uint32_t>(std::lower_bound(palette.begin(), palette.end(), p) -
-                                          palette.begin());
-    };
-
-    const std::uint32_t colourRow = RowBytes(width, bits), maskRow = RowBytes(width, 1);
-    const std::uint32_t imageBytes = (colourRow + maskRow) * static_cast<std::uint32_t>(height);
-    const std::uint32_t paletteEntries = bits <= 8 ? (1u << bits) : 0;
-    const std::uint32_t entryBytes = 40 + 4 * paletteEntries + imageBytes;
+    if (bits == 24) {
+        palette.clear();
+    } else {
+        palette.resize(std::size_t{1} << bits, raster::kBlack);
+    }
+    // Masked pixels as alpha 0: the mask follows it, the colour stays.
+    RgbaImage pixels{Bitmap(icon.colour)};
+    for (std::size_t i = 0; i < count; ++i) {
+        if (icon.mask[i] != 0) pixels.Data()[i] &= raster::kColourBits;
+    }
+    const std::string data = EncodeBitmapEntry(pixels, bits, palette);
 
     std::string out;
-    out.reserve(6 + 16 + entryBytes);
+    out.reserve(6 + 16 + data.size());
     PutIconDirectory(out, 1);
-    PutDirectoryEntry(out, width, height, bits == 4 ? 16 : 0, bits, entryBytes, 6 + 16);
-
-    PutInfoHeader(out, width, 2 * height, bits, imageBytes);
-    for (std::uint32_t i = 0; i < paletteEntries; ++i) {
-        PutBgr(out, i < palette.size() ? palette[i] : raster::kBlack);
-        out.push_back(0);
-    }
-    for (int y = height - 1; y >= 0; --y) {  // bottom row first
-        std::string row(colourRow, '\0');
-        const Pixel* in = icon.colour.Row(y);
-        for (int x = 0; x < width; ++x) {
-            if (bits == 24) {
-                row[3 * x] = static_cast<char>(raster::Blue(in[x]));
-                row[3 * x + 1] = static_cast<char>(raster::Green(in[x]));
-                row[3 * x + 2] = static_cast<char>(raster::Red(in[x]));
-            } else if (bits == 8) {
-                row[x] = static_cast<char>(indexOf(in[x]));
-            } else {
-                row[x / 2] =
-                    static_cast<char>(row[x / 2] | (indexOf(in[x]) << (x % 2 == 0 ? 4 : 0)));
-            }
-        }
-        out += row;
-    }
-    PutMask(out, width, height,
-            [&](int x, int y) { return icon.mask[static_cast<std::size_t>(y) * width + x] != 0; });
-    return out;
+    PutDirectoryEntry(out, width, height, DirectoryColours(bits), 1, bits,
+                      static_cast<std::uint32_t>(data.size()), 6 + 16);
+    return out + data;
 }
 
 std::vector<int> IconSetSizes(int longerSide) {
@@ -172,23 +231,12 @@ std::string EncodeIconSet(std::span<const RgbaImage> entries) {
     // Each entry's data: a PNG file, or a bitmap of twice the height (colours then mask).
     std::vector<std::string> data;
     for (const RgbaImage& entry : entries) {
-        const int width = entry.Width(), height = entry.Height();
-        if (width >= 256 || height >= 256) {
+        if (entry.Width() >= 256 || entry.Height() >= 256) {
             data.push_back(EncodePng(entry, PngCompression::Small));
             if (data.back().empty()) return {};
-            continue;
+        } else {
+            data.push_back(EncodeBitmapEntry(entry, 32));
         }
-        const std::uint32_t maskRow = RowBytes(width, 1);
-        const std::uint32_t imageBytes = (4 * width + maskRow) * static_cast<std::uint32_t>(height);
-        std::string bytes;
-        bytes.reserve(40 + imageBytes);
-        PutInfoHeader(bytes, width, 2 * height, 32, imageBytes);
-        for (int y = height - 1; y >= 0; --y) {  // bottom row first, each pixel B, G, R, A
-            for (const RgbaPixel p : std::span(entry.Row(y), static_cast<std::size_t>(width)))
-                Put32(bytes, p);
-        }
-        PutMask(bytes, width, height, [&](int x, int y) { return Alpha(entry.At(x, y)) == 0; });
-        data.push_back(std::move(bytes));
     }
 
     std::string out;
@@ -196,7 +244,7 @@ std::string EncodeIconSet(std::span<const RgbaImage> entries) {
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto bytes = static_cast<std::uint32_t>(data[i].size());
-        PutDirectoryEntry(out, entries[i].Width(), entries[i].Height(), 0, 32, bytes, offset);
+        PutDirectoryEntry(out, entries[i].Width(), entries[i].Height(), 0, 1, 32, bytes, offset);
         offset += bytes;
     }
     for (const std::string& bytes : data)

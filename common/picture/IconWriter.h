@@ -54,6 +54,29 @@ std::vector<int> IconSetSizes(int longerSide);
 // entries whose AND mask is set where alpha is 0, those of 256 pixels PNG-compressed.
 std::string EncodeIconSet(std::span<const RgbaImage> entries);
 
+// The pieces of an icon or cursor file, for every writer of one.
+
+// The file's header: type 1 for an icon, 2 for a cursor.
+void PutIconDirectory(std::string& out, std::size_t count, int type = 1);
+
+// The colour count a directory entry gives a depth: that of its palette below 8 bits, else 0.
+int DirectoryColours(int bits);
+
+// A directory entry. Sides of 256 and more are stored as 0; planesOrX and bitsOrY are an icon's
+// planes and bit count, a cursor's hotspot.
+void PutDirectoryEntry(std::string& out, int width, int height, int colours, int planesOrX,
+                       int bitsOrY, std::uint32_t bytes, std::uint32_t offset);
+
+// The last two fields of a directory entry: the data's length and where it starts.
+void PutDirectoryPlace(std::string& out, std::uint32_t bytes, std::uint32_t offset);
+
+// The data of a bitmap entry of 1, 2, 4, 8, 16, 24 or 32 bits: header, palette, colours and the
+// AND mask, set where alpha is 0. Below 32 bits the alpha is dropped and each pixel keeps its
+// colour, so a masked colour other than black inverts the screen; 16 bits round each channel
+// to 5 bits. palette (8 bits and fewer) holds every colour of the pixels, at most 2^bits.
+std::string EncodeBitmapEntry(const RgbaImage& pixels, int bits,
+                              std::span<const raster::Pixel> palette = {});
+
 // Write through a temporary file renamed over the target; false when the file could not be
 // written (the old file, if any, stays whole).
 bool WriteIconFile(const std::filesystem::path& file, const Icon& icon);

@@ -1,0 +1,298 @@
+#include "common/picture/IconFile.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "common/picture/ByteSource.h"
+#include "common/picture/Dib.h"
+#include "common/picture/IcoReader.h"
+#include "common/picture/IconWriter.h"
+#include "common/picture/Limits.h"
+#include "common/picture/PngEntry.h"
+
+namespace qv::picture {
+
+using raster::Pixel;
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 6;
+constexpr std::size_t kDirectoryBytes = 16;
+
+std::span<const std::uint8_t> Bytes(const std::string& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// The bytes of a PNG stream up to the end of its IEND chunk; all of them when it has none.
+std::uint64_t PngLength(std::span<const std::uint8_t> bytes) {
+    std::uint64_t at = 8;
+    while (bytes.size() - at >= 12) {  // length, type, data, CRC
+        const std::uint8_t* chunk = bytes.data() + at;
+        const std::uint64_t length = std::uint64_t{chunk[0]} << 24 | std::uint64_t{chunk[1]} << 16 |
+                                     std::uint64_t{chunk[2]} << 8 | chunk[3];
+        at += 12 + length;
+        if (at > bytes.size()) break;
+        if (std::equal(chunk + 4, chunk + 8, "IEND")) return at;
+    }
+    return bytes.size();
+}
+
+// How many bytes an entry's data needs from its offset; 0 when that is not known from the data
+// (run-length bitmaps).
+std::uint64_t DataLength(const ByteSource& source, std::span<const std::uint8_t> file,
+                         const IconEntry& entry) {
+    if (entry.png) return PngLength(file.subspan(static_cast<std::size_t>(entry.offset)));
+    const auto header = ReadDibHeader(source, entry.offset, true);
+    if (!header || header->Compressed()) return 0;
+    const std::uint64_t maskRow = (static_cast<std::uint64_t>(header->width) + 31) / 32 * 4;
+    return header->paletteOffset - entry.offset +
+           header->PaletteEntries() * header->PaletteEntrySize() +
+           (header->RowBytes() + maskRow) * header->height;
+}
+
+// The data kept for an entry: the directory's byte count when it lies in the file and holds what
+// the data needs (the bytes after it belonging to the entry too), else what the data needs.
+std::string Payload(const std::string& bytes, std::uint64_t offset, std::uint64_t claimed,
+                    std::uint64_t needed) {
+    if (offset >= bytes.size()) return {};
+    const std::uint64_t there = bytes.size() - offset;
+    const std::uint64_t length =
+        claimed <= there && claimed >= needed ? claimed : std::min(needed, there);
+    return bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+}
+
+// The colours of the pixels (alpha left out), sorted; stops after more than limit.
+std::vector<Pixel> DistinctColours(const RgbaImage& pixels, std::size_t limit) {
+    std::vector<Pixel> colours;
+    const RgbaPixel* p = pixels.Data();
+    Pixel last = 0;  // never a colour: those have their opaque bits set
+    for (std::size_t i = 0; i < pixels.Count(); ++i) {
+        const Pixel colour = p[i] | raster::kOpaqueBits;
+        if (colour == last) continue;
+        last = colour;
+        const auto at = std::lower_bound(colours.begin(), colours.end(), colour);
+        if (at != colours.end() && *at == colour) continue;
+        colours.insert(at, colour);
+        if (colours.size() > limit) break;
+    }
+    return colours;
+}
+
+// A palette of the depth holding every colour: the old one where it does, else the old one with
+// the slots of colours no pixel uses taking the new colours (grown to the depth's size when it
+// is too short). Nothing when the depth cannot hold them.
+std::optional<std::vector<Pixel>> PaletteHolding(const std::vector<Pixel>& colours, int bits,
+                                                 std::vector<Pixel> palette) {
+    const std::size_t capacity = std::size_t{1} << bits;
+    if (colours.size() > capacity) return std::nullopt;
+    if (palette.size() < colours.size() || palette.size() > capacity) {
+        palette.resize(capacity, raster::kBlack);
+    }
+    std::vector<bool> slotTaken(palette.size(), false);
+    std::vector<bool> placed(colours.size(), false);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const auto at = std::lower_bound(colours.begin(), colours.end(), palette[i]);
+        if (at == colours.end() || *at != palette[i]) continue;
+        const auto c = static_cast<std::size_t>(at - colours.begin());
+        if (placed[c]) continue;  // a second slot of a colour is free
+        placed[c] = true;
+        slotTaken[i] = true;
+    }
+    std::size_t slot = 0;
+    for (std::size_t c = 0; c < colours.size(); ++c) {
+        if (placed[c]) continue;
+        while (slotTaken[slot])
+            ++slot;
+        palette[slot++] = colours[c];
+    }
+    return palette;
+}
+
+bool OnlyMaskAlpha(const RgbaImage& pixels) {
+    return std::all_of(pixels.Data(), pixels.Data() + pixels.Count(), [](RgbaPixel p) {
+        const int alpha = Alpha(p);
+        return alpha == 0 || alpha == 255;
+    });
+}
+
+// Every channel one that 5 bits widen back to exactly.
+bool FiveBitsExact(const RgbaImage& pixels) {
+    std::array<bool, 256> exact{};
+    for (int v = 0; v < 32; ++v)
+        exact[static_cast<std::size_t>((v * 255 + 15) / 31)] = true;
+    return std::all_of(pixels.Data(), pixels.Data() + pixels.Count(), [&](RgbaPixel p) {
+        return exact[raster::Red(p)] && exact[raster::Green(p)] && exact[raster::Blue(p)];
+    });
+}
+
+struct Written {
+    std::string data;
+    int colours = 0;  // the directory's fields
+    int bits = 32;
+};
+
+// A changed entry's data: in its own depth when that holds its pixels exactly, else in the
+// smallest of 1, 4, 8, 24 and 32 bits that does; PNG stays PNG, and an entry of no format yet
+// is PNG from 256 pixels a side and 32 bits below.
+Written EncodeChanged(const IconFileEntry& entry) {
+    const RgbaImage& pixels = entry.pixels;
+    if (entry.png || (entry.bits == 0 && (entry.width >= 256 || entry.height >= 256))) {
+        return {EncodePng(pixels, PngCompression::Small), 0, 32};
+    }
+    const bool maskAlpha = OnlyMaskAlpha(pixels);
+    const std::vector<Pixel> colours =
+        maskAlpha ? DistinctColours(pixels, 256) : std::vector<Pixel>();
+    auto holds = [&](int bits) -> std::optional<std::vector<Pixel>> {
+        if (bits == 32 || (maskAlpha && bits == 24)) return std::vector<Pixel>();
+        if (!maskAlpha) return std::nullopt;
+        if (bits == 16) {
+            return FiveBitsExact(pixels) ? std::optional(std::vector<Pixel>()) : std::nullopt;
+        }
+        return PaletteHolding(colours, bits,
+                              bits == entry.bits ? entry.palette : std::vector<Pixel>());
+    };
+    int bits = entry.bits;
+    std::optional<std::vector<Pixel>> palette = bits != 0 ? holds(bits) : std::nullopt;
+    for (const int wider : {1, 4, 8, 24, 32}) {
+        if (palette) break;
+        bits = wider;
+        palette = holds(bits);
+    }
+    return {EncodeBitmapEntry(pixels, bits, *palette), DirectoryColours(bits), bits};
+}
+
+}  // namespace
+
+void IconFileEntry::SetPixels(RgbaImage image) {
+    pixels = std::move(image);
+    width = pixels.Width();
+    height = pixels.Height();
+    damaged = false;
+    kept.reset();
+}
+
+void IconFileEntry::MarkChanged() {
+    if (!damaged) kept.reset();
+}
+
+bool IconFileEntry::Inverts(int x, int y) const {
+    const RgbaPixel p = pixels.At(x, y);
+    return !png && bits != 0 && bits < 32 && Alpha(p) == 0 && (p & raster::kColourBits) != 0;
+}
+
+bool IconFile::Unchanged() const {
+    if (original.size() < kHeaderBytes) return false;
+    const std::size_t count =
+        pngFile ? 1 : U16(reinterpret_cast<const std::uint8_t*>(original.data()) + 4);
+    if (entries.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!entries[i].kept || entries[i].kept->index != static_cast<int>(i)) return false;
+    }
+    return true;
+}
+
+std::optional<IconFile> ReadIconFile(std::string bytes) {
+    IconFile file;
+    const MemorySource source(Bytes(bytes));
+    if (IsPng(Bytes(bytes))) {
+        auto pixels = DecodePngRgba(Bytes(bytes));
+        if (!pixels || pixels->Width() > kMaxIconSide || pixels->Height() > kMaxIconSide) {
+            return std::nullopt;
+        }
+        IconFileEntry entry;
+        entry.png = true;
+        entry.bits = 32;
+        entry.SetPixels(std::move(*pixels));
+        entry.kept = KeptBytes{0, {}, bytes};
+        file.pngFile = true;
+        file.entries.push_back(std::move(entry));
+        file.original = std::move(bytes);
+        return file;
+    }
+    if (!LooksLikeIco(source)) return std::nullopt;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t count = U16(data + 4);
+    if (bytes.size() < kHeaderBytes + count * kDirectoryBytes) return std::nullopt;
+    file.kind = U16(data + 2) == 2 ? IconKind::Cursor : IconKind::Icon;
+
+    const std::vector<IconEntry> readable = ReadIconEntries(source);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* directory = data + kHeaderBytes + i * kDirectoryBytes;
+        IconFileEntry entry;
+        if (file.kind == IconKind::Cursor) {
+            entry.hotspotX = U16(directory + 4);
+            entry.hotspotY = U16(directory + 6);
+        }
+        const std::uint64_t offset = U32(directory + 12), claimed = U32(directory + 8);
+        const auto found = std::find_if(readable.begin(), readable.end(), [&](const IconEntry& e) {
+            return e.index == static_cast<int>(i);
+        });
+        std::optional<RgbaImage> pixels;
+        if (found != readable.end()) pixels = DecodeIconEntryRgba(source, *found);
+        std::uint64_t needed = 0;
+        if (pixels) {
+            entry.png = found->png;
+            entry.bits = found->png ? 32 : found->bits;
+            if (!found->png && found->bits <= 8) {
+                entry.palette =
+                    ReadPalette(source, *ReadDibHeader(source, offset, true), source.Size());
+            }
+            entry.SetPixels(std::move(*pixels));
+            needed = DataLength(source, Bytes(bytes), *found);
+        } else {
+            entry.damaged = true;
+        }
+        entry.kept = KeptBytes{static_cast<int>(i),
+                               bytes.substr(kHeaderBytes + i * kDirectoryBytes, kDirectoryBytes),
+                               Payload(bytes, offset, claimed, needed)};
+        file.entries.push_back(std::move(entry));
+    }
+    file.original = std::move(bytes);
+    return file;
+}
+
+std::string EncodeIconFile(const IconFile& file) {
+    if (file.Unchanged()) return file.original;
+    const bool cursor = file.kind == IconKind::Cursor && !file.pngFile;
+    std::vector<Written> written;
+    for (const IconFileEntry& entry : file.entries) {
+        if (entry.kept) {
+            written.push_back({entry.kept->payload, 0, 32});  // a kept PNG entry's fields
+        } else {
+            written.push_back(EncodeChanged(entry));
+        }
+    }
+
+    std::string out;
+    PutIconDirectory(out, file.entries.size(), cursor ? 2 : 1);
+    auto offset = static_cast<std::uint32_t>(kHeaderBytes + kDirectoryBytes * file.entries.size());
+    for (std::size_t i = 0; i < file.entries.size(); ++i) {
+        const IconFileEntry& entry = file.entries[i];
+        const auto length = static_cast<std::uint32_t>(written[i].data.size());
+        if (entry.kept && entry.kept->directory.size() == kDirectoryBytes) {
+            // Its own fields, but where its data now is and how long the kept data is: readers
+            // that find the mask from a lying byte count would otherwise read the bytes around
+            // it, which are no longer those of the file it came from.
+            out.append(entry.kept->directory, 0, 8);
+            PutDirectoryPlace(out, length, offset);
+        } else {
+            PutDirectoryEntry(out, entry.width, entry.height, written[i].colours,
+                              cursor ? entry.hotspotX : 1,
+                              cursor ? entry.hotspotY : written[i].bits, length, offset);
+        }
+        offset += length;
+    }
+    for (const Written& w : written)
+        out += w.data;
+    return out;
+}
+
+bool IsClassic(const IconFile& file) {
+    if (file.kind != IconKind::Icon || file.pngFile || file.entries.size() != 1) return false;
+    const IconFileEntry& entry = file.entries[0];
+    return !entry.damaged && !entry.png && entry.width == 32 && entry.height == 32 &&
+           (entry.bits == 1 || entry.bits == 4 || entry.bits == 8 || entry.bits == 24);
+}
+
+}  // namespace qv::picture

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/picture/RgbaImage.h"
+#include "common/raster/Pixel.h"
+
+namespace qv::picture {
+
+// The bytes an entry was read from, kept until it changes so that it is written back as it was.
+struct KeptBytes {
+    int index = 0;          // its place in the file's directory
+    std::string directory;  // its 16 directory bytes; empty for a PNG file read as an icon
+    std::string payload;    // its data
+};
+
+// One image of an icon or cursor file, whole: what it shows, how it is stored, and the bytes it
+// came from. Sizes and depths are those of the data; the directory's are not trusted.
+struct IconFileEntry {
+    int width = 0;
+    int height = 0;
+    bool png = false;
+    int bits = 0;  // a bitmap's depth (1, 2, 4, 8, 16, 24 or 32); 32 for PNG; 0 when unknown
+    // Straight alpha, the colour under alpha 0 kept. Below 32 bits alpha is 0 where the AND
+    // mask is set, and such a pixel whose colour is not black inverts the screen.
+    RgbaImage pixels;
+    std::vector<raster::Pixel> palette;  // bitmaps of 8 bits and fewer, as stored
+    int hotspotX = 0;                    // a cursor's
+    int hotspotY = 0;
+    bool damaged = false;  // could not be decoded: only its kept bytes are there
+    std::optional<KeptBytes> kept;
+
+    bool Changed() const { return !kept.has_value(); }
+    // Drops the kept bytes: the entry is written from its pixels. A damaged entry, which has
+    // none, keeps its bytes until it takes pixels.
+    void MarkChanged();
+    // New pixels, of any size; the entry is then changed and no longer damaged.
+    void SetPixels(RgbaImage image);
+    // Whether the pixel inverts the screen: masked, not black, in a bitmap of fewer than 32 bits.
+    bool Inverts(int x, int y) const;
+};
+
+enum class IconKind { Icon = 1, Cursor = 2 };
+
+// An icon or cursor file with every entry in file order and the bytes it was read from.
+struct IconFile {
+    IconKind kind = IconKind::Icon;
+    bool pngFile = false;  // a PNG file, as favicons named .ico often are: one PNG entry
+    std::vector<IconFileEntry> entries;
+    std::string original;
+
+    // No entry changed, added, removed or moved since the file was read.
+    bool Unchanged() const;
+};
+
+// Reads an icon or cursor file, or a PNG file as an icon of one entry. Entries that cannot be
+// decoded are kept as damaged; nothing when the bytes are neither kind of file or the directory
+// is cut short.
+std::optional<IconFile> ReadIconFile(std::string bytes);
+
+// The bytes of the file. Unchanged: the bytes read. Otherwise every entry in its place, an
+// unchanged one with its own directory and data bytes (its byte count and offset those of the
+// data as written); a changed one in its
+// format and depth when they hold its pixels exactly (a palette entry may take another palette of
+// its size; below 32 bits alpha only 0 or 255), else at the smallest depth that does; PNG entries
+// as 8-bit RGBA. A PNG file that changed becomes an icon file.
+std::string EncodeIconFile(const IconFile& file);
+
+// A file the editor keeps as it always has: an icon of one 32 x 32 bitmap entry of 1, 4, 8 or
+// 24 bits.
+bool IsClassic(const IconFile& file);
+
+}  // namespace qv::picture
