@@ -183,6 +183,17 @@ void Load(Converter& converter, const FileKind& kind) {
     window.SetBusy(false);
 }
 
+// Whether a save goes on: never without a picture; before an area is selected or the picture
+// fitted the preview is empty, and writing it would give a blank file, so the user is told what
+// to do first.
+bool ReadyToSave(Converter& converter) {
+    const ConverterState& state = converter.state;
+    if (!IsSet(state.PictureLoaded)) return false;
+    if (IsSet(state.SelectMode) || IsSet(state.FitMode)) return true;
+    ShowWarning(converter, "Nothing Selected", messages::kNothingSelected);
+    return false;
+}
+
 // Reports a file that could not be written; the old file, if any, is whole.
 void ReportUnsaved(Converter& converter, bool written, const std::string& what,
                    const std::string& path) {
@@ -218,6 +229,7 @@ void ClosePictureWindow(Converter& converter) {
 }
 
 void SaveBMP(Converter& converter) {
+    if (!ReadyToSave(converter)) return;
     const auto choice = converter.ports.dialogs.SaveFile(kBitmaps.initialName, kBitmaps.saveFilter,
                                                          kBitmaps.extension);
     if (!choice) return;
@@ -226,6 +238,7 @@ void SaveBMP(Converter& converter) {
 }
 
 void SaveICO(Converter& converter) {
+    if (!ReadyToSave(converter)) return;
     const auto choice =
         converter.ports.dialogs.SaveFile(kIcons.initialName, kIcons.saveFilter, kIcons.extension);
     if (!choice) return;
@@ -240,6 +253,7 @@ void SaveICO(Converter& converter) {
 }
 
 void SaveIconSet(Converter& converter) {
+    if (!ReadyToSave(converter)) return;
     const auto choice =
         converter.ports.dialogs.SaveFile(kIcons.initialName, kIcons.saveFilter, kIcons.extension);
     if (!choice) return;

@@ -351,16 +351,35 @@ TEST(Save, TheBitmapHoldsThePreviewAndTheIconMakesExactWhiteTransparent) {
     EXPECT_TRUE(t.converter.state.PreviewScreen == preview);  // the icon as saved
 }
 
-TEST(Save, BeforeSelectAreaTheEmptyPreviewIsWritten) {
-    TestConverter t;
-    MainWindowLoad(t.converter);
-    EXPECT_TRUE(t.converter.state.PreviewScreen == Bitmap(32, 32, kWindowBackground));
-    t.dialogs.Choose(t.BitmapFile("picture.bmp", Gradient(50, 50)));
-    LoadBMP(t.converter);
-    const std::string bitmap = t.folder + "/empty.bmp";
-    t.dialogs.Choose(bitmap);
-    SaveBMP(t.converter);
-    EXPECT_TRUE(Reload(bitmap) == Bitmap(32, 32, kWindowBackground));
+TEST(Save, BeforeAnAreaIsSelectedOrThePictureFittedTheSavesSayWhatToDoFirst) {
+    for (const int index : {2, 3, 8}) {  // Save Bitmap, Save Icon, Save Icon Set
+        TestConverter t;
+        MainWindowLoad(t.converter);
+        // No picture: nothing at all.
+        ConverterFileCommand(t.converter, index);
+        EXPECT_TRUE(t.dialogs.messages.empty()) << index;
+
+        t.dialogs.Choose(t.BitmapFile("picture.bmp", Gradient(50, 50)));
+        LoadBMP(t.converter);
+        t.dialogs.Choose(t.folder + "/out");
+        ConverterFileCommand(t.converter, index);
+        ASSERT_EQ(t.dialogs.messages.size(), 1u) << index;
+        EXPECT_EQ(t.dialogs.messages[0].title, "Nothing Selected") << index;
+        EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Exclamation) << index;
+        EXPECT_EQ(t.dialogs.messages[0].text, messages::kNothingSelected) << index;
+        EXPECT_EQ(t.dialogs.fileDialogs.size(), 1u) << index << ": only Open's dialog";
+        EXPECT_FALSE(fs::exists(t.folder + "/out")) << index;
+
+        // Either way of choosing what to convert lets the save go on.
+        for (void (*choose)(Converter&) : {SelectArea, FitWholePicture}) {
+            choose(t.converter);
+            t.dialogs.Choose(t.folder + "/out");
+            ConverterFileCommand(t.converter, index);
+            EXPECT_EQ(t.dialogs.messages.size(), 1u) << index;
+            EXPECT_TRUE(fs::exists(t.folder + "/out")) << index;
+            fs::remove(t.folder + "/out");
+        }
+    }
 }
 
 TEST(Save, AFailedWriteNamesTheFileAndLeavesNoPartialFile) {
