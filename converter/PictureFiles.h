@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/picture/PictureReader.h"
 #include "converter/Converter.h"
 
 namespace qv::converter {
@@ -29,6 +30,10 @@ inline const std::string kNothingSelected =
     std::string("WARNING!") + kCR +
     "Nothing is selected yet: choose Select Area and place the square, or Fit Whole Picture, "
     "before saving.";
+// The Load Error text: the command's own, and a line naming the reason when the file is of a
+// format read but was refused for another (a damaged file, too many pixels, an SVG document
+// referring to other files, ...).
+std::string NotLoaded(const std::string& notThisKind, picture::Refusal refusal);
 std::string NotSaved(const std::string& what, const std::string& path);
 }  // namespace messages
 
