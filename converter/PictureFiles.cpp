@@ -93,28 +93,26 @@ Outcome ReadAnyPicture(Converter& converter, const std::string& path, LoadedPict
     if (!source.IsOpen() || picture::LooksLikeIco(source)) return Outcome::NotThisKind;
     std::uint8_t signature[8];
     if (picture::LooksLikeBmp(source)) {
-        auto bitmap = picture::ReadBmp(source);
-        if (!bitmap) {
-            refusal = WhyNotRead(source);
-            return Outcome::NotThisKind;
+        if (auto bitmap = picture::ReadBmp(source)) {
+            loaded = LoadedPicture{std::move(*bitmap), {}};
+            return Outcome::Loaded;
         }
-        loaded = LoadedPicture{std::move(*bitmap), {}};
     } else if (source.Read(0, signature) && picture::IsPng(signature)) {
-        auto pixels = picture::ReadPngFile(source);
-        if (!pixels) {
-            refusal = WhyNotRead(source);
-            return Outcome::NotThisKind;
+        if (auto pixels = picture::ReadPngFile(source)) {
+            loaded = FromRgba(std::move(*pixels));
+            return Outcome::Loaded;
         }
-        loaded = FromRgba(std::move(*pixels));
     } else {
         auto read = converter.ports.pictureReader.ReadPicture(path);
-        if (!read.pixels) {
-            refusal = read.refusal;
-            return Outcome::NotThisKind;
+        if (read.pixels) {
+            loaded = FromRgba(std::move(*read.pixels));
+            return Outcome::Loaded;
         }
-        loaded = FromRgba(std::move(*read.pixels));
+        refusal = read.refusal;
+        return Outcome::NotThisKind;
     }
-    return Outcome::Loaded;
+    refusal = WhyNotRead(source);
+    return Outcome::NotThisKind;
 }
 
 std::string EntryLine(const picture::IconEntry& entry) {
