@@ -54,11 +54,14 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view dat
     // on one name.
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A device or pipe in the file's place is no file to replace.
+    if (exists && !S_ISREG(old.st_mode)) return false;
+    const mode_t mode = exists ? (old.st_mode & 07777) : NewFileMode();
     std::string temp = (folder / ".qv-save.XXXXXX").string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
     bool ok =
         ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && (flush == Flush::No || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
@@ -77,6 +80,13 @@ bool WriteFileInPlaceIfEmpty(const std::filesystem::path& file, std::string_view
         // A failed write is taken back: the file was empty. Should even that fail, a partial
         // file is worse than none.
         if (!written && ::ftruncate(fd, 0) != 0) ::unlink(file.c_str());
+        return (::close(fd) == 0) && written;
+    }
+    if (fd >= 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+        // A pipe with its reader, or a device such as /dev/stdout: a stream written once, in
+        // blocking writes now that the reader is known to be there.
+        const bool written =
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 && WriteAll(fd, data);
         return (::close(fd) == 0) && written;
     }
     if (fd >= 0) ::close(fd);

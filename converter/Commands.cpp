@@ -8,7 +8,6 @@
 namespace qv::converter {
 
 void ConverterFileCommand(Converter& converter, int index) {
-    const bool pictureLoaded = IsSet(converter.state.PictureLoaded);
     switch (index) {
         case 0:
             LoadBMP(converter);
@@ -17,10 +16,10 @@ void ConverterFileCommand(Converter& converter, int index) {
             LoadICO(converter);
             break;
         case 2:
-            if (pictureLoaded) SaveBMP(converter);
+            SaveBMP(converter);
             break;
         case 3:
-            if (pictureLoaded) SaveICO(converter);
+            SaveICO(converter);
             break;
         case 5:
             LaunchEditor(converter);
@@ -29,7 +28,7 @@ void ConverterFileCommand(Converter& converter, int index) {
             converter.ports.mainWindow.Close();
             break;
         case 8:
-            if (pictureLoaded) SaveIconSet(converter);
+            SaveIconSet(converter);
             break;
         default:
             break;  // separators

@@ -10,6 +10,7 @@
 #include "common/Units.h"
 #include "common/picture/BmpReader.h"
 #include "common/picture/IcoReader.h"
+#include "common/picture/Limits.h"
 #include "common/picture/Picture.h"
 #include "common/picture/PngEntry.h"
 #include "converter/AreaSelection.h"
@@ -18,25 +19,35 @@ namespace qv::converter {
 
 namespace {
 
+using picture::Refusal;
+
+enum class Outcome { Loaded, NotThisKind, Cancelled };
+
 // What tells the bitmap commands from the icon commands. Cursor files are icons too: the icon
 // dialog opens them, and saves icons only.
 struct FileKind {
     const char* openFilter;
     const char* saveFilter;
     const char* extension;
-    const char* initialName;
+    const char* openName;
+    const char* saveName;
     const std::string& notThisKind;
 };
 
 constexpr const char* kBitmapFilter = "Bitmaps Files (*.bmp)|*.bmp";
 // Open Bitmap takes every picture format it reads, bitmaps first among them.
 constexpr const char* kPictureFilter =
-    "Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg)|"
-    "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg|"
+    "Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg *.svgz)|"
+    "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg;*.svgz|"
     "Bitmaps Files (*.bmp)|*.bmp|All Files (*)|*";
-const FileKind kBitmaps{kPictureFilter, kBitmapFilter, "BMP", "*.bmp", messages::kNotBitmap};
-const FileKind kIcons{"Icon Files (*.ico *.cur)|*.ico;*.cur", "Icon Files (*.ico)|*.ico", "ICO",
-                      "*.ico", messages::kNotIcon};
+// Open Bitmap's name starts empty: "*.bmp" would hide every other picture the filter shows.
+const FileKind kBitmaps{kPictureFilter, kBitmapFilter, "BMP", "", "*.bmp", messages::kNotBitmap};
+const FileKind kIcons{"Icon Files (*.ico *.cur)|*.ico;*.cur",
+                      "Icon Files (*.ico)|*.ico",
+                      "ICO",
+                      "*.ico",
+                      "*.ico",
+                      messages::kNotIcon};
 
 void ShowWarning(Converter& converter, const std::string& title, const std::string& text) {
     converter.ports.dialogs.ShowMessage(title, MessageIcon::Exclamation, MessageButtons::Ok, text);
@@ -65,27 +76,43 @@ LoadedPicture FromRgba(picture::RgbaImage pixels) {
     return {std::move(shown), std::move(pixels)};
 }
 
+// Why a bitmap or PNG file that the suite's reader refused was not read.
+Refusal WhyNotRead(const picture::ByteSource& source) {
+    const bool beyond = picture::BmpBeyondLimits(source) ||
+                        picture::PngBeyondLimits(source.ReadVector(0, 8 + 8 + 13));
+    return beyond ? Refusal::TooManyPixels : Refusal::Damaged;
+}
+
 // Open Bitmap's picture: a bitmap or a PNG file through the suite's own readers, the other
 // formats through the platform's; the kind told by the content. An icon or cursor is never one,
 // whatever its name.
-std::optional<LoadedPicture> ReadAnyPicture(Converter& converter, const std::string& path) {
+Outcome ReadAnyPicture(Converter& converter, const std::string& path, LoadedPicture& loaded,
+                       Refusal& refusal) {
     const picture::FileSource source(path);
-    if (!source.IsOpen()) return std::nullopt;
-    if (picture::LooksLikeBmp(source)) {
-        auto bitmap = picture::ReadBmp(source);
-        if (!bitmap) return std::nullopt;
-        return LoadedPicture{std::move(*bitmap), {}};
-    }
-    if (picture::LooksLikeIco(source)) return std::nullopt;
+    refusal = Refusal::NotAPicture;
+    if (!source.IsOpen() || picture::LooksLikeIco(source)) return Outcome::NotThisKind;
     std::uint8_t signature[8];
-    if (source.Read(0, signature) && picture::IsPng(signature)) {
-        auto pixels = picture::ReadPngFile(source);
-        if (!pixels) return std::nullopt;
-        return FromRgba(std::move(*pixels));
+    if (picture::LooksLikeBmp(source)) {
+        if (auto bitmap = picture::ReadBmp(source)) {
+            loaded = LoadedPicture{std::move(*bitmap), {}};
+            return Outcome::Loaded;
+        }
+    } else if (source.Read(0, signature) && picture::IsPng(signature)) {
+        if (auto pixels = picture::ReadPngFile(source)) {
+            loaded = FromRgba(std::move(*pixels));
+            return Outcome::Loaded;
+        }
+    } else {
+        auto read = converter.ports.pictureReader.ReadPicture(path);
+        if (read.pixels) {
+            loaded = FromRgba(std::move(*read.pixels));
+            return Outcome::Loaded;
+        }
+        refusal = read.refusal;
+        return Outcome::NotThisKind;
     }
-    auto pixels = converter.ports.pictureReader.ReadPicture(path);
-    if (!pixels) return std::nullopt;
-    return FromRgba(std::move(*pixels));
+    refusal = WhyNotRead(source);
+    return Outcome::NotThisKind;
 }
 
 std::string EntryLine(const picture::IconEntry& entry) {
@@ -94,13 +121,15 @@ std::string EntryLine(const picture::IconEntry& entry) {
            (entry.png ? " (PNG)" : "");
 }
 
-enum class Outcome { Loaded, NotThisKind, Cancelled };
-
 // Open Icon's picture. A file of several entries lists them, largest first, the one the
 // converter's rule takes selected; the user's choice opens.
-Outcome ReadIcon(Converter& converter, const std::string& path, LoadedPicture& loaded) {
+Outcome ReadIcon(Converter& converter, const std::string& path, LoadedPicture& loaded,
+                 Refusal& refusal) {
     const picture::FileSource source(path);
+    refusal = Refusal::NotAPicture;
     if (!source.IsOpen() || !picture::LooksLikeIco(source)) return Outcome::NotThisKind;
+    // An icon file from here on: what is not read of it is damaged.
+    refusal = Refusal::Damaged;
     const auto entries =
         picture::RankEntries(picture::ReadIconEntries(source), picture::EntryRule::Converter);
     auto decoded = picture::DecodePreferredEntry(source, entries, picture::EntryRule::Converter);
@@ -129,23 +158,20 @@ Outcome ReadIcon(Converter& converter, const std::string& path, LoadedPicture& l
 }
 
 // Pic_Test: the chosen file loaded once to learn its kind; a picture too large for the memory
-// left, or for a window, is no picture either.
+// left, or for a window, is no picture either. refusal says why a file was not taken.
 Outcome TrialLoad(Converter& converter, const std::string& path, const FileKind& kind,
-                  LoadedPicture& loaded) {
+                  LoadedPicture& loaded, Refusal& refusal) {
     try {
-        Outcome outcome = Outcome::NotThisKind;
-        if (&kind == &kIcons) {
-            outcome = ReadIcon(converter, path, loaded);
-        } else if (auto picture = ReadAnyPicture(converter, path)) {
-            loaded = std::move(*picture);
-            outcome = Outcome::Loaded;
-        }
+        const Outcome outcome = &kind == &kIcons ? ReadIcon(converter, path, loaded, refusal)
+                                                 : ReadAnyPicture(converter, path, loaded, refusal);
         if (outcome == Outcome::Loaded &&
             (loaded.shown.Width() > kLargestSide || loaded.shown.Height() > kLargestSide)) {
+            refusal = Refusal::TooWide;
             return Outcome::NotThisKind;
         }
         return outcome;
     } catch (const std::exception&) {  // memory, or a decoding thread, the system refused
+        refusal = Refusal::OutOfMemory;
         return Outcome::NotThisKind;
     }
 }
@@ -167,20 +193,34 @@ void PictureWindowLoad(Converter& converter, LoadedPicture picture) {
 
 void Load(Converter& converter, const FileKind& kind) {
     const auto choice =
-        converter.ports.dialogs.OpenFile(kind.initialName, kind.openFilter, kind.extension);
+        converter.ports.dialogs.OpenFile(kind.openName, kind.openFilter, kind.extension);
     if (!choice) return;
     MainWindowPort& window = converter.ports.mainWindow;
     window.SetBusy(true);
     LoadedPicture loaded;
-    const Outcome outcome = TrialLoad(converter, choice->path, kind, loaded);
+    Refusal refusal = Refusal::NotAPicture;
+    const Outcome outcome = TrialLoad(converter, choice->path, kind, loaded, refusal);
     if (outcome != Outcome::Loaded) {
         window.SetBusy(false);
-        if (outcome == Outcome::NotThisKind) ShowWarning(converter, "Load Error", kind.notThisKind);
+        if (outcome == Outcome::NotThisKind) {
+            ShowWarning(converter, "Load Error", messages::NotLoaded(kind.notThisKind, refusal));
+        }
         return;
     }
     if (IsSet(converter.state.PictureLoaded)) ClosePictureWindow(converter);
     PictureWindowLoad(converter, std::move(loaded));
     window.SetBusy(false);
+}
+
+// Whether a save goes on: never without a picture; before an area is selected or the picture
+// fitted the preview is empty, and writing it would give a blank file, so the user is told what
+// to do first.
+bool ReadyToSave(Converter& converter) {
+    const ConverterState& state = converter.state;
+    if (!IsSet(state.PictureLoaded)) return false;
+    if (IsSet(state.SelectMode) || IsSet(state.FitMode)) return true;
+    ShowWarning(converter, "Nothing Selected", messages::kNothingSelected);
+    return false;
 }
 
 // Reports a file that could not be written; the old file, if any, is whole.
@@ -190,6 +230,45 @@ void ReportUnsaved(Converter& converter, bool written, const std::string& what,
 }
 
 }  // namespace
+
+std::string messages::NotLoaded(const std::string& notThisKind, Refusal refusal) {
+    std::string reason;
+    switch (refusal) {
+        case Refusal::NotAPicture:
+            return notThisKind;
+        case Refusal::Damaged:
+            reason = "The file is damaged, cut short, or stored in a way that cannot be read.";
+            break;
+        case Refusal::TooManyPixels:
+            reason = "The picture has more pixels than can be opened (" +
+                     std::to_string(picture::kMaxPixels) + ").";
+            break;
+        case Refusal::TooWide:
+            reason = "The picture is wider or higher than a window can show (" +
+                     std::to_string(kLargestSide) + " pixels).";
+            break;
+        case Refusal::OutOfMemory:
+            reason = "There is not enough memory to open the picture.";
+            break;
+        case Refusal::SvgTooLarge:
+            reason = "The drawing is larger than can be opened (" +
+                     std::to_string(picture::kMaxSvgBytes >> 20) + " MB of text).";
+            break;
+        case Refusal::RefersOutside:
+            reason = "The drawing refers to other files or to the network, which are never read.";
+            break;
+        case Refusal::TooComplex:
+            reason = "The drawing is too complex to be drawn in reasonable time.";
+            break;
+        case Refusal::NoSize:
+            reason = "The drawing has no width or no height.";
+            break;
+        case Refusal::EmbeddedPicture:
+            reason = "A picture embedded in the drawing cannot be drawn.";
+            break;
+    }
+    return notThisKind + kCR + reason;
+}
 
 std::string messages::NotSaved(const std::string& what, const std::string& path) {
     return std::string("WARNING!") + kCR + "The " + what + " could not be saved to:" + kCR + path;
@@ -218,7 +297,8 @@ void ClosePictureWindow(Converter& converter) {
 }
 
 void SaveBMP(Converter& converter) {
-    const auto choice = converter.ports.dialogs.SaveFile(kBitmaps.initialName, kBitmaps.saveFilter,
+    if (!ReadyToSave(converter)) return;
+    const auto choice = converter.ports.dialogs.SaveFile(kBitmaps.saveName, kBitmaps.saveFilter,
                                                          kBitmaps.extension);
     if (!choice) return;
     ReportUnsaved(converter, picture::WriteBitmapFile(choice->path, converter.state.Pic_Prev),
@@ -226,8 +306,9 @@ void SaveBMP(Converter& converter) {
 }
 
 void SaveICO(Converter& converter) {
+    if (!ReadyToSave(converter)) return;
     const auto choice =
-        converter.ports.dialogs.SaveFile(kIcons.initialName, kIcons.saveFilter, kIcons.extension);
+        converter.ports.dialogs.SaveFile(kIcons.saveName, kIcons.saveFilter, kIcons.extension);
     if (!choice) return;
     ConverterState& state = converter.state;
     converter.IconSaving.Add(state.Pic_Prev);
@@ -240,8 +321,9 @@ void SaveICO(Converter& converter) {
 }
 
 void SaveIconSet(Converter& converter) {
+    if (!ReadyToSave(converter)) return;
     const auto choice =
-        converter.ports.dialogs.SaveFile(kIcons.initialName, kIcons.saveFilter, kIcons.extension);
+        converter.ports.dialogs.SaveFile(kIcons.saveName, kIcons.saveFilter, kIcons.extension);
     if (!choice) return;
     MainWindowPort& window = converter.ports.mainWindow;
     window.SetBusy(true);

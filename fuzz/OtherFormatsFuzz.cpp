@@ -8,7 +8,7 @@
 #include "common/picture/PictureReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qv::picture::SvgSelfContained(std::string_view(reinterpret_cast<const char*>(data), size));
+    qv::picture::SvgRefusal(std::string_view(reinterpret_cast<const char*>(data), size));
     qv::picture::JpegComplete(std::span(data, size));
     qv::picture::GifFirstFrameComplete(std::span(data, size));
     return 0;

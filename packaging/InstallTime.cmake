@@ -1,7 +1,8 @@
 # Runs when the suite is installed, once the prefix is known (cmake --install --prefix P, or the
 # package's /usr): desktop entries that start the programs from P/bin, and the system-wide
 # settings file whose section QRVL names P/bin, so an installed suite works before any user has
-# run QVsetup; and the thumbnailer file naming P/bin's thumbnailer. Expects QV_PROGRAMS (the
+# run QVsetup; and the thumbnailer file naming P/bin's thumbnailer (for the prefix /usr also where
+# a GNOME session reads it first). Expects QV_PROGRAMS (the
 # installed programs with desktop entries), QV_THUMBNAILER (the thumbnailer program),
 # QV_TEMPLATES (this folder) and QV_SYSTEM_CONFIG (the system's settings folder, for the prefix
 # /usr).
@@ -58,6 +59,15 @@ qv_exec_keys("${QV_THUMBNAILER}")
 file(READ "${QV_TEMPLATES}/quorvell.thumbnailer.in" template)
 string(CONFIGURE "${template}" entry @ONLY)
 qv_install_text("${qv_prefix}/share/thumbnailers" "quorvell.thumbnailer" "${entry}")
+# GNOME's thumbnail factory keeps the first claim of each type, reading the folders of
+# XDG_DATA_DIRS in turn and a folder's files in the order the file system lists them: in
+# /usr/share/thumbnailers gdk-pixbuf's file, which claims icons too, may come first. A GNOME
+# session puts /usr/share/gnome before every other folder, so a copy there is read first; the
+# package removes it with the rest. (/usr/local and the user's own folder are read before
+# /usr/share already.)
+if(qv_prefix STREQUAL "/usr")
+    qv_install_text("/usr/share/gnome/thumbnailers" "quorvell.thumbnailer" "${entry}")
+endif()
 
 # The system's settings go where the desktop looks for them: /etc/xdg for the system's own
 # prefix /usr (the package), P/etc/xdg for any other prefix, which the programs find from their

@@ -8,31 +8,54 @@
 #include "common/AtomicFile.h"
 #include "common/picture/Fit.h"
 #include "common/picture/IcoReader.h"
+#include "common/picture/Limits.h"
+#include "common/picture/Picture.h"
 #include "common/picture/PngEntry.h"
 
 namespace qv::thumbnailer {
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
+// The usage on the stream given, returning the status: 0 when asked for, 2 after wrong arguments.
+int Usage(std::FILE* stream, int status) {
+    std::fprintf(stream,
                  "usage: quorvell-thumbnailer -s SIZE INPUT OUTPUT\n"
                  "  writes OUTPUT, a PNG of the largest picture of the icon or cursor "
                  "INPUT,\n  fitted into SIZE x SIZE pixels (1 to %d)\n",
                  kMaxThumbnailSize);
-    return 2;
+    return status;
+}
+int Usage() {
+    return Usage(stderr, 2);
+}
+
+// The largest entry of an icon or cursor file, or the picture of a PNG file, which many
+// favicons are under an icon's name; within the size of the largest icon entries either way.
+std::optional<picture::RgbaImage> IconPicture(const picture::ByteSource& source) {
+    if (picture::LooksLikeIco(source)) {
+        auto chosen = picture::DecodePreferredEntry(source, picture::ReadIconEntries(source),
+                                                    picture::EntryRule::Converter);
+        if (!chosen) return std::nullopt;
+        return std::move(chosen->pixels);
+    }
+    const auto header = source.ReadVector(0, 32);
+    const auto info = picture::ReadPngInfo(header);
+    if (!info || info->width > picture::kMaxIconSide || info->height > picture::kMaxIconSide) {
+        return std::nullopt;
+    }
+    return picture::ReadPngFile(source);
 }
 
 }  // namespace
 
 std::optional<picture::RgbaImage> MakeThumbnail(const picture::ByteSource& source, int size) {
-    const auto chosen = picture::DecodePreferredEntry(source, picture::ReadIconEntries(source),
-                                                      picture::EntryRule::Converter);
-    if (!chosen) return std::nullopt;
-    return picture::Fit(chosen->pixels, size);
+    const auto pixels = IconPicture(source);
+    if (!pixels) return std::nullopt;
+    return picture::Fit(*pixels, size);
 }
 
 int RunThumbnailer(int argc, const char* const argv[]) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return Usage(stdout, 0);
     if (argc != 5 || std::strcmp(argv[1], "-s") != 0) return Usage();
     const char* sizeText = argv[2];
     const char* sizeEnd = sizeText + std::strlen(sizeText);

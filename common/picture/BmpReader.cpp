@@ -17,6 +17,10 @@ bool LooksLikeBmp(const ByteSource& source) {
     return source.Read(0, magic) && magic[0] == 'B' && magic[1] == 'M';
 }
 
+bool BmpBeyondLimits(const ByteSource& source) {
+    return LooksLikeBmp(source) && DibBeyondLimits(source, kFileHeaderSize, false);
+}
+
 namespace {
 
 // Where a bitmap file's parts are, read from its headers.

@@ -11,6 +11,9 @@ namespace qv::picture {
 // True when the bytes start like a .bmp file ("BM").
 bool LooksLikeBmp(const ByteSource& source);
 
+// True when a .bmp file declares a picture of more pixels than the limits allow.
+bool BmpBeyondLimits(const ByteSource& source);
+
 // Decodes a .bmp file as the platform draws it; a real alpha channel (declared by a bit-field
 // mask and not all zero) is composited over white. Nothing when the file is damaged beyond what
 // a lenient reader accepts.

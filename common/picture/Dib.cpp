@@ -245,37 +245,64 @@ std::uint64_t DibHeader::RowBytes() const {
     return (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
 }
 
+namespace {
+
+// The header at offset, whole, when its size is one of the known ones.
+std::vector<std::uint8_t> HeaderBytes(const ByteSource& source, std::uint64_t offset) {
+    std::uint8_t sizeBytes[4];
+    if (!source.Read(offset, sizeBytes)) return {};
+    const std::uint32_t size = U32(sizeBytes);
+    if (size != 12 && !IsWindowsHeader(size) && !IsOs2Header(size)) return {};
+    return source.ReadVector(offset, size);
+}
+
+// The size a header declares, its height as stored (negative for rows stored top down).
+struct StoredSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+StoredSize SizeOf(const std::vector<std::uint8_t>& header) {
+    const std::uint8_t* p = header.data();
+    if (header.size() == 12) return {U16(p + 4), U16(p + 6)};
+    return {S32(p + 4), S32(p + 8)};
+}
+
+std::int64_t Rows(const StoredSize& size, bool inIcon) {
+    const std::int64_t rows = size.height < 0 ? -size.height : size.height;
+    return inIcon ? rows / 2 : rows;
+}
+
+}  // namespace
+
+bool DibBeyondLimits(const ByteSource& source, std::uint64_t offset, bool inIcon) {
+    const std::vector<std::uint8_t> header = HeaderBytes(source, offset);
+    if (header.empty()) return false;
+    const StoredSize size = SizeOf(header);
+    const std::int64_t rows = Rows(size, inIcon);
+    return size.width > 0 && rows > 0 && !SizeAllowed(size.width, rows);
+}
+
 std::optional<DibHeader> ReadDibHeader(const ByteSource& source, std::uint64_t offset,
                                        bool inIcon) {
-    std::uint8_t sizeBytes[4];
-    if (!source.Read(offset, sizeBytes)) return std::nullopt;
-    DibHeader h;
-    h.headerSize = U32(sizeBytes);
-    if (h.headerSize != 12 && !IsWindowsHeader(h.headerSize) && !IsOs2Header(h.headerSize)) {
-        return std::nullopt;
-    }
-    const std::vector<std::uint8_t> bytes = source.ReadVector(offset, h.headerSize);
+    const std::vector<std::uint8_t> bytes = HeaderBytes(source, offset);
     if (bytes.empty()) return std::nullopt;
     const std::uint8_t* p = bytes.data();
+    DibHeader h;
+    h.headerSize = static_cast<std::uint32_t>(bytes.size());
 
-    std::int64_t storedHeight = 0;
+    const StoredSize size = SizeOf(bytes);
     if (h.headerSize == 12) {
-        h.width = U16(p + 4);
-        storedHeight = U16(p + 6);
         h.bitCount = U16(p + 10);
     } else {
-        const std::int32_t width = S32(p + 4);
-        if (width <= 0) return std::nullopt;
-        h.width = width;
-        storedHeight = S32(p + 8);
         h.bitCount = U16(p + 14);
         if (h.headerSize >= 20) h.compression = U32(p + 16);
         if (h.headerSize >= 36) h.colorsUsed = U32(p + 32);
     }
-    h.topDown = storedHeight < 0;
-    std::int64_t rows = storedHeight < 0 ? -storedHeight : storedHeight;
-    if (inIcon) rows /= 2;
-    if (!SizeAllowed(h.width, rows)) return std::nullopt;
+    const std::int64_t rows = Rows(size, inIcon);
+    if (!SizeAllowed(size.width, rows)) return std::nullopt;
+    h.width = static_cast<int>(size.width);
+    h.topDown = size.height < 0;
     h.height = static_cast<int>(rows);
 
     switch (h.bitCount) {

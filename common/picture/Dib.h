@@ -46,6 +46,10 @@ struct DibHeader {
 // irregular bit masks.
 std::optional<DibHeader> ReadDibHeader(const ByteSource& source, std::uint64_t offset, bool inIcon);
 
+// True when the header at offset declares a picture of more pixels than the limits allow, which
+// is why ReadDibHeader refuses it.
+bool DibBeyondLimits(const ByteSource& source, std::uint64_t offset, bool inIcon);
+
 // The palette at header.paletteOffset, read no further than limit; entries that are missing
 // from the file are black.
 std::vector<raster::Pixel> ReadPalette(const ByteSource& source, const DibHeader& header,

@@ -17,6 +17,12 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
+// Signature, then the IHDR chunk: length, "IHDR", width, height, depth, colour type.
+bool HasHeader(std::span<const std::uint8_t> bytes) {
+    return IsPng(bytes) && bytes.size() >= 8 + 8 + 13 &&
+           std::memcmp(bytes.data() + 12, "IHDR", 4) == 0;
+}
+
 }  // namespace
 
 bool IsPng(std::span<const std::uint8_t> bytes) {
@@ -25,9 +31,7 @@ bool IsPng(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes) {
-    // Signature, then the IHDR chunk: length, "IHDR", width, height, depth, colour type.
-    if (!IsPng(bytes) || bytes.size() < 8 + 8 + 13) return std::nullopt;
-    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    if (!HasHeader(bytes)) return std::nullopt;
     const std::uint32_t width = BigEndian32(bytes.data() + 16);
     const std::uint32_t height = BigEndian32(bytes.data() + 20);
     if (!SizeAllowed(width, height)) return std::nullopt;
@@ -53,6 +57,13 @@ std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes) {
             return std::nullopt;
     }
     return PngInfo{static_cast<int>(width), static_cast<int>(height), channels * depth};
+}
+
+bool PngBeyondLimits(std::span<const std::uint8_t> bytes) {
+    if (!HasHeader(bytes)) return false;
+    const std::uint32_t width = BigEndian32(bytes.data() + 16);
+    const std::uint32_t height = BigEndian32(bytes.data() + 20);
+    return width > 0 && height > 0 && !SizeAllowed(width, height);
 }
 
 bool PngChunksFit(std::span<const std::uint8_t> bytes) {

@@ -21,6 +21,10 @@ struct PngInfo {
 // The size and depth from the PNG header, without decoding.
 std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> bytes);
 
+// True when the PNG header declares more pixels than the limits allow, which is why ReadPngInfo
+// refuses it.
+bool PngBeyondLimits(std::span<const std::uint8_t> bytes);
+
 // True when every chunk up to IEND fits in the bytes that follow its header. libpng allocates a
 // chunk's claimed length before reading it, so a lying length must be caught first.
 bool PngChunksFit(std::span<const std::uint8_t> bytes);

@@ -264,6 +264,8 @@ class Scan {
   public:
     explicit Scan(std::string_view text) : text_(text) {}
 
+    bool RefusedAsTooComplex() const { return tooComplex_; }
+
     bool SelfContained() {
         if (text_.find('\0') != npos || text_.starts_with("\xfe\xff") ||
             text_.starts_with("\xff\xfe")) {
@@ -391,14 +393,14 @@ class Scan {
         // XInclude would bring another file in.
         if (name.empty() || EqualNoCase(LocalName(name), "include")) return false;
         const std::size_t element = elements_.size();
-        if (element >= kMaxDrawnElements) return false;
+        if (element >= kMaxDrawnElements) return TooComplex();
         elements_.push_back({0, LocalName(name) == "use"});
         while (true) {
             SkipSpaces();
             if (at_ == text_.size()) return false;
             if (text_[at_] == '>') {
                 ++at_;
-                if (open_.size() == kMaxDepth) return false;
+                if (open_.size() == kMaxDepth) return TooComplex();
                 open_.push_back({name, element});
                 return true;
             }
@@ -463,7 +465,7 @@ class Scan {
         for (const Reference& reference : references_) {
             const auto found = ids_.find(reference.id);
             if (found == ids_.end()) continue;  // the renderer ignores it
-            if (found->second == kAmbiguous) return false;
+            if (found->second == kAmbiguous) return TooComplex();
             targets.push_back(found->second);
             draws.push_back(reference.draws);
             ++first[reference.from + 1];
@@ -497,7 +499,7 @@ class Scan {
                     next = targets[frame.reference++];
                 }
                 if (next != count) {
-                    if (state[next] == kOpen) return false;
+                    if (state[next] == kOpen) return TooComplex();
                     if (state[next] == kNew) {
                         state[next] = kOpen;
                         walk.push_back({next, next + 1, first[next]});
@@ -518,7 +520,12 @@ class Scan {
             }
             total += drawn[root];
         }
-        return total <= kMaxDrawnElements;
+        return total <= kMaxDrawnElements || TooComplex();
+    }
+
+    bool TooComplex() {
+        tooComplex_ = true;
+        return false;
     }
 
     static constexpr std::size_t kAmbiguous = static_cast<std::size_t>(-1);
@@ -529,12 +536,15 @@ class Scan {
     std::vector<Open> open_;
     std::vector<Reference> references_;
     std::unordered_map<std::string, std::size_t> ids_;
+    bool tooComplex_ = false;
 };
 
 }  // namespace
 
-bool SvgSelfContained(std::string_view text) {
-    return Scan(text).SelfContained();
+std::optional<Refusal> SvgRefusal(std::string_view text) {
+    Scan scan(text);
+    if (scan.SelfContained()) return std::nullopt;
+    return scan.RefusedAsTooComplex() ? Refusal::TooComplex : Refusal::RefersOutside;
 }
 
 }  // namespace qv::picture

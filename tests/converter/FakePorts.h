@@ -87,17 +87,22 @@ class FakeSystemColours : public SystemColourPort {
     raster::Pixel SystemColour(int) const override { return kWindowBackground; }
 };
 
-// The platform's picture readers: the picture queued for a path, else nothing.
+// The platform's picture readers: the picture queued for a path, else the refusal queued for it
+// (by default: no picture).
 class FakePictureReader : public picture::PictureReaderPort {
   public:
-    std::optional<picture::RgbaImage> ReadPicture(const std::filesystem::path& file) override {
+    picture::PictureRead ReadPicture(const std::filesystem::path& file) override {
         reads.push_back(file.string());
-        const auto it = pictures.find(file.string());
-        if (it == pictures.end()) return std::nullopt;
-        return it->second;
+        if (const auto it = pictures.find(file.string()); it != pictures.end()) {
+            return {it->second};
+        }
+        const auto refused = refusals.find(file.string());
+        return {std::nullopt,
+                refused == refusals.end() ? picture::Refusal::NotAPicture : refused->second};
     }
 
     std::map<std::string, picture::RgbaImage> pictures;
+    std::map<std::string, picture::Refusal> refusals;
     std::vector<std::string> reads;
 };
 

@@ -160,6 +160,7 @@ TEST(SaveIconSet, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     TestConverter t;
     t.dialogs.Choose(t.BitmapFile("picture.bmp", Gradient(40, 40)));
     LoadBMP(t.converter);
+    SelectArea(t.converter);
     const std::string icon = t.folder + "/missing/set.ico";
     t.dialogs.Choose(icon);
     ConverterFileCommand(t.converter, 8);

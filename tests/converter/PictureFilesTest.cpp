@@ -77,7 +77,7 @@ TEST(Open, ABitmapOpensIntoAPictureWindowOfItsSizeAndAnIconAtItsLargestEntry) {
     t.dialogs.Choose(t.BitmapFile("picture.bmp", picture));
     LoadBMP(t.converter);
     ASSERT_EQ(t.dialogs.fileDialogs.size(), 1u);
-    EXPECT_EQ(t.dialogs.fileDialogs[0].substr(0, 29), "open *.bmp Pictures (*.bmp *.");
+    EXPECT_EQ(t.dialogs.fileDialogs[0].substr(0, 25), "open  Pictures (*.bmp *.p");
     EXPECT_TRUE(t.dialogs.messages.empty());
     EXPECT_EQ(t.converter.state.PictureLoaded, kTrue);
     EXPECT_EQ(t.converter.state.SelectMode, kFalse);
@@ -114,32 +114,46 @@ TEST(Open, ASecondPictureReplacesTheFirstAndEndsTheSquare) {
     EXPECT_EQ(s.AreaX, 0);
 }
 
-TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
+TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorWithTheReasonAndKeepThePicture) {
     const fs::path bmp = kFixtures / "bmp";
     const fs::path ico = kFixtures / "ico";
     const std::string bitmapBytes = ReadFile(bmp / "pal8.bmp");
     const std::string tooWide = OneBitBitmap(16777216, 1);  // wider than any window
+    std::string hugePng = picture::EncodePng(picture::RgbaImage(20, 10, 0xff000000));
+    hugePng.replace(16, 8, std::string("\0\1\0\0\0\1\0\1", 8));  // 65536 x 65537
+    using picture::Refusal;
     const struct {
         const char* what;
         void (*command)(Converter&);
         fs::path file;         // a fixture, or
         std::string contents;  // one made here
         const std::string& text;
+        Refusal reason;  // NotAPicture: the command's text alone
     } cases[] = {
-        {"an icon for Open Bitmap", LoadBMP, ico / "bmp4.ico", "", messages::kNotBitmap},
-        {"a bitmap for Open Icon", LoadICO, bmp / "pal8.bmp", "", messages::kNotIcon},
-        {"a bitmap named .ico for Open Icon", LoadICO, "", bitmapBytes, messages::kNotIcon},
-        {"a truncated bitmap", LoadBMP, "", bitmapBytes.substr(0, 500), messages::kNotBitmap},
+        {"an icon for Open Bitmap", LoadBMP, ico / "bmp4.ico", "", messages::kNotBitmap,
+         Refusal::NotAPicture},
+        {"a bitmap for Open Icon", LoadICO, bmp / "pal8.bmp", "", messages::kNotIcon,
+         Refusal::NotAPicture},
+        {"a bitmap named .ico for Open Icon", LoadICO, "", bitmapBytes, messages::kNotIcon,
+         Refusal::NotAPicture},
+        {"a truncated bitmap", LoadBMP, "", bitmapBytes.substr(0, 500), messages::kNotBitmap,
+         Refusal::Damaged},
         {"a bitmap claiming 3000000 x 2000000", LoadBMP,
-         bmp / "bad" / "claims-3000000-by-2000000.bmp", "", messages::kNotBitmap},
+         bmp / "bad" / "claims-3000000-by-2000000.bmp", "", messages::kNotBitmap,
+         Refusal::TooManyPixels},
+        {"a PNG claiming 65536 x 65537", LoadBMP, "", hugePng, messages::kNotBitmap,
+         Refusal::TooManyPixels},
         {"a JPEG inside a bitmap", LoadBMP, bmp / "bad" / "jpeg-inside.bmp", "",
-         messages::kNotBitmap},
-        {"a bitmap wider than a window can be", LoadBMP, "", tooWide, messages::kNotBitmap},
+         messages::kNotBitmap, Refusal::Damaged},
+        {"a bitmap wider than a window can be", LoadBMP, "", tooWide, messages::kNotBitmap,
+         Refusal::TooWide},
         {"an icon bomb", LoadICO, ico / "bad" / "png-claiming-100000-by-100000.ico", "",
-         messages::kNotIcon},
-        {"a text file", LoadBMP, "", "BM is how this text starts", messages::kNotBitmap},
-        {"an empty file", LoadICO, "", "", messages::kNotIcon},
-        {"a file that is not there", LoadBMP, "/nonexistent/picture.bmp", "", messages::kNotBitmap},
+         messages::kNotIcon, Refusal::Damaged},
+        {"a text file", LoadBMP, "", "BM is how this text starts", messages::kNotBitmap,
+         Refusal::Damaged},
+        {"an empty file", LoadICO, "", "", messages::kNotIcon, Refusal::NotAPicture},
+        {"a file that is not there", LoadBMP, "/nonexistent/picture.bmp", "", messages::kNotBitmap,
+         Refusal::NotAPicture},
     };
     const Bitmap picture = Gradient(64, 64);
     for (const auto& c : cases) {
@@ -156,7 +170,7 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
         ASSERT_EQ(t.dialogs.messages.size(), 1u) << c.what;
         EXPECT_EQ(t.dialogs.messages[0].title, "Load Error") << c.what;
         EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Exclamation) << c.what;
-        EXPECT_EQ(t.dialogs.messages[0].text, c.text) << c.what;
+        EXPECT_EQ(t.dialogs.messages[0].text, messages::NotLoaded(c.text, c.reason)) << c.what;
         const ConverterState& s = t.converter.state;
         EXPECT_EQ(s.PictureLoaded, kTrue) << c.what;
         EXPECT_EQ(s.SelectMode, kTrue) << c.what;
@@ -167,6 +181,10 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorAndKeepThePicture) {
         EXPECT_EQ(t.pictureWindow.closes, 0) << c.what;
         EXPECT_EQ(t.mainWindow.busyDepth, 0) << c.what;
     }
+    // The reason comes as a line of its own after the command's text.
+    EXPECT_EQ(messages::NotLoaded(messages::kNotBitmap, Refusal::TooManyPixels),
+              "WARNING!\rThis file is not a Windows compatible bitmap.\rThe picture has more "
+              "pixels than can be opened (268435456).");
 }
 
 // A picture with every kind of pixel: opaque, partly and wholly transparent.
@@ -223,29 +241,38 @@ TEST(Open, OpenBitmapTellsPngFilesAndOtherFormatsByTheirContentAndKeepsTheirAlph
     }
 }
 
-TEST(Open, OpenBitmapRefusesIconsDamagedPngFilesAndWhatThePlatformCannotRead) {
+TEST(Open, OpenBitmapRefusesIconsDamagedPngFilesAndWhatThePlatformCannotReadSayingWhy) {
     const std::string png = picture::EncodePng(Translucent(16, 16));
+    using picture::Refusal;
     const struct {
         const char* what;
         std::string contents;
         bool platformAsked;
+        Refusal reason;  // the platform's, when it is asked
     } cases[] = {
-        {"an icon named .png", ReadFile(kFixtures / "ico" / "png-rgba.ico"), false},
-        {"a cursor", ReadFile(kFixtures / "ico" / "pointer.cur"), false},
-        {"a PNG cut short", png.substr(0, png.size() / 2), false},
+        {"an icon named .png", ReadFile(kFixtures / "ico" / "png-rgba.ico"), false,
+         Refusal::NotAPicture},
+        {"a cursor", ReadFile(kFixtures / "ico" / "pointer.cur"), false, Refusal::NotAPicture},
+        {"a PNG cut short", png.substr(0, png.size() / 2), false, Refusal::Damaged},
         {"a PNG whose data is overwritten",
-         png.substr(0, 60) + std::string(40, 'x') + png.substr(100), false},
-        {"a file no reader takes", "neither picture nor icon", true},
+         png.substr(0, 60) + std::string(40, 'x') + png.substr(100), false, Refusal::Damaged},
+        {"a file no reader takes", "neither picture nor icon", true, Refusal::NotAPicture},
+        {"an SVG document referring to other files", "<svg/>", true, Refusal::RefersOutside},
+        {"an SVG document of no width", "<svg/>", true, Refusal::NoSize},
+        {"a compressed SVG document inflating beyond the limit", "\x1f\x8b", true,
+         Refusal::SvgTooLarge},
     };
     for (const auto& c : cases) {
         TestConverter t;
         const std::string path = t.folder + "/picture.png";
         WriteFile(path, c.contents);
+        if (c.platformAsked) t.pictureReader.refusals[path] = c.reason;
         t.dialogs.Choose(path);
         LoadBMP(t.converter);
         ASSERT_EQ(t.dialogs.messages.size(), 1u) << c.what;
         EXPECT_EQ(t.dialogs.messages[0].title, "Load Error") << c.what;
-        EXPECT_EQ(t.dialogs.messages[0].text, messages::kNotBitmap) << c.what;
+        EXPECT_EQ(t.dialogs.messages[0].text, messages::NotLoaded(messages::kNotBitmap, c.reason))
+            << c.what;
         EXPECT_EQ(t.pictureReader.reads.size(), c.platformAsked ? 1u : 0u) << c.what;
         EXPECT_EQ(t.converter.state.PictureLoaded, kFalse) << c.what;
         EXPECT_EQ(t.mainWindow.busyDepth, 0) << c.what;
@@ -351,16 +378,35 @@ TEST(Save, TheBitmapHoldsThePreviewAndTheIconMakesExactWhiteTransparent) {
     EXPECT_TRUE(t.converter.state.PreviewScreen == preview);  // the icon as saved
 }
 
-TEST(Save, BeforeSelectAreaTheEmptyPreviewIsWritten) {
-    TestConverter t;
-    MainWindowLoad(t.converter);
-    EXPECT_TRUE(t.converter.state.PreviewScreen == Bitmap(32, 32, kWindowBackground));
-    t.dialogs.Choose(t.BitmapFile("picture.bmp", Gradient(50, 50)));
-    LoadBMP(t.converter);
-    const std::string bitmap = t.folder + "/empty.bmp";
-    t.dialogs.Choose(bitmap);
-    SaveBMP(t.converter);
-    EXPECT_TRUE(Reload(bitmap) == Bitmap(32, 32, kWindowBackground));
+TEST(Save, BeforeAnAreaIsSelectedOrThePictureFittedTheSavesSayWhatToDoFirst) {
+    for (const int index : {2, 3, 8}) {  // Save Bitmap, Save Icon, Save Icon Set
+        TestConverter t;
+        MainWindowLoad(t.converter);
+        // No picture: nothing at all.
+        ConverterFileCommand(t.converter, index);
+        EXPECT_TRUE(t.dialogs.messages.empty()) << index;
+
+        t.dialogs.Choose(t.BitmapFile("picture.bmp", Gradient(50, 50)));
+        LoadBMP(t.converter);
+        t.dialogs.Choose(t.folder + "/out");
+        ConverterFileCommand(t.converter, index);
+        ASSERT_EQ(t.dialogs.messages.size(), 1u) << index;
+        EXPECT_EQ(t.dialogs.messages[0].title, "Nothing Selected") << index;
+        EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Exclamation) << index;
+        EXPECT_EQ(t.dialogs.messages[0].text, messages::kNothingSelected) << index;
+        EXPECT_EQ(t.dialogs.fileDialogs.size(), 1u) << index << ": only Open's dialog";
+        EXPECT_FALSE(fs::exists(t.folder + "/out")) << index;
+
+        // Either way of choosing what to convert lets the save go on.
+        for (void (*choose)(Converter&) : {SelectArea, FitWholePicture}) {
+            choose(t.converter);
+            t.dialogs.Choose(t.folder + "/out");
+            ConverterFileCommand(t.converter, index);
+            EXPECT_EQ(t.dialogs.messages.size(), 1u) << index;
+            EXPECT_TRUE(fs::exists(t.folder + "/out")) << index;
+            fs::remove(t.folder + "/out");
+        }
+    }
 }
 
 TEST(Save, AFailedWriteNamesTheFileAndLeavesNoPartialFile) {

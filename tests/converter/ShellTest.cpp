@@ -140,8 +140,9 @@ TEST(Commands, FileItemsAndButtonsDispatchByIndex) {
         std::size_t starts;
     } cases[] = {
         {0,
-         "open *.bmp Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg)|"
-         "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg|Bitmaps Files (*.bmp)|*.bmp|"
+         "open  Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg *.svgz)|"
+         "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg;*.svgz|Bitmaps Files "
+         "(*.bmp)|*.bmp|"
          "All Files (*)|* BMP",
          0, 0},
         {1, "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur ICO", 0, 0},

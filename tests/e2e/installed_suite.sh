@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The suite installed into a prefix with blanks and a non-ASCII letter, as a person would find it:
 # the files in their places and nothing outside the prefix, valid desktop entries with the icon
-# association, icons that read back at their sizes, the thumbnailer run through its file, each
+# association and valid metadata for software centres, icons that read back at their sizes, the thumbnailer run through its file, each
 # program starting from the installed tree, QVsetup --check content, and Drawvane starting the
 # converter from the folders of the system-wide settings file while the user's own file has no
 # section QRVL.
@@ -18,7 +18,8 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" ||
     { cat "$E2E_WORK/install.log" >&2; e2e_fail "cmake --install failed"; }
 
 expected=(etc/xdg/Quorvell/QRVL.INI share/doc/quorvell/copyright share/doc/quorvell/changelog.gz
-    share/thumbnailers/quorvell.thumbnailer)
+    share/thumbnailers/quorvell.thumbnailer share/metainfo/org.example.quorvell.Drawvane.metainfo.xml
+    share/metainfo/org.example.quorvell.Morphell.metainfo.xml)
 for program in Drawvane Morphell QVsetup quorvell-thumbnailer; do
     expected+=("bin/$program" "share/man/man1/$program.1.gz")
 done
@@ -37,8 +38,11 @@ done <"$build/install_manifest.txt"
 
 desktop-file-validate "$prefix"/share/applications/*.desktop ||
     e2e_fail "desktop entries are not valid"
+appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml ||
+    e2e_fail "the software centres' metadata is not valid"
 /usr/bin/python3 - "$prefix" <<'PY'
 import configparser, glob, os, shlex, sys
+import xml.etree.ElementTree as ElementTree
 from PIL import Image
 prefix = sys.argv[1]
 for path in glob.glob(f"{prefix}/share/icons/hicolor/*/apps/*.png"):
@@ -63,7 +67,18 @@ for name, entry in entries.items():
     assert words[0].lower() == f"{prefix}/bin/{program}".lower(), words
     assert words[1:] == (["%f"] if program == "drawvane" else []), words
     assert entry["Icon"] == f"quorvell-{program}", entry["Icon"]
-print("icons, desktop entries and the icon association as expected")
+# Each program's metadata names its installed desktop entry and program, and the editor's the
+# types of its desktop entry.
+for path in glob.glob(f"{prefix}/share/metainfo/*.metainfo.xml"):
+    component = ElementTree.parse(path).getroot()
+    launchable = component.find("launchable").text
+    assert launchable in entries, (path, launchable)
+    program = component.find("provides/binary").text
+    assert os.path.isfile(f"{prefix}/bin/{program}"), (path, program)
+    types = [t.text for t in component.findall("provides/mediatype")]
+    if "MimeType" in entries[launchable]:
+        assert entries[launchable]["MimeType"] == "".join(t + ";" for t in types), (path, types)
+print("icons, desktop entries, the icon association and the metadata as expected")
 PY
 
 # The thumbnailer, run through its file as the file managers run it, with no display.

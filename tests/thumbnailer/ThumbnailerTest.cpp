@@ -4,13 +4,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/picture/Fit.h"
@@ -260,6 +264,14 @@ TEST_F(Program, WritesAPngWithAlphaOfTheThumbnail) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"icon.ico", "thumbnail.png"}));
 }
 
+TEST_F(Program, APngFileNamedAsAnIconGetsItsThumbnail) {
+    // Many favicons are PNG files named .ico, and file managers type files by their names.
+    const RgbaImage picture = Pattern(64, 48);
+    qv::testing::WriteFile(In("favicon.ico"), picture::EncodePng(picture));
+    ASSERT_EQ(Run({"-s", "32", In("favicon.ico"), In("thumbnail.png")}), 0);
+    EXPECT_EQ(picture::testing::ReadPngRgbaFile(In("thumbnail.png")), picture::Fit(picture, 32));
+}
+
 TEST_F(Program, BrokenFilesWriteNothing) {
     const Bytes good = IconFile({WriterEntry(raster::Bitmap(16, 16)), AlphaEntry(Pattern(32, 32)),
                                  picture::EncodePng(Pattern(40, 40))});
@@ -287,6 +299,7 @@ TEST_F(Program, BrokenFilesWriteNothing) {
         {"an entry claiming 65535 x 32767 pixels", IconFile({hugeBitmap})},
         {"a PNG entry claiming 4112 pixels a side", IconFile({widePng})},
         {"a PNG chunk claiming 2 GB", IconFile({lyingPng})},
+        {"a PNG file 4097 pixels wide", picture::EncodePng(Pattern(4097, 1))},
     };
     for (const auto& c : cases) {
         qv::testing::WriteFile(In("broken.ico"), c.file);
@@ -335,6 +348,56 @@ TEST_F(Program, AnOlderFileIsReplacedWholeAndAnUnwritableOutputReported) {
 
     EXPECT_EQ(Run({"-s", "32", In("icon.ico"), In("missing/thumbnail.png")}), 3);
     EXPECT_EQ(Names(), (std::vector<std::string>{"icon.ico", "thumbnail.png"}));
+}
+
+TEST_F(Program, AnOutputThatIsNoRegularFileIsWrittenIntoOrRefusedButNeverReplaced) {
+    // Large enough that the thumbnail does not fit in a pipe's buffer at once.
+    const Bytes icon = IconFile({picture::EncodePng(picture::testing::Noise(256, 256, false, 7))});
+    qv::testing::WriteFile(In("icon.ico"), icon);
+    ASSERT_EQ(::mkfifo(In("pipe.png").c_str(), 0600), 0);
+
+    // No reader: refused at once rather than waited for.
+    EXPECT_EQ(Run({"-s", "256", In("icon.ico"), In("pipe.png")}), 3);
+    EXPECT_TRUE(fs::is_fifo(In("pipe.png")));
+
+    // A reader takes the whole thumbnail through the pipe.
+    const int reader = ::open(In("pipe.png").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Bytes received;
+    std::atomic<bool> finished = false;
+    std::thread reading([&] {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(reader, buffer, sizeof buffer);
+            if (n > 0) {
+                received.append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 && finished) {
+                break;  // the writer has closed its end
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    const int status = Run({"-s", "256", In("icon.ico"), In("pipe.png")});
+    finished = true;
+    reading.join();
+    ::close(reader);
+    EXPECT_EQ(status, 0);
+    ASSERT_GT(received.size(), std::size_t{1} << 16);
+    EXPECT_EQ(picture::DecodePngRgba(std::span(
+                  reinterpret_cast<const std::uint8_t*>(received.data()), received.size())),
+              Thumbnail(icon, 256));
+    EXPECT_TRUE(fs::is_fifo(In("pipe.png")));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"icon.ico", "pipe.png"}));
+}
+
+TEST_F(Program, HelpPrintsTheUsage) {
+    ::testing::internal::CaptureStdout();
+    const int status = Run({"--help"});
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(printed.rfind("usage: quorvell-thumbnailer -s SIZE INPUT OUTPUT\n", 0), 0u)
+        << printed;
 }
 
 TEST_F(Program, WrongArgumentsAreRefused) {

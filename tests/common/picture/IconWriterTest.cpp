@@ -1,6 +1,7 @@
 #include "common/picture/IconWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -167,10 +168,15 @@ TEST_F(WriteFileTest, AFailedWriteReportsItAndKeepsTheOldFile) {
     fs::create_directories(target / "inside");
     EXPECT_FALSE(WriteIconFile(target, icon));
     EXPECT_TRUE(fs::is_directory(target / "inside"));
+    // A pipe is no file to replace.
+    const fs::path pipe = folder_ / "pipe.ico";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(WriteIconFile(pipe, icon));
+    EXPECT_TRUE(fs::is_fifo(pipe));
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_))
         ++entries;
-    EXPECT_EQ(entries, 1);  // no temporary file left behind
+    EXPECT_EQ(entries, 2);  // no temporary file left behind
 }
 
 TEST_F(WriteFileTest, SavingThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "common/picture/PictureReader.h"
@@ -37,7 +40,7 @@ std::string Doubling(int levels) {
     return Svg("<defs>" + defs + "</defs><use href=\"#g" + std::to_string(levels) + "\"/>");
 }
 
-TEST(SvgSelfContained, AcceptsDocumentsThatReferOnlyToThemselves) {
+TEST(SvgRefusal, AcceptsDocumentsThatReferOnlyToThemselves) {
     const struct {
         const char* what;
         std::string document;
@@ -70,10 +73,10 @@ TEST(SvgSelfContained, AcceptsDocumentsThatReferOnlyToThemselves) {
         {"uses that double to half a million drawn elements", Doubling(15)},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(SvgSelfContained(c.document)) << c.what;
+        EXPECT_EQ(SvgRefusal(c.document), std::nullopt) << c.what;
 }
 
-TEST(SvgSelfContained, RefusesReferencesOutsideTheDocument) {
+TEST(SvgRefusal, RefusesReferencesOutsideTheDocument) {
     const struct {
         const char* what;
         std::string document;
@@ -116,10 +119,10 @@ TEST(SvgSelfContained, RefusesReferencesOutsideTheDocument) {
         {"gzip data inside a data: image", Svg("<image href=\"data:,%1F%8B%08\"/>")},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(SvgSelfContained(c.document)) << c.what;
+        EXPECT_EQ(SvgRefusal(c.document), Refusal::RefersOutside) << c.what;
 }
 
-TEST(SvgSelfContained, RefusesDocumentsTheRendererWouldNotFinish) {
+TEST(SvgRefusal, RefusesDocumentsTheRendererWouldNotFinish) {
     const struct {
         const char* what;
         std::string document;
@@ -135,10 +138,10 @@ TEST(SvgSelfContained, RefusesDocumentsTheRendererWouldNotFinish) {
         {"nesting past the limit", Nested(256)},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(SvgSelfContained(c.document)) << c.what;
+        EXPECT_EQ(SvgRefusal(c.document), Refusal::TooComplex) << c.what;
 }
 
-TEST(SvgSelfContained, RefusesWhatItCannotReadWhole) {
+TEST(SvgRefusal, RefusesWhatItCannotReadWhole) {
     const char* cases[] = {
         "",
         "plain text",
@@ -149,7 +152,69 @@ TEST(SvgSelfContained, RefusesWhatItCannotReadWhole) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>a & b</text></svg>",
     };
     for (const char* document : cases)
-        EXPECT_FALSE(SvgSelfContained(document)) << document;
+        EXPECT_NE(SvgRefusal(document), std::nullopt) << document;
+}
+
+// The text compressed as one gzip member, as gzip writes it.
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(
+        deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::optional<Refusal> Inflate(const std::string& data, std::string& text) {
+    return InflateSvgz(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
+                       text);
+}
+
+TEST(InflateSvgz, GivesTheWholeDocumentOfEveryMember) {
+    const std::string document = Svg("<rect width=\"10\" height=\"10\"/>");
+    std::string text;
+    EXPECT_EQ(Inflate(Gzip(document), text), std::nullopt);
+    EXPECT_EQ(text, document);
+    const std::string half = document.substr(0, 40);
+    EXPECT_EQ(Inflate(Gzip(half) + Gzip(document.substr(40)), text), std::nullopt);
+    EXPECT_EQ(text, document);
+}
+
+TEST(InflateSvgz, RefusesDamagedDataAndDocumentsBeyondTheLimit) {
+    const std::string gzip = Gzip(Svg(std::string(5000, ' ')));
+    std::string damaged = gzip;
+    damaged[gzip.size() / 2] ^= 0x55;
+    std::string crc = gzip;
+    crc[gzip.size() - 6] ^= 1;  // the trailer's check of the text
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"nothing", ""},
+        {"no gzip data", "<svg/>"},
+        {"cut short", gzip.substr(0, gzip.size() - 10)},
+        {"damaged in the middle", damaged},
+        {"a wrong check", crc},
+    };
+    for (const auto& c : cases) {
+        std::string text = "left over";
+        EXPECT_EQ(Inflate(c.data, text), Refusal::Damaged) << c.what;
+        EXPECT_TRUE(text.empty()) << c.what;
+    }
+
+    // Spaces compress a thousand times: the limit is checked while inflating.
+    std::string text;
+    EXPECT_EQ(Inflate(Gzip(std::string(kMaxSvgBytes, ' ')), text), std::nullopt);
+    EXPECT_EQ(text.size(), kMaxSvgBytes);
+    EXPECT_EQ(Inflate(Gzip(std::string(kMaxSvgBytes + 1, ' ')), text), Refusal::SvgTooLarge);
+    EXPECT_TRUE(text.empty());
 }
 
 }  // namespace

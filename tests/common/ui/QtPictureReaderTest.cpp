@@ -10,10 +10,13 @@
 
 #include "common/ui/QtPictureReader.h"
 
+Q_DECLARE_METATYPE(qv::picture::Refusal)
+
 namespace qv::ui {
 
 namespace {
 
+using picture::Refusal;
 using picture::RgbaImage;
 
 // Pictures are grids of letters, each letter a square of `cell` pixels: R, G, B, W, K the colours
@@ -276,7 +279,14 @@ class QtPictureReaderTest : public QObject {
     }
 
     std::optional<RgbaImage> Read(const QString& name, const QByteArray& bytes) {
-        return QtPictureReader().ReadPicture(Write(name, bytes));
+        return QtPictureReader().ReadPicture(Write(name, bytes)).pixels;
+    }
+
+    // Why the file is refused; nothing when it is read.
+    std::optional<Refusal> Refused(const QString& name, const QByteArray& bytes) {
+        const picture::PictureRead read = QtPictureReader().ReadPicture(Write(name, bytes));
+        if (read.pixels) return std::nullopt;
+        return read.refusal;
     }
 
   private slots:
@@ -343,15 +353,13 @@ class QtPictureReaderTest : public QObject {
         QTest::newRow("cursor") << cursor;
         QTest::newRow("bitmap") << Encoded(image, "bmp");
         QTest::newRow("PNG") << Encoded(image, "png");
-        QTest::newRow("compressed SVG")
-            << Gzip(Svg("viewBox=\"0 0 2 1\"", "<rect width=\"2\" height=\"1\"/>"));
         QTest::newRow("text") << QByteArray("not a picture at all");
     }
 
     void FormatsWithReadersOfTheirOwnAreRefused() {
         QFETCH(QByteArray, bytes);
         QVERIFY(bytes.size() > 8);
-        QVERIFY(!Read("picture.jpg", bytes).has_value());
+        QCOMPARE(Refused("picture.jpg", bytes), Refusal::NotAPicture);
     }
 
     void CutOrDamagedFilesGiveNothing_data() {
@@ -389,7 +397,7 @@ class QtPictureReaderTest : public QObject {
 
     void CutOrDamagedFilesGiveNothing() {
         QFETCH(QByteArray, bytes);
-        QVERIFY(!Read("damaged", bytes).has_value());
+        QCOMPARE(Refused("damaged", bytes), Refusal::Damaged);
     }
 
     void HeadersDeclaringTooManyPixelsGiveNothing_data() {
@@ -400,7 +408,7 @@ class QtPictureReaderTest : public QObject {
 
     void HeadersDeclaringTooManyPixelsGiveNothing() {
         QFETCH(QByteArray, bytes);
-        QVERIFY(!Read("huge", bytes).has_value());
+        QCOMPARE(Refused("huge", bytes), Refusal::TooManyPixels);
     }
 
     void SvgIsDrawnWithItsLongerSideAt1024_data() {
@@ -423,6 +431,10 @@ class QtPictureReaderTest : public QObject {
                    "<rect id=\"r\" width=\"1\" height=\"1\" fill=\"url(#g)\"/></defs>"
                    "<use xlink:href=\"#r\"/><use xlink:href=\"#r\" x=\"1\" y=\"1\"/>")
             << Grid{"B.", ".B"} << 512;
+        QTest::newRow("compressed, 200 x 100")
+            << Gzip(Svg("viewBox=\"0 0 200 100\"",
+                        "<rect width=\"100\" height=\"100\" fill=\"rgb(200,30,40)\"/>"))
+            << Grid{"R."} << 512;
     }
 
     void SvgIsDrawnWithItsLongerSideAt1024() {
@@ -433,6 +445,28 @@ class QtPictureReaderTest : public QObject {
         QVERIFY(picture.has_value());
         const QString difference = Difference(*picture, grid, cell, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void SvgEmbeddedPicturesAreDrawn() {
+        // Enlarged 512 times and smoothed: each square's colour at its centre.
+        const QByteArray svg = Svg("viewBox=\"0 0 2 2\"",
+                                   "<image width=\"2\" height=\"2\" "
+                                   "xlink:href=\"data:image/png;base64," +
+                                       Encoded(Picture(kBlocks), "png").toBase64() + "\"/>");
+        const auto picture = Read("drawing.svg", svg);
+        QVERIFY(picture.has_value());
+        QCOMPARE(picture->Width(), 1024);
+        QCOMPARE(picture->Height(), 1024);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                const QRgb want = Colour(kBlocks[y][x]);
+                const QRgb got = picture->At(512 * x + 256, 512 * y + 256);
+                QVERIFY2(qAlpha(got) == 255 && std::abs(qRed(got) - qRed(want)) <= 16 &&
+                             std::abs(qGreen(got) - qGreen(want)) <= 16 &&
+                             std::abs(qBlue(got) - qBlue(want)) <= 16,
+                         qPrintable(QString::number(got, 16)));
+            }
+        }
     }
 
     void SvgReferringOutsideItselfGivesNothing_data() {
@@ -451,7 +485,44 @@ class QtPictureReaderTest : public QObject {
 
     void SvgReferringOutsideItselfGivesNothing() {
         QFETCH(QByteArray, svg);
-        QVERIFY(!Read("drawing.svg", svg).has_value());
+        QCOMPARE(Refused("drawing.svg", svg), Refusal::RefersOutside);
+        QCOMPARE(Refused("drawing.svgz", Gzip(svg)), Refusal::RefersOutside);
+    }
+
+    void SvgThatCannotBeDrawnAsItIsMeantGivesTheReason_data() {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<Refusal>("refusal");
+        const QByteArray rect = "<rect width=\"10\" height=\"10\" fill=\"#14b43c\"/>";
+        QTest::newRow("no width") << Svg("width=\"0\" height=\"10\" viewBox=\"0 0 10 10\"", rect)
+                                  << Refusal::NoSize;
+        QTest::newRow("no height") << Svg("width=\"10\" height=\"0\"", rect) << Refusal::NoSize;
+        QTest::newRow("a view box of no width")
+            << Svg("viewBox=\"0 0 0 10\"", rect) << Refusal::NoSize;
+        QTest::newRow("an embedded picture of damaged data")
+            << Svg("viewBox=\"0 0 6 4\"",
+                   "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64," +
+                       Encoded(Picture(kSmall), "png").left(40).toBase64() + "\"/>")
+            << Refusal::EmbeddedPicture;
+        QTest::newRow("an embedded picture of a format not read")
+            << Svg("viewBox=\"0 0 6 4\"",
+                   "<image width=\"6\" height=\"4\" "
+                   "xlink:href=\"data:image/x-unknown;base64,AAECAwQFBgcICQ==\"/>")
+            << Refusal::EmbeddedPicture;
+        QByteArray nested = rect;
+        for (int i = 0; i < 300; ++i)
+            nested = "<g>" + nested + "</g>";
+        QTest::newRow("too deep to draw")
+            << Svg("viewBox=\"0 0 10 10\"", nested) << Refusal::TooComplex;
+        QTest::newRow("compressed, holding no SVG document")
+            << Gzip("neither markup nor picture") << Refusal::Damaged;
+        QTest::newRow("compressed, cut short")
+            << Gzip(Svg("viewBox=\"0 0 10 10\"", rect)).left(40) << Refusal::Damaged;
+    }
+
+    void SvgThatCannotBeDrawnAsItIsMeantGivesTheReason() {
+        QFETCH(QByteArray, svg);
+        QFETCH(Refusal, refusal);
+        QCOMPARE(Refused("drawing.svg", svg), refusal);
     }
 };
 
