@@ -61,6 +61,26 @@ TEST(IconFixtures, EveryEntryDecodesToItsPixelsOverWhite) {
     EXPECT_GE(checked, 20);
 }
 
+TEST(PngFiles, SamplesOf16BitsAreRoundedTo8AndGammaChunksChangeNoPixel) {
+    // The PNG entries of the fixtures with 16-bit samples or a gAMA chunk, read as PNG files
+    // are (the converter's pictures and icon sets) and as icon entries.
+    int checked = 0;
+    for (const fs::path& file : FilesIn(kFixtures / "ico", ".ico")) {
+        const std::string name = file.filename().string();
+        if (!name.starts_with("png16-") && !name.ends_with("-gamma.ico")) continue;
+        const std::vector<std::uint8_t> icon = FileSource(file).ReadVector(0, fs::file_size(file));
+        const std::span<const std::uint8_t> png = std::span(icon).subspan(6 + 16);
+        const auto picture = LoadRgbaPicture(MemorySource(png), EntryRule::Converter);
+        const auto expected = EntryPixels(file, 0);
+        ASSERT_TRUE(picture && expected) << file;
+        EXPECT_EQ(LargestDifference(OverWhite(picture->pixels), *expected), 0) << file;
+        EXPECT_EQ(LargestDifference(LoadPicture(file, EntryRule::Converter).image, *expected), 0)
+            << file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+}
+
 TEST(IconFixtures, EachProgramTakesTheEntryItsRulePicks) {
     const struct {
         const char* file;
