@@ -72,9 +72,10 @@ std::optional<LoadedPicture> ReadAnyPicture(Converter& converter, const std::str
     const picture::FileSource source(path);
     if (!source.IsOpen()) return std::nullopt;
     if (picture::LooksLikeBmp(source)) {
-        auto bitmap = picture::ReadBmp(source);
+        auto bitmap = picture::ReadBmpRgba(source);
         if (!bitmap) return std::nullopt;
-        return LoadedPicture{std::move(*bitmap), {}};
+        if (bitmap->opaque) return LoadedPicture{std::move(bitmap->pixels).TakeWords(), {}};
+        return FromRgba(std::move(bitmap->pixels));
     }
     if (picture::LooksLikeIco(source)) return std::nullopt;
     std::uint8_t signature[8];
