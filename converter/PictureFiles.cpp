@@ -93,8 +93,9 @@ Outcome ReadAnyPicture(Converter& converter, const std::string& path, LoadedPict
     if (!source.IsOpen() || picture::LooksLikeIco(source)) return Outcome::NotThisKind;
     std::uint8_t signature[8];
     if (picture::LooksLikeBmp(source)) {
-        if (auto bitmap = picture::ReadBmp(source)) {
-            loaded = LoadedPicture{std::move(*bitmap), {}};
+        if (auto bitmap = picture::ReadBmpRgba(source)) {
+            loaded = bitmap->opaque ? LoadedPicture{std::move(bitmap->pixels).TakeWords(), {}}
+                                    : FromRgba(std::move(bitmap->pixels));
             return Outcome::Loaded;
         }
     } else if (source.Read(0, signature) && picture::IsPng(signature)) {

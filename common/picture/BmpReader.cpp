@@ -1,6 +1,6 @@
 #include "common/picture/BmpReader.h"
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/picture/Dib.h"
@@ -53,22 +53,46 @@ std::optional<BmpLayout> ReadLayout(const ByteSource& source) {
                      header->explicitMasks && header->masks[3] != 0};
 }
 
+// Decodes the colours, and into alpha each pixel's alpha when the bitmap has a real alpha
+// channel (alpha is left empty otherwise).
+std::optional<raster::Bitmap> DecodeBmp(const ByteSource& source,
+                                        std::vector<std::uint8_t>& alpha) {
+    const auto layout = ReadLayout(source);
+    if (!layout) return std::nullopt;
+    auto bitmap = DecodeDibPixels(source, layout->header, layout->palette, layout->pixels,
+                                  layout->declaresAlpha ? &alpha : nullptr);
+    // A channel left all zero by its writer means no transparency, as does one all opaque.
+    std::uint8_t any = 0, all = 0xff;
+    for (const std::uint8_t a : alpha) {
+        any |= a;
+        all &= a;
+    }
+    if (!bitmap || any == 0 || all == 0xff) alpha.clear();
+    return bitmap;
+}
+
 }  // namespace
 
 std::optional<raster::Bitmap> ReadBmp(const ByteSource& source) {
-    const auto layout = ReadLayout(source);
-    if (!layout) return std::nullopt;
     std::vector<std::uint8_t> alpha;
-    auto bitmap = DecodeDibPixels(source, layout->header, layout->palette, layout->pixels,
-                                  layout->declaresAlpha ? &alpha : nullptr);
-    // A channel left all zero by its writer means no transparency; a real one is composited
-    // over white, so the transparent areas become white: transparent in the icons made of them.
-    if (bitmap && std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; })) {
-        raster::Pixel* p = bitmap->Data();
-        for (std::size_t i = 0; i < alpha.size(); ++i)
-            p[i] = BlendOverWhite(p[i], alpha[i]);
-    }
+    auto bitmap = DecodeBmp(source, alpha);
+    // Composited over white, so the transparent areas become white: transparent in the icons
+    // made of them.
+    raster::Pixel* p = bitmap ? bitmap->Data() : nullptr;
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        p[i] = BlendOverWhite(p[i], alpha[i]);
     return bitmap;
+}
+
+std::optional<RgbaPicture> ReadBmpRgba(const ByteSource& source) {
+    std::vector<std::uint8_t> alpha;
+    auto bitmap = DecodeBmp(source, alpha);
+    if (!bitmap) return std::nullopt;
+    RgbaImage pixels(std::move(*bitmap));
+    RgbaPixel* p = pixels.Data();
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        p[i] = (p[i] & 0xffffffu) | RgbaPixel{alpha[i]} << 24;
+    return RgbaPicture{std::move(pixels), alpha.empty()};
 }
 
 std::optional<BmpSize> StreamableBmpSize(const ByteSource& source) {

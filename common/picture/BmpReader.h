@@ -4,6 +4,7 @@
 
 #include "common/picture/ByteSource.h"
 #include "common/picture/Dib.h"
+#include "common/picture/RgbaImage.h"
 #include "common/raster/Bitmap.h"
 
 namespace qv::picture {
@@ -15,9 +16,13 @@ bool LooksLikeBmp(const ByteSource& source);
 bool BmpBeyondLimits(const ByteSource& source);
 
 // Decodes a .bmp file as the platform draws it; a real alpha channel (declared by a bit-field
-// mask and not all zero) is composited over white. Nothing when the file is damaged beyond what
-// a lenient reader accepts.
+// mask, neither all 0 nor all 255) is composited over white. Nothing when the file is damaged
+// beyond what a lenient reader accepts.
 std::optional<raster::Bitmap> ReadBmp(const ByteSource& source);
+
+// Decodes a .bmp file with its transparency, for the fit and icon sets: a real alpha channel kept
+// as each pixel's alpha; every other bitmap opaque, its colour bytes as they are.
+std::optional<RgbaPicture> ReadBmpRgba(const ByteSource& source);
 
 struct BmpSize {
     int width = 0;

@@ -1,8 +1,11 @@
 #include "common/picture/Complete.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "common/picture/ByteSource.h"
 
@@ -33,6 +36,71 @@ bool SkipCodedData(std::span<const std::uint8_t> bytes, std::size_t& at) {
     }
 }
 
+// Moves to the next marker code: past bytes that are no marker (which decoders pass over with a
+// warning), then the fill bytes before it. False when the data ends first.
+bool NextMarker(std::span<const std::uint8_t> bytes, std::size_t& at) {
+    while (true) {
+        const void* found = std::memchr(bytes.data() + at, kMarker, bytes.size() - at);
+        if (found == nullptr) return false;
+        at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
+        while (at < bytes.size() && bytes[at] == kMarker)
+            ++at;
+        if (at >= bytes.size()) return false;
+        if (bytes[at] != 0x00) return true;
+        ++at;  // 0xff 0x00 is no marker either
+    }
+}
+
+// Where the fill bytes before the marker code at end start.
+std::size_t FillStart(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t end) {
+    std::size_t fill = end - 1;
+    while (fill > from && bytes[fill - 1] == kMarker)
+        --fill;
+    return fill;
+}
+
+bool IsFrame(std::uint8_t code) {
+    return code >= 0xc0 && code <= 0xcf && code != 0xc4 && code != 0xc8 && code != 0xcc;
+}
+
+// A frame's components and those its scans have held so far.
+class JpegFrame {
+  public:
+    explicit JpegFrame(std::uint8_t code) : sequential_(code == 0xc0 || code == 0xc1 || code == 0xc9) {}
+
+    void AddComponent(std::uint8_t id) { components_[id] = true; }
+
+    // Notes a scan's components; false when its header is damaged or names one the frame lacks.
+    bool Scan(std::span<const std::uint8_t> header) {
+        if (header.empty() || header.size() < 1 + 2 * std::size_t{header[0]}) return false;
+        for (std::size_t i = 0; i < header[0]; ++i) {
+            const std::uint8_t id = header[1 + 2 * i];
+            if (!components_[id]) return false;
+            scanned_[id] = true;
+        }
+        return true;
+    }
+
+    bool Sequential() const { return sequential_; }
+    bool AllScanned() const { return components_ == scanned_; }
+
+  private:
+    bool sequential_;
+    std::bitset<256> components_;
+    std::bitset<256> scanned_;
+};
+
+// A frame header: precision, height, width, then each component's id, sampling and table.
+std::optional<JpegFrame> ReadFrame(std::uint8_t code, std::span<const std::uint8_t> header) {
+    if (header.size() < 6) return std::nullopt;
+    const std::size_t count = header[5];
+    if (count == 0 || header.size() < 6 + 3 * count) return std::nullopt;
+    JpegFrame frame(code);
+    for (std::size_t i = 0; i < count; ++i)
+        frame.AddComponent(header[6 + 3 * i]);
+    return frame;
+}
+
 // Moves past a chain of GIF data sub-blocks and its terminator; false when it runs past the end.
 bool SkipSubBlocks(std::span<const std::uint8_t> bytes, std::size_t& at) {
     while (at < bytes.size()) {
@@ -48,17 +116,18 @@ std::size_t ColourTableBytes(std::uint8_t flags) {
     return flags & 0x80 ? std::size_t{3} << ((flags & 0x07) + 1) : 0;
 }
 
-// Counts the pixels a GIF frame's LZW codes give, checking every code as a decoder takes it.
+// Counts the pixels a GIF frame's LZW codes give, checking every code as a decoder takes it until
+// they have given the frame's pixels.
 class LzwCount {
   public:
-    explicit LzwCount(int minimumSize)
-        : minimumSize_(minimumSize), clear_(1 << minimumSize), end_(clear_ + 1) {
+    LzwCount(int minimumSize, std::uint64_t pixels)
+        : minimumSize_(minimumSize), clear_(1 << minimumSize), end_(clear_ + 1), wanted_(pixels) {
         Reset();
     }
 
     // False at a code that no decoder could take.
     bool Add(std::uint8_t byte) {
-        if (ended_) return true;
+        if (ended_ || Whole()) return true;
         bits_ |= static_cast<std::uint32_t>(byte) << count_;
         count_ += 8;
         while (count_ >= width_) {
@@ -66,12 +135,12 @@ class LzwCount {
             bits_ >>= width_;
             count_ -= width_;
             if (!Code(code)) return false;
-            if (ended_) return true;
+            if (ended_ || Whole()) return true;
         }
         return true;
     }
 
-    std::uint64_t Pixels() const { return pixels_; }
+    bool Whole() const { return pixels_ >= wanted_; }
 
   private:
     static constexpr int kMaxCodes = 4096;
@@ -125,6 +194,7 @@ class LzwCount {
     int minimumSize_;
     int clear_;
     int end_;
+    std::uint64_t wanted_;
     int width_ = 0;
     int next_ = 0;
     int previous_ = -1;
@@ -137,26 +207,36 @@ class LzwCount {
 
 }  // namespace
 
-bool JpegComplete(std::span<const std::uint8_t> bytes) {
+bool JpegComplete(std::span<const std::uint8_t> bytes, std::vector<ByteRun>* stray) {
     if (bytes.size() < 2 || bytes[0] != kMarker || bytes[1] != kStartOfImage) return false;
     std::size_t at = 2;
     bool scanned = false;
+    std::optional<JpegFrame> frame;
     while (true) {
-        if (at >= bytes.size() || bytes[at] != kMarker) return false;
-        while (at < bytes.size() && bytes[at] == kMarker)
-            ++at;  // fill bytes
-        if (at >= bytes.size()) return false;
+        const std::size_t start = at;
+        if (!NextMarker(bytes, at)) return false;
+        const std::size_t fill = FillStart(bytes, start, at);
+        if (fill > start && stray != nullptr) stray->push_back({start, fill - start});
         const std::uint8_t code = bytes[at++];
         if (code == kEndOfImage) return scanned;
-        if (code == 0x00 || code == kStartOfImage) return false;
+        if (code == kStartOfImage) return false;
         if (IsRestart(code) || code == 0x01) continue;  // markers without a segment
         if (bytes.size() - at < 2) return false;
         const std::size_t length = static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]);
         if (length < 2 || bytes.size() - at < length) return false;
+        const std::span<const std::uint8_t> segment = bytes.subspan(at + 2, length - 2);
         at += length;
+        if (IsFrame(code)) {
+            if (frame) return false;  // one frame a picture
+            frame = ReadFrame(code, segment);
+            if (!frame) return false;
+        }
         if (code == kStartOfScan) {
+            if (!frame || !frame->Scan(segment)) return false;
             scanned = true;
-            if (!SkipCodedData(bytes, at)) return false;
+            // Data that ends in a sequential frame's scan once every component has had one lacks
+            // only the end marker, if the scan is whole: the decoder tells when it is not.
+            if (!SkipCodedData(bytes, at)) return frame->Sequential() && frame->AllScanned();
         }
     }
 }
@@ -182,17 +262,17 @@ bool GifFirstFrameComplete(std::span<const std::uint8_t> bytes) {
     if (at >= bytes.size()) return false;
     const int minimumSize = bytes[at++];
     if (minimumSize < 1 || minimumSize > 11) return false;
-    LzwCount codes(minimumSize);
-    while (at < bytes.size()) {
+    LzwCount codes(minimumSize, pixels);
+    while (at < bytes.size() && !codes.Whole()) {
         const std::size_t size = bytes[at++];
-        if (size == 0) return codes.Pixels() >= pixels;
-        if (bytes.size() - at < size) return false;
-        for (std::size_t i = 0; i < size; ++i) {
+        if (size == 0) break;
+        const std::size_t present = std::min(size, bytes.size() - at);
+        for (std::size_t i = 0; i < present; ++i) {
             if (!codes.Add(bytes[at + i])) return false;
         }
-        at += size;
+        at += present;
     }
-    return false;
+    return codes.Whole();
 }
 
 }  // namespace qv::picture

@@ -54,8 +54,7 @@ std::optional<RgbaImage> ReadPngFile(const ByteSource& source) {
 
 std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule rule) {
     if (LooksLikeBmp(source)) {
-        if (auto bitmap = ReadBmp(source)) return RgbaPicture{RgbaImage(std::move(*bitmap)), true};
-        return std::nullopt;
+        return ReadBmpRgba(source);
     }
     std::optional<RgbaImage> pixels;
     if (LooksLikeIco(source)) {

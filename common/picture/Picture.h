@@ -29,16 +29,10 @@ struct Picture {
 Picture LoadPicture(const std::filesystem::path& file, EntryRule rule);
 Picture LoadPicture(const ByteSource& source, EntryRule rule);
 
-// A picture with its transparency, as the fit and icon sets take it.
-struct RgbaPicture {
-    RgbaImage pixels;
-    bool opaque = false;  // every alpha is 255
-};
-
 // A PNG file's picture with its alpha; nothing for damaged data or a size beyond the limits.
 std::optional<RgbaImage> ReadPngFile(const ByteSource& source);
 
-// A bitmap (opaque), a PNG file, or the entry of an icon the rule picks, with its alpha;
+// A bitmap (ReadBmpRgba), a PNG file, or the entry of an icon the rule picks, with its alpha;
 // nothing for any other file.
 std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule rule);
 

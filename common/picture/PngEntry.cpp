@@ -80,6 +80,57 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+namespace {
+
+// Where libpng reads the data from.
+struct MemoryInput {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+void ReadMemory(png_structp png, png_bytep data, png_size_t length) {
+    auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
+    if (length > in->bytes.size() - in->at) png_error(png, "data cut short");
+    std::memcpy(data, in->bytes.data() + in->at, length);
+    in->at += length;
+}
+
+// Damage is told by the result; libpng's messages are not for the user.
+void Refuse(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void Ignore(png_structp, png_const_charp) {}
+
+// Reads the header and asks for 8-bit BGRA words: every colour type expanded, transparency as
+// alpha, 16-bit samples scaled to 8 bits with rounding (v x 255 / 65535) and no gamma
+// correction, so that gAMA, sRGB and iCCP never change a pixel: as Qt's reader gives the PNG
+// pictures an SVG embeds.
+// The functions that call setjmp hold no object with a destructor.
+bool ReadHeader(png_structp png, png_infop info, int width, int height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != static_cast<png_uint_32>(width) ||
+        png_get_image_height(png, info) != static_cast<png_uint_32>(height)) {
+        return false;
+    }
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == static_cast<std::size_t>(width) * 4;
+}
+
+bool ReadPixels(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+}  // namespace
+
 std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
     const auto info = ReadPngInfo(bytes);
     if (!info || !PngChunksFit(bytes)) return std::nullopt;
@@ -90,24 +141,25 @@ std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
         (1 + (static_cast<std::uint64_t>(info->width) * info->bitsPerPixel + 7) / 8);
     if (static_cast<std::uint64_t>(bytes.size()) * 1032 < raw) return std::nullopt;
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    if (static_cast<int>(image.width) != info->width ||
-        static_cast<int>(image.height) != info->height) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_BGRA;  // each pixel one 0xAARRGGBB word in memory
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Refuse, Ignore);
+    if (png == nullptr) return std::nullopt;
+    png_infop header = png_create_info_struct(png);
+    struct Release {
+        png_structp& png;
+        png_infop& header;
+        ~Release() { png_destroy_read_struct(&png, &header, nullptr); }
+    } release{png, header};
+    if (header == nullptr) return std::nullopt;
+    MemoryInput input{bytes};
+    png_set_read_fn(png, &input, ReadMemory);
+    if (!ReadHeader(png, header, info->width, info->height)) return std::nullopt;
+
     auto decoded = RgbaImage::Uninitialised(info->width, info->height);
-    if (!decoded || !png_image_finish_read(&image, nullptr, decoded->Data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
+    if (!decoded) return std::nullopt;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(info->height));
+    for (int y = 0; y < info->height; ++y)
+        rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(decoded->Row(y));
+    if (!ReadPixels(png, rows.data())) return std::nullopt;
     return decoded;
 }
 

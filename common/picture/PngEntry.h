@@ -29,8 +29,9 @@ bool PngBeyondLimits(std::span<const std::uint8_t> bytes);
 // chunk's claimed length before reading it, so a lying length must be caught first.
 bool PngChunksFit(std::span<const std::uint8_t> bytes);
 
-// Decodes a PNG-compressed icon entry with its alpha. Nothing for damaged data or a size beyond
-// the limits (checked before anything is allocated).
+// Decodes a PNG-compressed icon entry or PNG file with its alpha, 16-bit samples rounded to 8 bits
+// (v x 255 / 65535); gamma and colour profile chunks change no pixel. Nothing for damaged data or
+// a size beyond the limits (checked before anything is allocated).
 std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes);
 
 // Quick to write (a file read back at once) or small (a file kept).

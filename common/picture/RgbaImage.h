@@ -58,4 +58,10 @@ class RgbaImage {
     raster::Bitmap words_;
 };
 
+// A picture with its transparency, as the fit and icon sets take it.
+struct RgbaPicture {
+    RgbaImage pixels;
+    bool opaque = false;  // every alpha is 255
+};
+
 }  // namespace qv::picture

@@ -17,6 +17,7 @@
 #include <span>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/picture/Complete.h"
 #include "common/picture/Limits.h"
@@ -131,7 +132,12 @@ struct Drawn {
 // warnings while decoding) and any read error.
 Drawn DecodeRaster(QByteArray bytes, const QByteArray& format) {
     const bool jpeg = format == "jpeg";
-    if (jpeg && !picture::JpegComplete(Bytes(bytes))) return {};
+    std::vector<picture::ByteRun> stray;
+    if (jpeg && !picture::JpegComplete(Bytes(bytes), &stray)) return {};
+    // Stray bytes between segments are left out: libjpeg's warning of them is the one it gives
+    // for damaged coded data.
+    for (auto run = stray.rbegin(); run != stray.rend(); ++run)
+        bytes.remove(static_cast<qsizetype>(run->at), static_cast<qsizetype>(run->length));
     if (format == "gif" && !picture::GifFirstFrameComplete(Bytes(bytes))) return {};
     // libjpeg logs only its first warning, which may come with the header.
     std::optional<ReaderWarnings> warnings;

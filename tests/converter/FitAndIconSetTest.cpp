@@ -14,6 +14,7 @@
 #include "converter/Commands.h"
 #include "converter/PictureFiles.h"
 #include "tests/common/Files.h"
+#include "tests/common/picture/RgbaPictures.h"
 #include "tests/converter/FakePorts.h"
 
 namespace qv::converter {
@@ -25,10 +26,15 @@ using raster::Bitmap;
 using testing::Gradient;
 using testing::TestConverter;
 
-// Opens a picture with alpha (through its PNG file) and shows the square at (x, y).
-void OpenWithSquare(TestConverter& t, const RgbaImage& picture, int x, int y) {
-    const std::string path = t.folder + "/picture.png";
-    qv::testing::WriteFile(path, picture::EncodePng(picture));
+// The files that keep a picture's alpha: PNG, and a 32-bit bitmap with an alpha mask.
+constexpr const char* kAlphaFiles[] = {"picture.png", "picture.bmp"};
+
+// Opens a picture with alpha through a file of that name and shows the square at (x, y).
+void OpenWithSquare(TestConverter& t, const RgbaImage& picture, int x, int y,
+                    const std::string& name = "picture.png") {
+    const std::string path = t.folder + "/" + name;
+    qv::testing::WriteFile(path, name.ends_with(".bmp") ? picture::testing::AlphaBitmapFile(picture)
+                                                        : picture::EncodePng(picture));
     t.dialogs.Choose(path);
     LoadBMP(t.converter);
     SelectArea(t.converter);
@@ -113,22 +119,26 @@ TEST(SaveIconSet, FitModeWritesEveryStandardSizeOfTheWholePictureWithItsAlpha) {
     } cases[] = {
         {64, 40, {16, 24, 32, 48, 64}}, {300, 20, {16, 24, 32, 48, 64, 128, 256}}, {10, 7, {16}}};
     for (const auto& c : cases) {
-        TestConverter t;
-        RgbaImage picture(c.width, c.height, MakeRgba(10, 200, 30, 255));
-        picture.Row(0)[0] = MakeRgba(1, 2, 3, 0);
-        OpenWithSquare(t, picture, 0, 0);
-        FitWholePicture(t.converter);
-        const std::string icon = t.folder + "/set.ico";
-        t.dialogs.Choose(icon);
-        ConverterFileCommand(t.converter, 8);
-        EXPECT_EQ(t.dialogs.fileDialogs.back(), "save *.ico Icon Files (*.ico)|*.ico ICO");
-        EXPECT_TRUE(t.dialogs.messages.empty());
-        const auto expected = picture::FitCentred(picture::RgbaView::Of(picture), c.sizes);
-        const auto entries = Entries(icon);
-        ASSERT_EQ(entries.size(), c.sizes.size()) << c.width;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            EXPECT_TRUE(entries[i] == expected[i]) << c.width << " at " << c.sizes[i];
-        EXPECT_EQ(t.mainWindow.busyDepth, 0);
+        for (const char* name : kAlphaFiles) {
+            TestConverter t;
+            RgbaImage picture(c.width, c.height, MakeRgba(10, 200, 30, 255));
+            picture.Row(0)[0] = MakeRgba(1, 2, 3, 0);
+            picture.Row(c.height - 1)[c.width - 1] = MakeRgba(200, 100, 50, 77);
+            OpenWithSquare(t, picture, 0, 0, name);
+            FitWholePicture(t.converter);
+            const std::string icon = t.folder + "/set.ico";
+            t.dialogs.Choose(icon);
+            ConverterFileCommand(t.converter, 8);
+            EXPECT_EQ(t.dialogs.fileDialogs.back(), "save *.ico Icon Files (*.ico)|*.ico ICO");
+            EXPECT_TRUE(t.dialogs.messages.empty());
+            const auto expected = picture::FitCentred(picture::RgbaView::Of(picture), c.sizes);
+            const auto entries = Entries(icon);
+            ASSERT_EQ(entries.size(), c.sizes.size()) << c.width << " " << name;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                EXPECT_TRUE(entries[i] == expected[i])
+                    << c.width << " at " << c.sizes[i] << " " << name;
+            EXPECT_EQ(t.mainWindow.busyDepth, 0);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "converter/PictureFiles.h"
 #include "converter/Startup.h"
 #include "tests/common/Files.h"
+#include "tests/common/picture/RgbaPictures.h"
 #include "tests/converter/FakePorts.h"
 
 namespace qv::converter {
@@ -212,6 +213,8 @@ TEST(Open, OpenBitmapTellsPngFilesAndOtherFormatsByTheirContentAndKeepsTheirAlph
          &translucent, false},
         {"an opaque PNG named .bmp", "logo.bmp", picture::EncodePng(opaque), nullptr, &opaque,
          false},
+        {"a bitmap with an alpha mask", "logo.bmp", picture::testing::AlphaBitmapFile(translucent),
+         nullptr, &translucent, false},
         {"another format the platform reads", "photo.png", "GIF89a and the rest", &translucent,
          &translucent, true},
         {"an opaque picture the platform reads", "photo.webp", "RIFF....WEBP", &opaque, &opaque,

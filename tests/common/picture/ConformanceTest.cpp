@@ -8,6 +8,7 @@
 #include "common/picture/Picture.h"
 #include "tests/common/picture/Checks.h"
 #include "tests/common/picture/PngFile.h"
+#include "tests/common/picture/RgbaPictures.h"
 
 namespace qv::picture {
 namespace {
@@ -61,6 +62,26 @@ TEST(IconFixtures, EveryEntryDecodesToItsPixelsOverWhite) {
     EXPECT_GE(checked, 20);
 }
 
+TEST(PngFiles, SamplesOf16BitsAreRoundedTo8AndGammaChunksChangeNoPixel) {
+    // The PNG entries of the fixtures with 16-bit samples or a gAMA chunk, read as PNG files
+    // are (the converter's pictures and icon sets) and as icon entries.
+    int checked = 0;
+    for (const fs::path& file : FilesIn(kFixtures / "ico", ".ico")) {
+        const std::string name = file.filename().string();
+        if (!name.starts_with("png16-") && !name.ends_with("-gamma.ico")) continue;
+        const std::vector<std::uint8_t> icon = FileSource(file).ReadVector(0, fs::file_size(file));
+        const std::span<const std::uint8_t> png = std::span(icon).subspan(6 + 16);
+        const auto picture = LoadRgbaPicture(MemorySource(png), EntryRule::Converter);
+        const auto expected = EntryPixels(file, 0);
+        ASSERT_TRUE(picture && expected) << file;
+        EXPECT_EQ(LargestDifference(OverWhite(picture->pixels), *expected), 0) << file;
+        EXPECT_EQ(LargestDifference(LoadPicture(file, EntryRule::Converter).image, *expected), 0)
+            << file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+}
+
 TEST(IconFixtures, EachProgramTakesTheEntryItsRulePicks) {
     const struct {
         const char* file;
@@ -109,54 +130,56 @@ struct Rgba {
     int r, g, b, a;
 };
 
-// A one-row 32-bit bitmap with a version 5 header and red, green, blue and alpha bit fields:
-// what GIMP and ImageMagick write for a picture "with alpha".
+// A one-row bitmap of the pixels with an alpha bit field.
 std::vector<std::uint8_t> AlphaBitmapFile(const std::vector<Rgba>& row) {
-    const auto width = static_cast<std::uint32_t>(row.size());
-    std::vector<std::uint8_t> out = {'B', 'M'};
-    Put32(out, 14 + 124 + 4 * width);
-    Put32(out, 0);
-    Put32(out, 14 + 124);
-    Put32(out, 124);
-    Put32(out, width);
-    Put32(out, 1);
-    Put16(out, 1);
-    Put16(out, 32);
-    Put32(out, 3);  // bit fields
-    for (int i = 0; i < 5; ++i)
-        Put32(out, 0);
-    for (std::uint32_t mask : {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u})
-        Put32(out, mask);
-    out.resize(14 + 124, 0);
-    for (const Rgba& p : row) {
-        for (int channel : {p.b, p.g, p.r, p.a})
-            out.push_back(static_cast<std::uint8_t>(channel));
+    RgbaImage picture(static_cast<int>(row.size()), 1, 0);
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        const Rgba& p = row[x];
+        picture.Row(0)[x] = MakeRgba(p.r, p.g, p.b, p.a);
     }
-    return out;
+    const std::string file = testing::AlphaBitmapFile(picture);
+    return {file.begin(), file.end()};
 }
 
-TEST(BmpAlpha, ARealAlphaChannelIsCompositedOverWhiteAndOtherBytesStayAsTheyAre) {
+TEST(BmpAlpha, ARealAlphaChannelIsKeptForTheFitAndShownOverWhiteAndOtherBytesStayAsTheyAre) {
     const raster::Pixel white = raster::kWhite;
     const struct {
         const char* what;
         std::vector<Rgba> row;
         std::vector<raster::Pixel> shown;
+        bool real;  // the fit and icon sets take the alpha; else the shown colours, opaque
     } cases[] = {
         {"transparent black, as ImageMagick writes a clear corner",
          {{0, 0, 0, 0}, {200, 10, 10, 255}},
-         {white, raster::MakePixel(200, 10, 10)}},
+         {white, raster::MakePixel(200, 10, 10)},
+         true},
         {"partly transparent",
          {{0, 0, 255, 128}, {90, 60, 30, 64}},
-         {raster::MakePixel(127, 127, 255), raster::MakePixel(214, 206, 199)}},
+         {raster::MakePixel(127, 127, 255), raster::MakePixel(214, 206, 199)},
+         true},
         {"an alpha left all zero means none",
          {{0, 0, 0, 0}, {0, 0, 255, 0}},
-         {raster::kBlack, raster::MakePixel(0, 0, 255)}},
+         {raster::kBlack, raster::MakePixel(0, 0, 255)},
+         false},
+        {"an alpha all 255 is opaque",
+         {{5, 6, 7, 255}, {0, 0, 255, 255}},
+         {raster::MakePixel(5, 6, 7), raster::MakePixel(0, 0, 255)},
+         false},
     };
     for (const auto& c : cases) {
-        const Picture picture = Load(AlphaBitmapFile(c.row));
+        const std::vector<std::uint8_t> file = AlphaBitmapFile(c.row);
+        const Picture picture = Load(file);
         ASSERT_EQ(picture.kind, PictureKind::Bitmap) << c.what;
-        for (std::size_t x = 0; x < c.shown.size(); ++x)
-            EXPECT_EQ(picture.image.At(static_cast<int>(x), 0), c.shown[x]) << c.what << " " << x;
+        const auto rgba = LoadRgbaPicture(MemorySource(file), EntryRule::Converter);
+        ASSERT_TRUE(rgba) << c.what;
+        EXPECT_EQ(rgba->opaque, !c.real) << c.what;
+        for (std::size_t x = 0; x < c.shown.size(); ++x) {
+            const int at = static_cast<int>(x);
+            const Rgba& p = c.row[x];
+            EXPECT_EQ(picture.image.At(at, 0), c.shown[x]) << c.what << " " << x;
+            EXPECT_EQ(rgba->pixels.At(at, 0), c.real ? MakeRgba(p.r, p.g, p.b, p.a) : c.shown[x])
+                << c.what << " " << x;
+        }
     }
 }
 

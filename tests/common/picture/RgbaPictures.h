@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -59,6 +60,36 @@ inline void ExpectWithinALevel(const RgbaImage& image, const RgbaImage& expected
             }
         }
     }
+}
+
+// A 32-bit bitmap file of the picture with a version 5 header and red, green, blue and alpha bit
+// fields: what GIMP and ImageMagick write for a picture "with alpha".
+inline std::string AlphaBitmapFile(const RgbaImage& picture) {
+    std::string out = "BM";
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    const auto width = static_cast<std::uint32_t>(picture.Width());
+    const auto height = static_cast<std::uint32_t>(picture.Height());
+    put(14 + 124 + 4 * width * height, 4);
+    put(0, 4);
+    put(14 + 124, 4);
+    put(124, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(32, 2);
+    put(3, 4);  // bit fields
+    out.resize(out.size() + 20, 0);
+    for (std::uint32_t mask : {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u})
+        put(mask, 4);
+    out.resize(14 + 124, 0);
+    for (int y = picture.Height() - 1; y >= 0; --y) {  // bottom row first
+        for (int x = 0; x < picture.Width(); ++x)
+            put(picture.At(x, y), 4);
+    }
+    return out;
 }
 
 }  // namespace qv::picture::testing

@@ -391,8 +391,42 @@ class QtPictureReaderTest : public QObject {
             << progressive.left(progressive.indexOf("\xff\xda", CodedData(progressive)));
         // The thumbnail's end of image is inside a segment: not the file's.
         const QByteArray withThumbnail = WithExif(jpeg, Orientation(1) + "\xff\xd8\xff\xd9");
-        QTest::newRow("JPEG without its end, a thumbnail's end before")
-            << withThumbnail.left(withThumbnail.size() - 2);
+        QTest::newRow("JPEG cut in its scan, a thumbnail's end before")
+            << withThumbnail.left(withThumbnail.size() - 40);
+        QTest::newRow("progressive JPEG without its end marker")
+            << progressive.left(progressive.size() - 2);
+    }
+
+    // What other readers pass over, the picture being whole.
+    void DamageBesideAWholePictureIsPassedOver_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<int>("tolerance");
+        const QByteArray jpeg = Jpeg(kBlocks, 16);
+        const qsizetype tables = jpeg.indexOf("\xff\xdb"), scan = jpeg.indexOf("\xff\xda");
+        QTest::newRow("JPEG with stray bytes between segments")
+            << jpeg.left(tables) + QByteArray("\0\0junk\xff\0", 8) + jpeg.mid(tables) << kBlocks
+            << 6;
+        QTest::newRow("JPEG with stray bytes before its scan")
+            << jpeg.left(scan) + "\x01\x02\x03" + jpeg.mid(scan) << kBlocks << 6;
+        QTest::newRow("JPEG without its end marker") << jpeg.left(jpeg.size() - 2) << kBlocks << 6;
+        const QByteArray gif = Gif({kSmall}), twoFrames = Gif({kSmall, Grid(4, "KKKKKK")});
+        QTest::newRow("GIF whose frame lacks its terminator")
+            << gif.left(gif.size() - 2) << kSmall << 0;
+        QTest::newRow("GIF with damage after its frame")
+            << gif.left(gif.size() - 1) + "\x99\x99 and the rest" << kSmall << 0;
+        QTest::newRow("GIF whose second frame is cut")
+            << twoFrames.left(twoFrames.size() - 10) << kSmall << 0;
+    }
+
+    void DamageBesideAWholePictureIsPassedOver() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Grid, grid);
+        QFETCH(int, tolerance);
+        const auto picture = Read("picture", bytes);
+        QVERIFY(picture.has_value());
+        const QString difference = Difference(*picture, grid, grid == kBlocks ? 16 : 1, tolerance);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void CutOrDamagedFilesGiveNothing() {
