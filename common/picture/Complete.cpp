@@ -66,7 +66,8 @@ bool IsFrame(std::uint8_t code) {
 // A frame's components and those its scans have held so far.
 class JpegFrame {
   public:
-    explicit JpegFrame(std::uint8_t code) : sequential_(code == 0xc0 || code == 0xc1 || code == 0xc9) {}
+    explicit JpegFrame(std::uint8_t code)
+        : sequential_(code == 0xc0 || code == 0xc1 || code == 0xc9) {}
 
     void AddComponent(std::uint8_t id) { components_[id] = true; }
 

@@ -12,14 +12,38 @@ namespace qv::raster {
 
 namespace {
 
-// Below this a plain heap block is cheaper than a mapping of its own.
+// Below this a plain heap block is cheaper than a mapping of its own. AddressSanitizer checks
+// only the blocks of its own allocator (a mapping has no red zone), and the shadow it clears for
+// every mapping made here stays resident after the mapping goes: mappings of many sizes, each at
+// another address, grew a fuzzer by gigabytes an hour. Under it every bitmap is a heap block.
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef QV_ADDRESS_SANITIZER
+constexpr std::size_t kMappedFrom = std::numeric_limits<std::size_t>::max();
+#else
 constexpr std::size_t kMappedFrom = std::size_t{1} << 21;
+#endif
 constexpr std::size_t kHugePage = std::size_t{1} << 21;
+
+// A heap block of a huge page or more starts on a huge-page boundary, so that it can be backed by
+// huge pages as a mapping is.
+std::align_val_t HeapAlignment(std::size_t bytes) {
+    return std::align_val_t{bytes >= kHugePage ? kHugePage : alignof(std::max_align_t)};
+}
+
+// No memory holds more than a terabyte of pixels; AddressSanitizer's allocator ends the program
+// when asked for more instead of failing.
+constexpr std::uint64_t kMostBytes = std::uint64_t{1} << 40;
 
 std::optional<std::size_t> PixelCount(int width, int height) {
     if (width < 0 || height < 0) return std::nullopt;
     const auto count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (count > std::numeric_limits<std::size_t>::max() / sizeof(Pixel)) return std::nullopt;
+    if (count > kMostBytes / sizeof(Pixel)) return std::nullopt;
     return static_cast<std::size_t>(count);
 }
 
@@ -29,16 +53,16 @@ void detail::PixelRelease::operator()(Pixel* pixels) const {
     if (bytes >= kMappedFrom) {
         munmap(pixels, bytes);
     } else {
-        ::operator delete[](pixels, std::align_val_t{alignof(std::max_align_t)});
+        ::operator delete[](pixels, HeapAlignment(bytes));
     }
 }
 
 std::unique_ptr<Pixel[], Bitmap::Release> Bitmap::Allocate(std::size_t count) {
     const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(Pixel);
     if (bytes < kMappedFrom) {
-        void* block =
-            ::operator new[](bytes, std::align_val_t{alignof(std::max_align_t)}, std::nothrow);
+        void* block = ::operator new[](bytes, HeapAlignment(bytes), std::nothrow);
         if (block == nullptr) return {nullptr, Release{}};
+        if (bytes >= kHugePage) madvise(block, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
         return {static_cast<Pixel*>(block), Release{bytes}};
     }
     // Map a little more than needed so the block can start on a huge-page boundary, then hand

@@ -40,6 +40,26 @@ TEST(Bitmap, LargeBitmapsAreUsableAcrossTheirWholeSize) {
     EXPECT_TRUE(copy == *big);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(Bitmap, UnderAddressSanitizerAWriteBeyondALargeBitmapIsCaught) {
+#ifdef ADDRESS_SANITIZER
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto big = Bitmap::Uninitialised(1500, 1000);
+    ASSERT_TRUE(big);
+    Pixel* volatile end = big->Data() + 1500 * 1000;
+    EXPECT_DEATH(*end = kBlack, "heap-buffer-overflow");
+#else
+    GTEST_SKIP() << "built without AddressSanitizer";
+#endif
+}
+
 TEST(PixelAccess, OutsideTheBitmapReadsNothingAndWritesNothing) {
     Bitmap bitmap(2, 2, kWhite);
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}}) {
