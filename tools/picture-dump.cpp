@@ -127,13 +127,7 @@ int WriteIconSet(const Options& options) {
 }
 
 int Resave(const Options& options) {
-    const qv::picture::FileSource source(options.file);
-    std::string bytes(source.IsOpen() ? source.Size() : 0, '\0');
-    if (!source.IsOpen() ||
-        !source.Read(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()))) {
-        return 1;
-    }
-    auto file = qv::picture::ReadIconFile(std::move(bytes));
+    auto file = qv::picture::ReadIconFileAt(options.file);
     if (!file) return 1;
     if (options.change) {
         if (*options.change < 0 || *options.change >= static_cast<int>(file->entries.size())) {

@@ -288,6 +288,18 @@ std::string EncodeIconFile(const IconFile& file) {
     return out;
 }
 
+std::optional<IconFile> ReadIconFileAt(const std::filesystem::path& path) {
+    // Far beyond any real icon: 65535 entries of the largest PNG the reader takes would not
+    // reach it.
+    constexpr std::uint64_t kLargestFile = std::uint64_t{1} << 28;
+    const FileSource source(path);
+    if (!source.IsOpen() || source.Size() > kLargestFile) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(source.Size()), '\0');
+    if (!source.Read(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())))
+        return std::nullopt;
+    return ReadIconFile(std::move(bytes));
+}
+
 bool IsClassic(const IconFile& file) {
     if (file.kind != IconKind::Icon || file.pngFile || file.entries.size() != 1) return false;
     const IconFileEntry& entry = file.entries[0];

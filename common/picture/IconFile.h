@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ struct IconFile {
 // decoded are kept as damaged; nothing when the bytes are neither kind of file or the directory
 // is cut short.
 std::optional<IconFile> ReadIconFile(std::string bytes);
+// The same for a file on disk; nothing also when it cannot be read or is larger than any icon.
+std::optional<IconFile> ReadIconFileAt(const std::filesystem::path& path);
 
 // The bytes of the file. Unchanged: the bytes read. Otherwise every entry in its place, an
 // unchanged one with its own directory and data bytes (its byte count and offset those of the

@@ -48,6 +48,11 @@ class RgbaImage {
     RgbaPixel* Data() { return words_.Data(); }
     const RgbaPixel* Data() const { return words_.Data(); }
 
+    // The words themselves, for the raster operations that draw on them: they act on the colour
+    // and write whole words, so what they draw is opaque.
+    raster::Bitmap& Words() { return words_; }
+    const raster::Bitmap& Words() const { return words_; }
+
     // Gives the pixels up as a bitmap's block, every word of which the caller makes an opaque
     // colour.
     raster::Bitmap TakeWords() && { return std::move(words_); }

@@ -22,7 +22,7 @@ void CombineRow(Pixel* d, const Pixel* s, int n, RasterOp op) {
             break;
         case RasterOp::Invert:
             for (int i = 0; i < n; ++i)
-                d[i] = (d[i] ^ s[i]) | kOpaqueBits;
+                d[i] ^= s[i] & kColourBits;
             break;
     }
 }
@@ -34,7 +34,7 @@ Pixel Combine(Pixel d, Pixel s, RasterOp op) {
         case RasterOp::And:
             return d & s;
         case RasterOp::Invert:
-            return (d ^ s) | kOpaqueBits;
+            return d ^ (s & kColourBits);
     }
     return d;
 }

@@ -5,8 +5,6 @@
 namespace qv::raster {
 
 bool FloodFillSurface(Bitmap& bitmap, int x, int y, Pixel surface, Pixel fill) {
-    surface |= kOpaqueBits;
-    fill |= kOpaqueBits;
     if (!bitmap.Contains(x, y) || bitmap.At(x, y) != surface) return false;
     if (surface == fill) return true;  // already all of that colour
 

@@ -36,21 +36,33 @@ bool QtClipboard::HasBitmap() const {
     return data != nullptr && data->hasImage();
 }
 
-void QtClipboard::PutBitmap(const raster::Bitmap& picture) {
-    const QImage image(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(),
-                       picture.Height(), static_cast<qsizetype>(picture.BytesPerLine()),
-                       QImage::Format_RGB32);
+void QtClipboard::PutBitmap(const raster::Bitmap& picture, raster::ClipboardAlpha alpha) {
+    const QImage image(
+        reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
+        static_cast<qsizetype>(picture.BytesPerLine()),
+        alpha == raster::ClipboardAlpha::Kept ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     // A deep copy: the clipboard keeps its picture after the bitmap is gone.
     QGuiApplication::clipboard()->setImage(image.copy());
 }
 
-std::optional<raster::ClipboardPicture> QtClipboard::GetBitmap(int maxSide) {
+std::optional<raster::ClipboardPicture> QtClipboard::GetBitmap(int maxSide,
+                                                               raster::ClipboardAlpha alpha) {
     if (!HasBitmap()) return std::nullopt;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull()) return std::nullopt;
     raster::ClipboardPicture picture{image.width(), image.height(), std::nullopt};
     if (image.width() > maxSide || image.height() > maxSide) return picture;
+    if (alpha == raster::ClipboardAlpha::Kept) {
+        const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+        raster::Bitmap pixels(image.width(), image.height());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const raster::Pixel*>(straight.constScanLine(y));
+            std::copy(row, row + image.width(), pixels.Row(y));
+        }
+        picture.pixels = std::move(pixels);
+        return picture;
+    }
     // See-through parts become white, as the picture would look on a white page.
     QImage opaque(image.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);

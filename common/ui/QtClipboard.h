@@ -17,8 +17,9 @@ class QtClipboard : public raster::ClipboardPort {
     QtClipboard();
     ~QtClipboard() override;
     bool HasBitmap() const override;
-    void PutBitmap(const raster::Bitmap& picture) override;
-    std::optional<raster::ClipboardPicture> GetBitmap(int maxSide) override;
+    void PutBitmap(const raster::Bitmap& picture, raster::ClipboardAlpha alpha) override;
+    std::optional<raster::ClipboardPicture> GetBitmap(int maxSide,
+                                                      raster::ClipboardAlpha alpha) override;
 
   private:
     std::unique_ptr<X11SelectionProbe> probe_;

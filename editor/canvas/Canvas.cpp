@@ -29,11 +29,55 @@ raster::Rect Union(const raster::Rect& a, const raster::Rect& b) {
 // The canvas bitmap pixels the selection frame runs on.
 raster::Rect FrameArea(const DocumentSlot& slot) {
     const int z = slot.ZoomFactor, cell = slot.Window->CellSize;
-    const int edge = kIconSize * cell;
+    const int right = slot.Window->ImageWidth() * cell, bottom = slot.Window->ImageHeight() * cell;
     const CanvasRect& r = slot.SelectionRect;
     const int x2 = CanvasPixel(r.X2, z, cell), y2 = CanvasPixel(r.Y2, z, cell);
     return raster::RectFromCorners(CanvasPixel(r.X1, z, cell), CanvasPixel(r.Y1, z, cell),
-                                   x2 >= edge ? edge - 1 : x2, y2 >= edge ? edge - 1 : y2);
+                                   x2 >= right ? right - 1 : x2, y2 >= bottom ? bottom - 1 : y2);
+}
+
+// Transparency shows over a light checkerboard whose squares are whole icon pixels, about 8
+// device pixels across or more. Opaque pixels, all of a classic document's, show as they are.
+constexpr raster::Pixel kCheckLight = raster::kWhite, kCheckDark = raster::MakePixel(204, 204, 204);
+constexpr int kCheckDevicePixels = 8;
+
+raster::Pixel OverCheckerboard(raster::Pixel pixel, int ix, int iy, int checkCells) {
+    const int alpha = static_cast<int>(pixel >> 24);
+    if (alpha == 255) return pixel;
+    const raster::Pixel under =
+        ((ix / checkCells + iy / checkCells) & 1) ? kCheckDark : kCheckLight;
+    const auto mix = [alpha](int over, int back) {
+        return (over * alpha + back * (255 - alpha) + 127) / 255;
+    };
+    return raster::MakePixel(mix(raster::Red(pixel), raster::Red(under)),
+                             mix(raster::Green(pixel), raster::Green(under)),
+                             mix(raster::Blue(pixel), raster::Blue(under)));
+}
+
+// A modern document's floating pixels on the canvas, each cell as it would land: over the
+// checkerboard where not opaque, absent where a paste leaves the image as it is, and in XOR mode
+// its colour bits combined with the canvas.
+void ShowFloatingWithAlpha(DocumentWindow& window, const DocumentSlot& slot,
+                           const raster::Bitmap& pixels, bool copy, int left, int top,
+                           int checkCells) {
+    const int z = window.CellSize;
+    const IconRect& source = slot.FloatSource;
+    for (int sy = source.Top; sy < source.Bottom; ++sy) {
+        for (int sx = source.Left; sx < source.Right; ++sx) {
+            const auto pixel = raster::GetPixel(pixels, sx, sy);
+            if (!pixel || (copy && slot.FloatKeepsUnder && (*pixel >> 24) == 0)) continue;
+            const int cx = left + (sx - source.Left) * z, cy = top + (sy - source.Top) * z;
+            const raster::Rect cell =
+                raster::Intersect({cx, cy, cx + z, cy + z}, window.EditIcon.Bounds());
+            const raster::Pixel shown =
+                copy ? OverCheckerboard(*pixel, cx / z, cy / z, checkCells) : 0;
+            for (int y = cell.top; y < cell.bottom; ++y) {
+                raster::Pixel* row = window.EditIcon.Row(y);
+                for (int x = cell.left; x < cell.right; ++x)
+                    row[x] = copy ? shown : row[x] ^ (*pixel & raster::kColourBits);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -50,8 +94,8 @@ void SizeCanvas(Editor& editor, int slotNumber) {
     DocumentWindow& window = *slot.Window;
     // A hair below whole numbers still counts as whole: 1.25 x 8 must give 10.
     window.CellSize = std::max(1, static_cast<int>(slot.ZoomFactor * window.DeviceScale + 1e-6));
-    const int side = kIconSize * window.CellSize;
-    window.EditIcon = raster::Bitmap(side, side, raster::kWhite);
+    window.EditIcon = raster::Bitmap(window.ImageWidth() * window.CellSize,
+                                     window.ImageHeight() * window.CellSize, raster::kWhite);
     // Built while the grid is off too: switching it on in any document finds it the canvas's
     // size.
     BuildGrid(editor, slotNumber);
@@ -65,8 +109,7 @@ void SetCanvasScale(Editor& editor, int slotNumber, double scale) {
     if (!slot.Window || slot.Window->DeviceScale == scale) return;
     slot.Window->DeviceScale = scale;
     SizeCanvas(editor, slotNumber);
-    if (slotNumber == editor.state.ActiveDocument)
-        RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    if (slotNumber == editor.state.ActiveDocument) RenderWholeCanvas(editor);
 }
 
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
@@ -80,20 +123,22 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     if (y2 < y1) std::swap(y1, y2);
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
-    x2 = std::min(x2, kIconSize - 1);
-    y2 = std::min(y2, kIconSize - 1);
+    x2 = std::min(x2, window.ImageWidth() - 1);
+    y2 = std::min(y2, window.ImageHeight() - 1);
     if (x1 > x2 || y1 > y2) return;  // nothing of the icon: the frame stays as it is
 
     // Each icon row is magnified once; the canvas rows of its cell take it, combined with the
     // grid's rows while the grid is on: one pass over the area.
     const int width = (x2 - x1 + 1) * z;
     const bool grid = GridShown(editor, window);
+    const int checkCells = (kCheckDevicePixels + z - 1) / z;
     thread_local std::vector<raster::Pixel> row;
     row.resize(static_cast<std::size_t>(width));
     for (int iy = y1; iy <= y2; ++iy) {
-        const raster::Pixel* in = window.Pic_Image.Row(iy);
+        const raster::Pixel* in = window.Image().Row(iy);
         for (int ix = x1; ix <= x2; ++ix)
-            std::fill_n(row.begin() + (ix - x1) * z, z, in[ix]);
+            std::fill_n(row.begin() + (ix - x1) * z, z,
+                        OverCheckerboard(in[ix], ix, iy, checkCells));
         for (int cy = iy * z; cy < (iy + 1) * z; ++cy) {
             raster::Pixel* out = window.EditIcon.Row(cy) + x1 * z;
             if (grid) {
@@ -113,13 +158,24 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
         const bool copy = IsSet(state.FloatCopyMode);
         const int left = CanvasPixel(slot.SelectionRect.X1, slot.ZoomFactor, z);
         const int top = CanvasPixel(slot.SelectionRect.Y1, slot.ZoomFactor, z);
-        raster::StretchBlt(window.EditIcon, left, top, fw * z, fh * z, FloatingPixels(state, slot),
-                           source.Left, source.Top, fw, fh,
-                           copy ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+        if (window.Document.classic) {
+            raster::StretchBlt(window.EditIcon, left, top, fw * z, fh * z,
+                               FloatingPixels(state, slot), source.Left, source.Top, fw, fh,
+                               copy ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+        } else {
+            ShowFloatingWithAlpha(window, slot, FloatingPixels(state, slot), copy, left, top,
+                                  checkCells);
+        }
         changed = Union(changed, {left, top, left + fw * z, top + fh * z});
     }
     ShowCanvasArea(editor, changed);
     if (IsSet(slot.SelectionActive)) DrawSelectionFrame(editor);
+}
+
+void RenderWholeCanvas(Editor& editor) {
+    if (!editor.state.ActiveOpen()) return;
+    const DocumentWindow& window = *editor.state.Active().Window;
+    RenderPixelRect(editor, 0, 0, window.ImageWidth() - 1, window.ImageHeight() - 1);
 }
 
 void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, int y2) {
@@ -136,18 +192,19 @@ void BuildGrid(Editor& editor, int slotNumber) {
     DocumentSlot& slot = editor.state.Documents[slotNumber];
     if (slot.DocumentOpen != kTrue || !IsSet(CheckAnyDocumentOpen(editor.state))) return;
     const int z = slot.Window->CellSize;
-    const int size = slot.Window->EditIcon.Width();
+    const int columns = slot.Window->ImageWidth(), rows = slot.Window->ImageHeight();
+    const int width = slot.Window->EditIcon.Width(), height = slot.Window->EditIcon.Height();
     raster::Bitmap& grid = slot.Window->Grid;
-    grid = raster::Bitmap(size, size, raster::kWhite);
+    grid = raster::Bitmap(width, height, raster::kWhite);
     if (LineGrid(editor)) {
         const raster::Pen pen{raster::kBlack, 1, raster::PenStyle::Solid, raster::PenMode::Copy};
-        for (int i = 1; i <= kIconSize; ++i) {
-            raster::DrawLine(grid, 0, i * z, size, i * z, pen);
-            raster::DrawLine(grid, i * z, 0, i * z, size, pen);
-        }
+        for (int i = 1; i <= rows; ++i)
+            raster::DrawLine(grid, 0, i * z, width, i * z, pen);
+        for (int i = 1; i <= columns; ++i)
+            raster::DrawLine(grid, i * z, 0, i * z, height, pen);
     } else {
-        for (int i = 0; i < kIconSize; ++i) {
-            for (int j = 0; j < kIconSize; ++j) {
+        for (int i = 0; i < rows; ++i) {
+            for (int j = 0; j < columns; ++j) {
                 raster::SetPixel(grid, j * z + z / 2, i * z + z / 2, raster::kBlack);
             }
         }
@@ -192,7 +249,7 @@ const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlo
 
 void CopyImageTo(Editor& editor, raster::Bitmap& target) {
     if (!editor.state.ActiveOpen()) return;
-    target = editor.state.Active().Window->Pic_Image;
+    target = editor.state.Active().Window->Image();
 }
 
 }  // namespace qv::editor

@@ -22,6 +22,9 @@ void SetCanvasScale(Editor& editor, int slot, double scale);
 // any order, clamped to the icon: magnified image, grid, floating selection, selection frame.
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2);
 
+// Redraws the whole of the active document's canvas.
+void RenderWholeCanvas(Editor& editor);
+
 // Combines the active document's grid into the canvas over icon pixels (x1, y1)-(x2, y2),
 // ordered and inclusive, while the grid is on and its cells are large enough to show it; the
 // platform's clipping keeps it inside the canvas.
@@ -47,7 +50,7 @@ void ShowKeyCursorCell(Editor& editor);
 // The pixels of a floating selection, as the canvas shows them and as they land.
 const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlot& slot);
 
-// The target becomes a copy of the active document's 32 x 32 image.
+// The target becomes a copy of the active document's image.
 void CopyImageTo(Editor& editor, raster::Bitmap& target);
 
 }  // namespace qv::editor

@@ -17,7 +17,7 @@ struct CanvasMouse {
     float y = 0;
 };
 
-// An icon rectangle with both corners included, in any order and possibly outside 0..31: what a
+// An icon rectangle with both corners included, in any order and possibly outside the image: what a
 // tool changed and the canvas must show again.
 struct IconCorners {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -14,8 +14,8 @@ void RefreshIconPreview(Editor& editor) {
 void RefreshUndoPreview(Editor& editor) {
     EditorState& state = editor.state;
     if (!IsSet(state.UndoPreviewShown) || !state.ActiveOpen()) return;
-    const raster::Bitmap* next = state.Active().Window->Undo.NextUndo();
-    state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(*next) : std::nullopt;
+    const UndoStep* next = state.Active().Window->Undo.NextUndo();
+    state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(next->image) : std::nullopt;
     editor.ports.preview.ShowUndoPreview(state.UndoPreview ? &*state.UndoPreview : nullptr);
 }
 

@@ -10,4 +10,9 @@ Flag CheckAnyDocumentOpen(EditorState& state) {
     return state.AnyDocumentOpen;
 }
 
+void MarkImageChanged(DocumentSlot& slot) {
+    slot.DocumentModified = kTrue;
+    if (slot.Window) slot.Window->Document.Current().MarkChanged();
+}
+
 }  // namespace qv::editor

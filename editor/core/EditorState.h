@@ -10,6 +10,7 @@
 #include "common/Flags.h"
 #include "common/raster/Bitmap.h"
 #include "common/raster/Draw.h"
+#include "editor/core/IconDocument.h"
 #include "editor/core/UndoHistory.h"
 
 namespace qv::editor {
@@ -33,8 +34,8 @@ struct IconRect {
     std::int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// What a document window owns: its canvas, its hidden buffers and the texts it carries. It lives
-// from the window's load to its unload.
+// What a document window owns: its document, its canvas, the selection's copies and the texts it
+// carries. It lives from the window's load to its unload.
 struct DocumentWindow {
     // The canvas's drawing area, CellSize pixels per icon pixel (the view adds the border).
     // CellSize is the zoom in the screen's own pixels; the zoom factor Z of the document stays
@@ -42,10 +43,8 @@ struct DocumentWindow {
     raster::Bitmap EditIcon;
     int CellSize = 8;
     double DeviceScale = 1.0;  // the screen's device pixels per logical pixel
-    raster::Bitmap Pic_Image{kIconSize, kIconSize, raster::kWhite};
-    raster::Bitmap Pic_Mask{kIconSize, kIconSize, raster::kBlack};
+    IconDocument Document = ClassicDocument(raster::Bitmap(kIconSize, kIconSize, raster::kWhite));
     raster::Bitmap Pic_TempImage{kIconSize, kIconSize, raster::kWhite};
-    raster::Bitmap Pic_TempMask{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Pic_Work{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Grid;
     UndoHistory Undo;
@@ -57,6 +56,12 @@ struct DocumentWindow {
     // The canvas's pen; its colour is the drawing colour of the current press, which also
     // paints and fills the image.
     raster::Pen CanvasPen{raster::kBlack, 1, raster::PenStyle::Solid, raster::PenMode::Invert};
+
+    // The image being edited: the current entry's pixels.
+    raster::Bitmap& Image() { return Document.Image(); }
+    const raster::Bitmap& Image() const { return Document.Image(); }
+    int ImageWidth() const { return Document.Image().Width(); }
+    int ImageHeight() const { return Document.Image().Height(); }
 };
 
 // One of the 15 slots of the document table (entry 0 is never used).
@@ -73,6 +78,9 @@ struct DocumentSlot {
     std::int16_t GrabX = 0, GrabY = 0;
     IconRect SelectionPixels;
     IconRect FloatSource;
+    // A picture pasted into a modern document floats over the image: its fully transparent
+    // pixels leave the image as it is.
+    bool FloatKeepsUnder = false;
     // The keyboard's cell on the canvas, shown from the first arrow key until the mouse moves.
     std::int16_t KeyCursorX = 0, KeyCursorY = 0;
     Flag KeyCursorShown = kFalse;
@@ -138,6 +146,10 @@ struct EditorState {
     DocumentSlot& Active() { return Documents[ActiveDocument]; }
     bool ActiveOpen() const { return Documents[ActiveDocument].DocumentOpen == kTrue; }
 };
+
+// Every change to a document's pixels marks it: the document is modified, and its current
+// entry is written from its pixels from now on.
+void MarkImageChanged(DocumentSlot& slot);
 
 // The any-document-open test: sets AnyDocumentOpen from slots 1 to 15 and returns it.
 Flag CheckAnyDocumentOpen(EditorState& state);

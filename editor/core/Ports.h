@@ -66,6 +66,9 @@ class DocumentWindowPort {
     virtual void Repaint(int slot, const raster::Rect& area) = 0;
     virtual void SetPointer(int slot, Pointer pointer) = 0;
     virtual bool Minimised(int slot) const = 0;
+    // The document's entries or its current entry changed: a modern document's window shows its
+    // entry strip and sizes its canvas to the current entry.
+    virtual void ShowEntries(int slot) = 0;
 };
 
 // A tool window (palette, tool selection). Open shows it; Close closes it as its close box

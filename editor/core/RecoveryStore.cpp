@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "common/AtomicFile.h"
+#include "editor/core/IconDocument.h"
 
 namespace qv::editor {
 
@@ -27,6 +28,8 @@ constexpr const char* kCopyExtension = ".qvr";
 constexpr const char* kLockExtension = ".lock";
 constexpr int kSide = 32;
 constexpr std::size_t kPixelBytes = kSide * kSide * 4;
+// A modern document's file: far beyond six entries of 256 x 256 at 32 bits.
+constexpr std::size_t kLargestIconFile = std::size_t{64} << 20;
 
 void PutField(std::string& out, const char* name, const std::string& value) {
     out += name;
@@ -143,16 +146,18 @@ fs::path RecoveryStore::LockFile() const {
 }
 
 bool RecoveryStore::Same(int slot, const std::string& caption, const std::string& path,
-                         const raster::Bitmap& image) const {
+                         const raster::Bitmap& image, const std::string& iconFile) const {
     const auto& kept = kept_[slot];
-    return kept && kept->caption == caption && kept->path == path && kept->image == image;
+    return kept && kept->caption == caption && kept->path == path && kept->iconFile == iconFile &&
+           (!iconFile.empty() || kept->image == image);
 }
 
 bool RecoveryStore::Write(int slot, const std::string& caption, const std::string& path,
-                          const raster::Bitmap& image, Clock::time_point now) {
+                          const raster::Bitmap& image, const std::string& iconFile,
+                          Clock::time_point now) {
     if (!On() || slot < 1 || slot > 15) return false;
-    if (Same(slot, caption, path, image)) return true;
-    const std::string bytes = Encode(caption, path, image);
+    if (Same(slot, caption, path, image, iconFile)) return true;
+    const std::string bytes = Encode(caption, path, image, iconFile);
     if (!WriteFileAtomically(CopyFile(slot), bytes)) {
         // The folder may have been removed, lock file and all: made again, the copy follows.
         std::error_code error;
@@ -164,7 +169,7 @@ bool RecoveryStore::Write(int slot, const std::string& caption, const std::strin
             return false;
         }
     }
-    kept_[slot] = Kept{caption, path, image};
+    kept_[slot] = Kept{caption, path, iconFile.empty() ? image : raster::Bitmap(), iconFile};
     writtenAt_[slot] = now;
     return true;
 }
@@ -234,10 +239,14 @@ void RecoveryStore::Discard(const RecoveryCopy& copy) {
 }
 
 std::string RecoveryStore::Encode(const std::string& caption, const std::string& path,
-                                  const raster::Bitmap& image) {
+                                  const raster::Bitmap& image, const std::string& iconFile) {
     std::string out = kMagic;
     PutField(out, "caption", caption);
     PutField(out, "path", path);
+    if (!iconFile.empty()) {
+        PutField(out, "icon", iconFile);
+        return out;
+    }
     std::string pixels(kPixelBytes, '\0');
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
@@ -257,11 +266,19 @@ std::optional<RecoveryCopy> RecoveryStore::Decode(const std::string& bytes) {
     std::size_t at = magic;
     auto caption = TakeField(bytes, at, "caption", 4096);
     auto path = caption ? TakeField(bytes, at, "path", 4096) : std::nullopt;
-    auto pixels = path ? TakeField(bytes, at, "pixels", kPixelBytes) : std::nullopt;
-    if (!pixels || pixels->size() != kPixelBytes || at != bytes.size()) return std::nullopt;
+    if (!path) return std::nullopt;
     RecoveryCopy copy;
     copy.caption = *caption;
     copy.path = *path;
+    if (auto icon = TakeField(bytes, at, "icon", kLargestIconFile)) {
+        // Readable only when it opens as a document would.
+        const auto file = at == bytes.size() ? picture::ReadIconFile(*icon) : std::nullopt;
+        if (!file || FirstCurrentEntry(*file) < 0) return std::nullopt;
+        copy.iconFile = std::move(*icon);
+        return copy;
+    }
+    auto pixels = TakeField(bytes, at, "pixels", kPixelBytes);
+    if (!pixels || pixels->size() != kPixelBytes || at != bytes.size()) return std::nullopt;
     copy.image = raster::Bitmap(kSide, kSide);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {

@@ -23,6 +23,7 @@ struct RecoveryCopy {
     std::string caption;
     std::string path;  // empty for an untitled document
     raster::Bitmap image;
+    std::string iconFile;  // a modern document's file as it would be saved; empty for a classic one
     std::filesystem::file_time_type written;
     bool readable = true;  // false: only its file is known, to be named and removed
 };
@@ -45,17 +46,18 @@ class RecoveryStore {
     bool Start();
     bool On() const { return lock_ >= 0; }
 
-    // Writes the copy of a slot (1..15) unless it holds the same already. A folder removed
-    // meanwhile is made again, with this editor's lock; a copy that still cannot be written is
-    // a failure for TakeFailure.
+    // Writes the copy of a slot (1..15) unless it holds the same already: a classic document's
+    // image, or a modern document's file (iconFile not empty, the image then unused). A folder
+    // removed meanwhile is made again, with this editor's lock; a copy that still cannot be written
+    // is a failure for TakeFailure.
     bool Write(int slot, const std::string& caption, const std::string& path,
-               const raster::Bitmap& image, Clock::time_point now);
+               const raster::Bitmap& image, const std::string& iconFile, Clock::time_point now);
     bool Holds(int slot) const { return kept_[slot].has_value(); }
     // When the slot's copy was last written.
     Clock::time_point WrittenAt(int slot) const { return writtenAt_[slot]; }
     // True when the slot's copy holds exactly these.
     bool Same(int slot, const std::string& caption, const std::string& path,
-              const raster::Bitmap& image) const;
+              const raster::Bitmap& image, const std::string& iconFile) const;
     void Remove(int slot);
     // The editor ends normally: its copies and its lock file go.
     void RemoveAll();
@@ -69,13 +71,14 @@ class RecoveryStore {
 
     // The bytes of a copy's file, and back; nothing for anything but a whole, well-formed copy.
     static std::string Encode(const std::string& caption, const std::string& path,
-                              const raster::Bitmap& image);
+                              const raster::Bitmap& image, const std::string& iconFile = {});
     static std::optional<RecoveryCopy> Decode(const std::string& bytes);
 
   private:
     struct Kept {
         std::string caption, path;
         raster::Bitmap image;
+        std::string iconFile;
     };
     std::filesystem::path CopyFile(int slot) const;
     std::filesystem::path LockFile() const;

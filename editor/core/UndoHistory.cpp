@@ -1,39 +1,41 @@
 #include "editor/core/UndoHistory.h"
 
+#include <utility>
+
 namespace qv::editor {
 
-UndoHistory::UndoHistory() {
-    for (raster::Bitmap& image : images_)
-        image = raster::Bitmap(kImageSize, kImageSize);
-}
-
-void UndoHistory::Take(const raster::Bitmap& image, bool stepping) {
+void UndoHistory::Take(UndoStep step, bool stepping) {
     if (index_ <= kImages - 2) ++index_;
-    images_[index_] = image;
+    steps_[index_] = std::move(step);
     if (index_ == kImages - 1 && !stepping) {
-        // Full: the oldest image goes; the last holder keeps a second copy of the newest.
+        // Full: the oldest step goes; the last holder keeps a second copy of the newest.
         for (int k = 0; k < kImages - 1; ++k)
-            images_[k] = images_[k + 1];
+            steps_[k] = steps_[k + 1];
         index_ = kImages - 2;
     }
     if (index_ <= kImages - 2 && !stepping) top_ = index_;
 }
 
-const raster::Bitmap* UndoHistory::Back() {
+const UndoStep* UndoHistory::Back() {
     if (index_ < 0) return nullptr;
     --index_;
-    return &images_[index_ + 1];
+    return &steps_[index_ + 1];
 }
 
-const raster::Bitmap* UndoHistory::Forward() {
+const UndoStep* UndoHistory::Forward() {
     // At the top there is nothing newer: the holder above it may be stale or past the end.
     if (index_ >= top_) return nullptr;
     ++index_;
-    return &images_[index_ + 1];
+    return &steps_[index_ + 1];
 }
 
-const raster::Bitmap* UndoHistory::NextUndo() const {
-    return index_ >= 0 ? &images_[index_] : nullptr;
+void UndoHistory::ForgetKeptBytes() {
+    for (UndoStep& step : steps_)
+        step.kept.reset();
+}
+
+const UndoStep* UndoHistory::NextUndo() const {
+    return index_ >= 0 ? &steps_[index_] : nullptr;
 }
 
 }  // namespace qv::editor

@@ -2,10 +2,20 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "common/picture/IconFile.h"
 #include "common/raster/Bitmap.h"
 
 namespace qv::editor {
+
+// What one step of the history brings back: an entry's pixels, and the bytes it was read from
+// when it had not changed yet (so that undoing every change gives the file as it was read).
+struct UndoStep {
+    raster::Bitmap image;
+    int entry = 0;
+    std::optional<picture::KeptBytes> kept;
+};
 
 // A document's undo history: whole-image copies, at most 11 steps back, with redo up to the
 // newest step an edit took. UndoIndex is the image the next undo brings back (-1: none);
@@ -13,29 +23,28 @@ namespace qv::editor {
 class UndoHistory {
   public:
     static constexpr int kImages = 12;
-    static constexpr int kImageSize = 32;
-
-    UndoHistory();
 
     // Records the image before a change. An edit's step drops the oldest image when the history
     // is full and makes redo impossible; the undo command's own step (stepping) only keeps the
     // current image where a later redo finds it.
-    void Take(const raster::Bitmap& image, bool stepping);
+    void Take(UndoStep step, bool stepping);
     // The undo command's own step is not a step back: the index returns to where it was.
     void ForgetStepping() { --index_; }
-    // One step back or forward: the image the document takes, or nullptr when there is none.
-    const raster::Bitmap* Back();
-    const raster::Bitmap* Forward();
+    // One step back or forward: what the document takes, or nullptr when there is none.
+    const UndoStep* Back();
+    const UndoStep* Forward();
+    // After a save the kept bytes name a file that is gone: entries brought back are changed.
+    void ForgetKeptBytes();
 
     bool CanUndo() const { return index_ >= 0; }
     bool CanRedo() const { return index_ < top_; }
     // What the next undo would bring back, or nullptr.
-    const raster::Bitmap* NextUndo() const;
+    const UndoStep* NextUndo() const;
     std::int16_t UndoIndex() const { return index_; }
     std::int16_t UndoTop() const { return top_; }
 
   private:
-    std::array<raster::Bitmap, kImages> images_;
+    std::array<UndoStep, kImages> steps_;
     std::int16_t index_ = -1;
     std::int16_t top_ = -1;
 };

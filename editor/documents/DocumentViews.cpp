@@ -1,12 +1,20 @@
 #include "editor/documents/DocumentViews.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QPainter>
+#include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
 #include "editor/documents/Documents.h"
+#include "editor/edit/Entries.h"
 #include "editor/input/CanvasWidget.h"
 #include "editor/toolwindows/ToolWindowView.h"
 
@@ -22,6 +30,101 @@ DocumentView::DocumentView(Editor& editor, int slot)
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(ui::ProgramIcon(ui::Program::Editor)));
     setWidget(canvas_);
+}
+
+namespace {
+
+// An entry at its real size over a light checkerboard, as the canvas shows transparency.
+QPixmap EntryPicture(const picture::IconFileEntry& entry) {
+    const picture::RgbaImage& pixels = entry.pixels;
+    QPixmap picture(std::max(1, pixels.Width()), std::max(1, pixels.Height()));
+    QPainter painter(&picture);
+    constexpr int kCheck = 8;
+    for (int y = 0; y < picture.height(); y += kCheck) {
+        for (int x = 0; x < picture.width(); x += kCheck)
+            painter.fillRect(x, y, kCheck, kCheck,
+                             ((x + y) / kCheck) % 2 != 0 ? QColor(204, 204, 204) : Qt::white);
+    }
+    if (pixels.Width() > 0 && pixels.Height() > 0) {
+        const QImage image(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(),
+                           pixels.Height(), pixels.Width() * 4, QImage::Format_ARGB32);
+        painter.drawImage(0, 0, image);
+    }
+    return picture;
+}
+
+}  // namespace
+
+void DocumentView::ShowEntries() {
+    if (strip_ == nullptr) MakeModern();
+    canvas_->FitCanvas();
+    FillStrip();
+}
+
+void DocumentView::EntriesChangedSoon() {
+    if (strip_ == nullptr || stripPending_) return;
+    stripPending_ = true;
+    QTimer::singleShot(150, this, [this] {
+        stripPending_ = false;
+        FillStrip();
+    });
+}
+
+void DocumentView::MakeModern() {
+    setWidget(nullptr);  // gives the canvas up before the scroll area takes it
+    auto* content = new QWidget;
+    auto* layout = new QHBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    strip_ = new QListWidget;
+    strip_->setObjectName("Entries");
+    strip_->setViewMode(QListView::IconMode);
+    strip_->setFlow(QListView::TopToBottom);
+    strip_->setWrapping(false);
+    strip_->setMovement(QListView::Static);
+    strip_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the canvas
+    QObject::connect(strip_, &QListWidget::itemClicked, this,
+                     [this](QListWidgetItem* item) { EntryClicked(strip_->row(item)); });
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_->setWidget(canvas_);  // takes it from the window
+    layout->addWidget(strip_);
+    layout->addWidget(scroll_, 1);
+    setWidget(content);
+    canvas_->setFocus();
+}
+
+void DocumentView::FillStrip() {
+    const DocumentSlot& slot = editor_.state.Documents[slot_];
+    if (strip_ == nullptr || !slot.Window) return;
+    const IconDocument& document = slot.Window->Document;
+    strip_->clear();
+    int widest = 16, tallest = 16;
+    for (const picture::IconFileEntry& entry : document.file.entries) {
+        widest = std::max(widest, std::min(entry.pixels.Width(), kLargestEditedSide));
+        tallest = std::max(tallest, std::min(entry.pixels.Height(), kLargestEditedSide));
+    }
+    strip_->setIconSize(QSize(widest, tallest));
+    for (const picture::IconFileEntry& entry : document.file.entries) {
+        QString label = QString::fromStdString(EntryLabel(entry));
+        if (entry.Changed() && !entry.damaged) label += " *";
+        auto* item = new QListWidgetItem(QIcon(EntryPicture(entry)), label, strip_);
+        if (!Editable(entry)) item->setFlags(Qt::NoItemFlags);
+    }
+    strip_->setCurrentRow(document.current);
+    const int width = widest + 2 * strip_->frameWidth() + 24 +
+                      strip_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    strip_->setFixedWidth(
+        std::max(width, strip_->fontMetrics().horizontalAdvance("256 x 256 · PNG *") +
+                            2 * strip_->frameWidth() + 24));
+}
+
+void DocumentView::EntryClicked(int row) {
+    ShowEntry(editor_, row);
+    // A refused choice leaves the current entry marked.
+    FillStrip();
+    canvas_->setFocus();
 }
 
 void DocumentView::closeEvent(QCloseEvent* event) {
@@ -116,7 +219,13 @@ void DocumentViews::SetCaption(int slot, const std::string& caption) {
 void DocumentViews::SetSizeTwips(int slot, int, int) {
     // The window's twips include its frame, whose size depends on the style: the canvas is what
     // must fit, and the frame follows it.
-    if (DocumentView* view = View(slot)) {
+    DocumentView* view = View(slot);
+    if (view != nullptr && view->Modern()) {
+        // A modern document's window keeps its size; the canvas scrolls inside it.
+        view->Canvas()->FitCanvas();
+        return;
+    }
+    if (view != nullptr) {
         // A fixed frame: the window cannot be resized by dragging, only by the zoom.
         view->setMinimumSize(0, 0);
         view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -144,7 +253,31 @@ void DocumentViews::Activate(int slot) {
 }
 
 void DocumentViews::Repaint(int slot, const raster::Rect& area) {
-    if (DocumentView* view = View(slot)) view->Canvas()->ShowArea(area);
+    if (DocumentView* view = View(slot)) {
+        view->Canvas()->ShowArea(area);
+        view->EntriesChangedSoon();
+    }
+}
+
+void DocumentViews::ShowEntries(int slot) {
+    DocumentView* view = View(slot);
+    if (view == nullptr) return;
+    const bool first = !view->Modern();
+    view->ShowEntries();
+    if (!first) return;
+    // A modern document's window opens as large as the area allows, and may be resized.
+    view->setMinimumSize(160, 120);
+    view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    view->adjustSize();
+    const QSize room = area_->viewport()->size();
+    const QSize wanted = view->sizeHint().expandedTo(view->size());
+    view->resize(std::min(wanted.width(), room.width() - view->x()),
+                 std::min(wanted.height(), room.height() - view->y()));
+    if (view->width() < 320 || view->height() < 240) {
+        view->move(0, 0);
+        view->resize(std::min(wanted.width(), room.width()),
+                     std::min(wanted.height(), room.height()));
+    }
 }
 
 void DocumentViews::SetPointer(int slot, Pointer pointer) {

@@ -6,26 +6,42 @@
 #include "editor/core/Editor.h"
 #include "editor/core/Ports.h"
 
+class QListWidget;
 class QMdiArea;
+class QScrollArea;
 
 namespace qv::editor {
 
 class CanvasWidget;
 
-// DVdocmodele: a document's child window, holding its canvas. Closing it asks the core.
+// DVdocmodele: a document's child window, holding its canvas. Closing it asks the core. A
+// modern document's window also lists its entries at its left, and scrolls its canvas when the
+// entry is larger than the window.
 class DocumentView : public QMdiSubWindow {
   public:
     DocumentView(Editor& editor, int slot);
     int Slot() const { return slot_; }
     CanvasWidget* Canvas() const { return canvas_; }
+    bool Modern() const { return strip_ != nullptr; }
+    // Shows the entries, making the window a modern document's on the first call.
+    void ShowEntries();
+    // The strip follows changes to the pixels a moment later, once per burst of them.
+    void EntriesChangedSoon();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void MakeModern();
+    void FillStrip();
+    void EntryClicked(int row);
+
     Editor& editor_;
     int slot_;
     CanvasWidget* canvas_;
+    QListWidget* strip_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    bool stripPending_ = false;
 };
 
 // The document windows inside the main window's document area.
@@ -42,6 +58,7 @@ class DocumentViews : public DocumentWindowPort {
     void Repaint(int slot, const raster::Rect& area) override;
     void SetPointer(int slot, Pointer pointer) override;
     bool Minimised(int slot) const override;
+    void ShowEntries(int slot) override;
 
     DocumentView* View(int slot) const;
     // Deletes the document windows still waiting for deletion, before the core they show goes.

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "common/AtomicFile.h"
+#include "common/picture/IconFile.h"
 #include "common/picture/Picture.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr const char* kIconFilter = "Icon Files (*.ico)|*.ico";
 constexpr const char* kOpenIconFilter = "Icon Files (*.ico *.cur)|*.ico;*.cur";  // cursors open too
 constexpr const char* kIconExtension = "ICO";
+constexpr const char* kCursorFilter = "Cursor Files (*.cur)|*.cur";
+constexpr const char* kCursorExtension = "CUR";
 constexpr const char* kUntitled = "[untitled";
 // A document window at 8:1, in twips.
 constexpr int kWindowWidth = 3990, kWindowHeight = 4275;
@@ -49,6 +53,19 @@ void ShowWarning(Editor& editor, const std::string& title, const std::string& te
 void SetCaption(Editor& editor, int slot, const std::string& caption) {
     editor.state.Documents[slot].Window->Caption = caption;
     editor.ports.documents.SetCaption(slot, caption);
+}
+
+// A file as the document it opens as: classic when it holds one 32 x 32 bitmap entry of 1, 4, 8
+// or 24 bits (read as the editor always has), modern otherwise; nothing when it is no icon, or
+// no entry of it can be edited.
+std::optional<IconDocument> ReadDocument(const std::string& path) {
+    std::optional<picture::IconFile> file = picture::ReadIconFileAt(path);
+    if (!file || picture::IsClassic(*file)) {
+        picture::Picture test = picture::LoadPicture(path, picture::EntryRule::Editor);
+        if (test.kind != picture::PictureKind::Icon) return std::nullopt;
+        return ClassicDocument(picture::EditorImage(test.image));
+    }
+    return ModernDocument(std::move(*file));
 }
 
 // Where an open comes from decides the caption and the texts of its messages.
@@ -80,8 +97,8 @@ void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool 
     }
 
     editor.ports.mainWindow.SetBusy(true);
-    picture::Picture test = picture::LoadPicture(request->path, picture::EntryRule::Editor);
-    if (test.kind != picture::PictureKind::Icon) {
+    std::optional<IconDocument> document = ReadDocument(request->path);
+    if (!document) {
         editor.ports.mainWindow.SetBusy(false);
         ShowWarning(editor, "Load Error", *request->notIconText);
         return;
@@ -89,11 +106,10 @@ void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool 
     NewDocument(editor);
     const int slot = state.ActiveDocument;
     DocumentWindow& window = *state.Documents[slot].Window;
-    window.Pic_Image = picture::EditorImage(test.image);
+    ShowDocument(editor, std::move(*document));
     window.ImageTag = request->path;
     UpdateRecentFiles(editor, RecentMode::Add, request->path);
     SetCaption(editor, slot, request->caption);
-    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
     // The window's activation showed the blank image that came before the file's.
     RefreshIconPreview(editor);
     editor.ports.mainWindow.SetBusy(false);
@@ -138,7 +154,7 @@ void DocumentActivate(Editor& editor, int slotNumber) {
     }
     SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
     RefreshIconPreview(editor);
-    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    RenderWholeCanvas(editor);
     RefreshUndoPreview(editor);
     ShowDocumentZoom(editor);
 }
@@ -196,11 +212,24 @@ void NewDocument(Editor& editor) {
     state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
     editor.ports.documents.SetCaption(slotNumber, slot.Window->Caption);
     editor.ports.documents.SetSizeTwips(slotNumber, kWindowWidth, kWindowHeight);
-    const auto edge = static_cast<std::int16_t>(kIconSize * slot.ZoomFactor);
-    slot.SelectionRect = {0, 0, edge, edge};
+    slot.SelectionRect = {0, 0, static_cast<std::int16_t>(kIconSize * slot.ZoomFactor),
+                          static_cast<std::int16_t>(kIconSize * slot.ZoomFactor)};
     if (IsSet(editor.state.GridOn)) BuildGrid(editor, slotNumber);
-    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    RenderWholeCanvas(editor);
     // Whether or not the view's activation has reached the core yet.
+    RefreshIconPreview(editor);
+}
+
+void ShowDocument(Editor& editor, IconDocument document) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    slot.Window->Document = std::move(document);
+    slot.KeyCursorX = 0;
+    slot.KeyCursorY = 0;
+    SizeCanvas(editor, state.ActiveDocument);
+    if (!slot.Window->Document.classic) editor.ports.documents.ShowEntries(state.ActiveDocument);
+    RenderWholeCanvas(editor);
     RefreshIconPreview(editor);
 }
 
@@ -229,15 +258,17 @@ void SaveDocument(Editor& editor, SaveMode mode) {
     DocumentWindow& window = *state.Active().Window;
     std::optional<FileChoice> choice;
     if (mode == SaveMode::SaveAs || IsUntitled(window)) {
-        choice = editor.ports.dialogs.SaveFile(IsUntitled(window) ? "*.ico" : window.ImageTag,
-                                               kIconFilter, kIconExtension);
+        const bool cursor = window.Document.Cursor();
+        choice = editor.ports.dialogs.SaveFile(
+            IsUntitled(window) ? (cursor ? "*.cur" : "*.ico") : window.ImageTag,
+            cursor ? kCursorFilter : kIconFilter, cursor ? kCursorExtension : kIconExtension);
         if (!choice) return;
     }
     const std::string target = choice ? choice->path : window.ImageTag;
     // What floats is part of the drawing: it lands before the write, as no undo step.
     if (IsSet(state.Active().SelectionFloating)) {
         PutDownSelection(editor, true);
-        RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+        RenderWholeCanvas(editor);
     }
     // The document takes the new name only once the file holds it: a failed write leaves the
     // caption, the path and the recent list naming what is really saved.
@@ -251,10 +282,16 @@ void SaveDocument(Editor& editor, SaveMode mode) {
 
 bool WriteIconFile(Editor& editor, const std::string& path) {
     DocumentSlot& slot = editor.state.Active();
-    editor.IconSaving.Add(slot.Window->Pic_Image);
-    const auto icon = editor.IconSaving.MakeIcon(0);
-    const bool written = picture::WriteIconFile(path, *icon);
-    editor.IconSaving.Clear();
+    DocumentWindow& window = *slot.Window;
+    bool written;
+    if (window.Document.classic) {
+        editor.IconSaving.Add(window.Image());
+        const auto icon = editor.IconSaving.MakeIcon(0);
+        written = picture::WriteIconFile(path, *icon);
+        editor.IconSaving.Clear();
+    } else {
+        written = WriteModernDocument(window, path);
+    }
     // Only a file that was really written counts as saved: otherwise the close prompt would let
     // the drawing go.
     if (written) {
@@ -264,6 +301,23 @@ bool WriteIconFile(Editor& editor, const std::string& path) {
                     std::string("WARNING!") + kCR + "The icon could not be saved to:" + kCR + path);
     }
     return written;
+}
+
+bool WriteModernDocument(DocumentWindow& window, const std::string& path) {
+    picture::IconFile& file = window.Document.file;
+    std::string bytes = picture::EncodeIconFile(file);
+    if (!WriteFileAtomically(path, bytes)) return false;
+    // The entries now come from the file written: each keeps the bytes it has there, so that the
+    // next save writes them back as they are. Undo steps keep the pixels only.
+    if (std::optional<picture::IconFile> written = picture::ReadIconFile(bytes);
+        written && written->entries.size() == file.entries.size()) {
+        for (std::size_t i = 0; i < file.entries.size(); ++i)
+            file.entries[i].kept = std::move(written->entries[i].kept);
+        file.pngFile = written->pngFile;
+        file.original = std::move(written->original);
+    }
+    window.Undo.ForgetKeptBytes();
+    return true;
 }
 
 void UpdateRecentFiles(Editor& editor, RecentMode mode, const std::string& path) {

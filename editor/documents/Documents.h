@@ -14,6 +14,9 @@ bool DocumentUnload(Editor& editor, int slot);
 
 // Creating and opening.
 void NewDocument(Editor& editor);
+// The active document takes a document read or recovered: its canvas, views and previews show
+// it from its first current entry, the key cursor at (0, 0).
+void ShowDocument(Editor& editor, IconDocument document);
 // A document never saved: its caption is the "[untitled N]" of its slot.
 bool IsUntitled(const DocumentWindow& window);
 void OpenWithDialog(Editor& editor);
@@ -23,9 +26,12 @@ void OpenIconPath(Editor& editor, const std::string& path);
 // Saving and the recent-files list.
 enum class SaveMode { SaveAs = 2, Save = 3 };
 void SaveDocument(Editor& editor, SaveMode mode);
-// Writes the active document's image as an icon; false, with the "Save Error" message, when the
+// Writes the active document: a classic one as an icon of its image, a modern one entry by
+// entry; false, with the "Save Error" message, when the
 // file could not be written (the document then stays modified).
 bool WriteIconFile(Editor& editor, const std::string& path);
+// A modern document written whole; its entries then keep the bytes they have in the file.
+bool WriteModernDocument(DocumentWindow& window, const std::string& path);
 enum class RecentMode { Add, Refresh };
 void UpdateRecentFiles(Editor& editor, RecentMode mode, const std::string& path = {});
 

@@ -15,15 +15,29 @@ namespace {
 
 constexpr auto kWriteInterval = std::chrono::seconds(1);
 
+// What a copy holds: the document with what floats put down, a modern one as the file it would
+// be saved as.
 struct Contents {
     std::string caption, path;
     raster::Bitmap image;
+    std::string iconFile;
 };
 
 Contents ContentsOf(const EditorState& state, const DocumentSlot& slot) {
     const DocumentWindow& window = *slot.Window;
-    Contents contents{window.Caption, IsUntitled(window) ? "" : window.ImageTag, window.Pic_Image};
+    Contents contents{
+        window.Caption, IsUntitled(window) ? "" : window.ImageTag, window.Image(), {}};
     if (IsSet(slot.SelectionFloating)) LandSelection(state, slot, contents.image);
+    if (!window.Document.classic) {
+        picture::IconFile file = window.Document.file;
+        if (IsSet(slot.SelectionFloating)) {
+            picture::IconFileEntry& entry =
+                file.entries[static_cast<std::size_t>(window.Document.current)];
+            entry.pixels.Words() = contents.image;
+            entry.MarkChanged();
+        }
+        contents.iconFile = picture::EncodeIconFile(file);
+    }
     return contents;
 }
 
@@ -38,18 +52,19 @@ void Restore(Editor& editor, const RecoveryCopy& copy) {
     EditorState& state = editor.state;
     const int slot = state.ActiveDocument;
     DocumentWindow& window = *state.Active().Window;
-    window.Pic_Image = copy.image;
+    // A modern copy was read whole when it was found.
+    std::optional<picture::IconFile> file;
+    if (!copy.iconFile.empty()) file = picture::ReadIconFile(copy.iconFile);
+    ShowDocument(editor, file ? *ModernDocument(std::move(*file)) : ClassicDocument(copy.image));
     if (!copy.path.empty()) {
         window.ImageTag = copy.path;
         window.Caption = copy.caption;
         editor.ports.documents.SetCaption(slot, copy.caption);
     }
     state.Active().DocumentModified = kTrue;
-    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
-    RefreshIconPreview(editor);
     // Taken over at once, under this editor's lock: a second crash loses nothing.
     const Contents contents = ContentsOf(state, state.Active());
-    editor.recovery.Write(slot, contents.caption, contents.path, contents.image,
+    editor.recovery.Write(slot, contents.caption, contents.path, contents.image, contents.iconFile,
                           RecoveryStore::Clock::now());
 }
 
@@ -79,7 +94,7 @@ void KeepRecoveryCopies(Editor& editor, RecoveryStore::Clock::time_point now) {
         if (state.DragButton != 0 && s == state.ActiveDocument) continue;
         if (store.Holds(s) && now - store.WrittenAt(s) < kWriteInterval) continue;
         const Contents contents = ContentsOf(state, slot);
-        store.Write(s, contents.caption, contents.path, contents.image, now);
+        store.Write(s, contents.caption, contents.path, contents.image, contents.iconFile, now);
     }
     TellFailure(editor);
 }

@@ -1,5 +1,6 @@
 #include "editor/edit/EditCommands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/raster/Blit.h"
@@ -21,11 +22,17 @@ std::int16_t Int16(int v) {
     return static_cast<std::int16_t>(v);
 }
 
-// The whole icon as the selection's rectangle and source.
+// The whole image as the selection's rectangle and source.
 void SelectWholeIcon(DocumentSlot& slot) {
-    const auto edge = Int16(kIconSize * slot.ZoomFactor);
-    slot.SelectionRect = {0, 0, edge, edge};
-    slot.FloatSource = {0, 0, kIconSize, kIconSize};
+    const int width = slot.Window->ImageWidth(), height = slot.Window->ImageHeight();
+    slot.SelectionRect = {0, 0, Int16(width * slot.ZoomFactor), Int16(height * slot.ZoomFactor)};
+    slot.FloatSource = {0, 0, Int16(width), Int16(height)};
+}
+
+// A modern document's pictures go through the clipboard with their alpha.
+raster::ClipboardAlpha ClipboardAlphaOf(const DocumentWindow& window) {
+    return window.Document.classic ? raster::ClipboardAlpha::OverWhite
+                                   : raster::ClipboardAlpha::Kept;
 }
 
 }  // namespace
@@ -65,13 +72,13 @@ IconCorners CopySelectionToClipboard(Editor& editor) {
     DocumentWindow& window = *slot.Window;
     const IconCorners c = ConvertSelectionRect(editor, true);
     window.Pic_Work = raster::Bitmap(c.x2 - c.x1, c.y2 - c.y1);
-    raster::BitBlt(window.Pic_Work, 0, 0, c.x2 - c.x1, c.y2 - c.y1, window.Pic_Image, c.x1, c.y1,
+    raster::BitBlt(window.Pic_Work, 0, 0, c.x2 - c.x1, c.y2 - c.y1, window.Image(), c.x1, c.y1,
                    raster::RasterOp::Copy);
-    editor.ports.clipboard.PutBitmap(window.Pic_Work);
+    editor.ports.clipboard.PutBitmap(window.Pic_Work, ClipboardAlphaOf(window));
     // Pic_Work served as scratch; it is also the display copy of the selection.
     if (IsSet(slot.SelectionActive)) {
-        window.Pic_TempImage = window.Pic_Image;
-        window.Pic_Work = window.Pic_Image;
+        window.Pic_TempImage = window.Image();
+        window.Pic_Work = window.Image();
     }
     return c;
 }
@@ -98,49 +105,57 @@ void PasteClipboard(Editor& editor, int index) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     // The size is checked before anything is touched: a refused picture changes nothing.
+    DocumentSlot& slot = state.Active();
+    DocumentWindow& window = *slot.Window;
+    const int width = window.ImageWidth(), height = window.ImageHeight();
     const std::optional<raster::ClipboardPicture> picture =
-        editor.ports.clipboard.GetBitmap(kIconSize);
+        editor.ports.clipboard.GetBitmap(std::max(width, height), ClipboardAlphaOf(window));
     if (!picture) return;
     const int w = picture->width, h = picture->height;
-    if (!picture->pixels || w > kIconSize || h > kIconSize) {
+    if (!picture->pixels || w > width || h > height) {
         editor.ports.dialogs.ShowMessage("Paste Error", MessageIcon::Stop, MessageButtons::Ok,
                                          "ClipBoard image is too large:  " + std::to_string(w) +
                                              " x " + std::to_string(h) + kCR + "Image not pasted");
         return;
     }
-    DocumentSlot& slot = state.Active();
-    DocumentWindow& window = *slot.Window;
     if (IsSet(slot.SelectionActive)) PutDownSelection(editor, true);
     TakeUndoSnapshot(editor);
     MakeSelectorCurrent(editor);
     window.Pic_Work = *picture->pixels;
     window.Pic_TempImage = window.Pic_Work;
     const bool opaque = index != kPaste;
-    state.FloatCopyMode = ToFlag(!opaque);
-    if (opaque) {
+    if (!window.Document.classic) {
+        // Pixels with their alpha: Paste leaves the image as it is under the picture's
+        // transparent pixels, Paste Opaque puts down every pixel as it is.
+        state.FloatCopyMode = kTrue;
+        slot.FloatKeepsUnder = !opaque;
+    } else {
+        state.FloatCopyMode = ToFlag(!opaque);
+    }
+    if (opaque && window.Document.classic) {
         // Pixels of the background colour become black, so that XOR leaves the image there.
         const raster::Pixel background =
             ResolveColour(BackgroundColour(editor), editor.ports.systemColours);
-        window.Pic_TempMask = raster::Bitmap(w, h);
-        raster::MonoTransfer(window.Pic_TempMask, 0, 0, w, h, window.Pic_Work, 0, 0, background);
-        raster::BitBlt(window.Pic_TempImage, 0, 0, w, h, window.Pic_TempMask, 0, 0,
+        raster::Bitmap backgroundMask(w, h);
+        raster::MonoTransfer(backgroundMask, 0, 0, w, h, window.Pic_Work, 0, 0, background);
+        raster::BitBlt(window.Pic_TempImage, 0, 0, w, h, backgroundMask, 0, 0,
                        raster::RasterOp::And);
         raster::BitBlt(window.Pic_TempImage, 0, 0, w, h, window.Pic_Work, 0, 0,
                        raster::RasterOp::Invert);
     }
-    if (w != kIconSize || h != kIconSize) {
+    if (w != width || h != height) {
         slot.SelectionActive = kTrue;
         slot.SelectionMovable = kTrue;
         slot.SelectionFloating = kTrue;
         slot.SelectionRect = {0, 0, Int16(w * slot.ZoomFactor), Int16(h * slot.ZoomFactor)};
         slot.FloatSource = {0, 0, Int16(w), Int16(h)};
         slot.SelectionPixels = slot.FloatSource;
-        slot.DocumentModified = kTrue;
+        MarkImageChanged(slot);
         RenderPixelRect(editor, 0, 0, 0, 0);
     } else {
         SelectWholeIcon(slot);
         PutDownSelection(editor, true);
-        RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+        RenderWholeCanvas(editor);
     }
 }
 

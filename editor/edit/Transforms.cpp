@@ -69,7 +69,7 @@ void RotateSelection(Editor& editor, int index) {
     const IconRect s = slot.FloatSource;
     const int w = s.Right - s.Left;
     const raster::Bitmap& source = window.Pic_TempImage;
-    raster::Bitmap& image = window.Pic_Image;
+    raster::Bitmap& image = window.Image();
     for (int i = 0; i < w; ++i) {
         for (int j = 0; j < w; ++j) {
             const int sx = s.Left + j, sy = s.Top + i;

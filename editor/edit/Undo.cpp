@@ -3,6 +3,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
 #include "editor/core/Enabling.h"
+#include "editor/edit/Entries.h"
 #include "editor/tools/Selector.h"
 
 namespace qv::editor {
@@ -13,7 +14,7 @@ namespace {
 void PutDownFloating(Editor& editor) {
     if (!IsSet(editor.state.Active().SelectionFloating)) return;
     PutDownSelection(editor, true);
-    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    RenderWholeCanvas(editor);
 }
 
 }  // namespace
@@ -23,8 +24,16 @@ void TakeUndoSnapshot(Editor& editor) {
     if (!state.ActiveOpen()) return;
     PutDownFloating(editor);
     SetUndoRedoEnabled(editor, kTrue, kFalse);
-    DocumentWindow& window = *state.Active().Window;
-    window.Undo.Take(window.Pic_Image, IsSet(state.UndoStepping));
+    DocumentSlot& slot = state.Active();
+    IconDocument& document = slot.Window->Document;
+    const bool stepping = IsSet(state.UndoStepping);
+    // An edit keeps the entry it changes; the undo command's own step the entry of the step it
+    // undoes, which a redo brings back.
+    const UndoStep* next = slot.Window->Undo.NextUndo();
+    const int entry = stepping && next != nullptr ? next->entry : document.current;
+    const picture::IconFileEntry& kept = document.file.entries[static_cast<std::size_t>(entry)];
+    slot.Window->Undo.Take({kept.pixels.Words(), entry, kept.kept}, stepping);
+    if (!stepping) MarkImageChanged(slot);
     RefreshUndoPreview(editor);
     state.UndoStepping = kFalse;
 }
@@ -45,16 +54,21 @@ void StepUndo(Editor& editor, int direction) {
     slot.DocumentModified = kTrue;
     PutDownFloating(editor);
     UndoHistory& history = slot.Window->Undo;
-    const raster::Bitmap* image = direction == 0 ? history.Back() : history.Forward();
-    if (image != nullptr) {
-        slot.Window->Pic_Image = *image;
+    const UndoStep* step = direction == 0 ? history.Back() : history.Forward();
+    if (step != nullptr) {
+        // The entry the step belongs to becomes current, with its pixels and, when the step
+        // found it unchanged, the bytes it was read from.
+        if (step->entry != slot.Window->Document.current) ShowEntry(editor, step->entry);
+        picture::IconFileEntry& entry = slot.Window->Document.Current();
+        entry.pixels.Words() = step->image;
+        entry.kept = step->kept;
         // A standing selection stays and takes its copy from the image brought back: putting it
         // down must not bring back what was undone.
         if (IsSet(slot.SelectionActive)) SnapshotForSelection(editor);
         SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
         RefreshUndoPreview(editor);
     }
-    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    RenderWholeCanvas(editor);
     RefreshIconPreview(editor);
 }
 

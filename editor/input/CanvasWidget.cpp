@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 #include "common/ui/DevicePixels.h"
 #include "common/ui/QtMouse.h"
@@ -35,8 +36,9 @@ CanvasWidget::CanvasWidget(Editor& editor, int slot, QWidget* parent)
 
 void CanvasWidget::FitCanvas() {
     const DocumentSlot& slot = editor_.state.Documents[slot_];
-    const int side = kIconSize * slot.ZoomFactor + 2;
-    setFixedSize(side, side);
+    const int width = slot.Window ? slot.Window->ImageWidth() : kIconSize;
+    const int height = slot.Window ? slot.Window->ImageHeight() : kIconSize;
+    setFixedSize(width * slot.ZoomFactor + 2, height * slot.ZoomFactor + 2);
     SetCanvasScale(editor_, slot_, devicePixelRatioF());
 }
 
@@ -149,6 +151,12 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Minus:
             key.code = CanvasKeyCode::ZoomOut;
             break;
+        case Qt::Key_PageDown:
+            key.code = CanvasKeyCode::NextEntry;
+            break;
+        case Qt::Key_PageUp:
+            key.code = CanvasKeyCode::PreviousEntry;
+            break;
         case Qt::Key_S:
         case Qt::Key_P:
         case Qt::Key_F:
@@ -162,7 +170,23 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event) {
             QWidget::keyPressEvent(event);
             return;
     }
-    if (!CanvasKeyPress(editor_, slot_, key)) QWidget::keyPressEvent(event);
+    if (!CanvasKeyPress(editor_, slot_, key)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    KeepKeyCursorInView();
+}
+
+void CanvasWidget::KeepKeyCursorInView() {
+    // Inside a scrolled area (an entry larger than its window) the view follows the key cursor.
+    auto* area = parentWidget() != nullptr
+                     ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget())
+                     : nullptr;
+    const DocumentSlot& slot = editor_.state.Documents[slot_];
+    if (area == nullptr || !IsSet(slot.KeyCursorShown)) return;
+    const int z = slot.ZoomFactor;
+    area->ensureVisible(1 + slot.KeyCursorX * z + z / 2, 1 + slot.KeyCursorY * z + z / 2,
+                        z + kKeyCursorMargin, z + kKeyCursorMargin);
 }
 
 }  // namespace qv::editor

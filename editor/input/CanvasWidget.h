@@ -35,6 +35,7 @@ class CanvasWidget : public QWidget {
 
   private:
     void DrawKeyCursor(QPainter& painter, const DocumentSlot& slot);
+    void KeepKeyCursorInView();
     CanvasMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) const;
 
     Editor& editor_;

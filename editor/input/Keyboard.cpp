@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/canvas/Canvas.h"
+#include "editor/edit/Entries.h"
 #include "editor/input/Mouse.h"
 #include "editor/tools/Selector.h"
 #include "editor/toolwindows/Preview.h"
@@ -40,8 +41,11 @@ bool MoveCursor(Editor& editor, int slotNumber, int dx, int dy, int shift) {
     EditorState& state = editor.state;
     DocumentSlot& slot = state.Active();
     ShowKeyCursorCell(editor);
-    slot.KeyCursorX = static_cast<std::int16_t>(std::clamp(slot.KeyCursorX + dx, 0, kIconSize - 1));
-    slot.KeyCursorY = static_cast<std::int16_t>(std::clamp(slot.KeyCursorY + dy, 0, kIconSize - 1));
+    const DocumentWindow& window = *slot.Window;
+    slot.KeyCursorX =
+        static_cast<std::int16_t>(std::clamp(slot.KeyCursorX + dx, 0, window.ImageWidth() - 1));
+    slot.KeyCursorY =
+        static_cast<std::int16_t>(std::clamp(slot.KeyCursorY + dy, 0, window.ImageHeight() - 1));
     CanvasMouseMove(editor, slotNumber,
                     AtCursor(slot, state.KeyButton, shift, MoveCorner(state, slot)));
     // The move shows the cursor's pixel; the cursor itself shows until the mouse moves.
@@ -128,6 +132,11 @@ bool CanvasKeyPress(Editor& editor, int slotNumber, const CanvasKey& key) {
         case CanvasKeyCode::ZoomIn:
         case CanvasKeyCode::ZoomOut:
             if (state.KeyButton == 0) StepZoom(editor, key.code == CanvasKeyCode::ZoomIn ? 1 : -1);
+            return true;
+        case CanvasKeyCode::NextEntry:
+        case CanvasKeyCode::PreviousEntry:
+            if (state.KeyButton == 0)
+                StepEntry(editor, key.code == CanvasKeyCode::NextEntry ? 1 : -1);
             return true;
     }
     return false;

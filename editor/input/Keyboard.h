@@ -5,7 +5,19 @@
 namespace qv::editor {
 
 // A key on a document window's canvas, as a value: the keys that draw without a mouse.
-enum class CanvasKeyCode { Left, Right, Up, Down, Space, Escape, Tool, ZoomIn, ZoomOut };
+enum class CanvasKeyCode {
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Escape,
+    Tool,
+    ZoomIn,
+    ZoomOut,
+    NextEntry,
+    PreviousEntry
+};
 
 struct CanvasKey {
     CanvasKeyCode code = CanvasKeyCode::Space;
@@ -15,11 +27,12 @@ struct CanvasKey {
 };
 
 // A key pressed while the keyboard focus is in a document window. The arrows move the key
-// cursor one icon pixel within the icon; Space presses the left button at the cursor and Space
-// again releases it (Shift+Space the right button), so arrows between the two drag; Escape
+// cursor one icon pixel within the current entry; Space presses the left button at the cursor and
+// Space again releases it (Shift+Space the right button), so arrows between the two drag; Escape
 // ends a key-held drag as a lost mouse does; the tool keys choose S Selector, P Pencil, F Fill,
 // L Line, B Box, Shift+B Filled Box, C Circle, Shift+C Filled Circle; ZoomIn and ZoomOut (the
-// keys + and -) zoom one step as the zoom control's arrows do, outside a key drag. The others
+// keys + and -) zoom one step as the zoom control's arrows do, outside a key drag; NextEntry and
+// PreviousEntry (Page Down and Page Up) make the next or previous entry current. The others
 // make the mouse events
 // of the cursor's cell and go through the same dispatcher: at the cell's centre, or for the
 // Selector at its top-left corner (press, and moves of a lifted selection) and bottom-right

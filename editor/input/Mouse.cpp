@@ -172,7 +172,7 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
         repaint = DrawShape(editor);
     }
     if (state.CurrentTool != kSelector || IsSet(slot.SelectionFloating)) {
-        slot.DocumentModified = kTrue;
+        MarkImageChanged(slot);
         RefreshIconPreview(editor);
         if (state.CurrentTool != kPencil)
             RenderPixelRect(editor, repaint.x1, repaint.y1, repaint.x2, repaint.y2);
@@ -195,7 +195,7 @@ void CanvasMouseLost(Editor& editor, int slotNumber) {
     slot.Window->CircleShown = kFalse;
     state.CircleRadius = 0;
     state.DragButton = 0;
-    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    RenderWholeCanvas(editor);
 }
 
 }  // namespace qv::editor

@@ -69,7 +69,7 @@ void OptionsCommand(Editor& editor, int index) {
         editor.state.GridOn = ToFlag(!IsSet(editor.state.GridOn));
         window.SetItemChecked(item::OptionsGrid, IsSet(editor.state.GridOn));
         if (IsSet(editor.state.GridOn)) BuildGrid(editor, editor.state.ActiveDocument);
-        RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+        RenderWholeCanvas(editor);
     } else if (index == item::OptionsSetOptions.index) {
         LaunchSetup(editor);
     } else if (index == item::OptionsTodaysShortcuts.index) {
@@ -95,7 +95,7 @@ void GridTypeCommand(Editor& editor, int index) {
         if (!IsSet(editor.state.Documents[slot].DocumentOpen)) continue;
         BuildGrid(editor, slot);
         if (slot == editor.state.ActiveDocument) {
-            RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+            RenderWholeCanvas(editor);
         }
     }
     window.SetBusy(false);

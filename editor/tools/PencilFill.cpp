@@ -14,7 +14,7 @@ IconCorners PaintBrush(Editor& editor, int px, int py) {
     DocumentWindow& window = *state.Active().Window;
     const int h = state.BrushHalfWidth = static_cast<std::int16_t>(state.BrushSize / 2);
     const raster::Pixel colour = window.CanvasPen.colour;
-    raster::FillRect(window.Pic_Image, raster::RectFromCorners(px - h, py - h, px + h, py + h),
+    raster::FillRect(window.Image(), raster::RectFromCorners(px - h, py - h, px + h, py + h),
                      colour);
 
     const int cell = window.CellSize;
@@ -34,27 +34,28 @@ void FloodFill(Editor& editor, float x, float y, IconCorners& area) {
     const int z = state.Active().ZoomFactor;
     // The range test takes absolute values: a release up to a canvas's width left of or above
     // it still fills, from the nearest icon pixel's row or column when the seed rounds into it.
-    const float extent = static_cast<float>(kIconSize * z);
-    if (std::fabs(x) > extent || std::fabs(y) > extent) return;
+    const float width = static_cast<float>(window.ImageWidth() * z);
+    const float height = static_cast<float>(window.ImageHeight() * z);
+    if (std::fabs(x) > width || std::fabs(y) > height) return;
 
     editor.ports.mainWindow.SetBusy(true);
     const int sx = IconPixelAt(x, z), sy = IconPixelAt(y, z);
-    if (const auto seed = raster::GetPixel(window.Pic_Image, sx, sy)) {
-        window.Pic_Work = window.Pic_Image;
-        raster::FloodFillSurface(window.Pic_Work, sx, sy, *seed, window.CanvasPen.colour);
-        window.Pic_Mask = window.Pic_Image;
-        for (int i = 0; i < kIconSize; ++i) {
-            for (int j = 0; j < kIconSize; ++j) {
-                if (window.Pic_Work.At(j, i) != window.Pic_Image.At(j, i) &&
-                    window.Pic_Mask.At(j, i) == *seed) {
-                    window.Pic_Image.At(j, i) = window.Pic_Work.At(j, i);
-                }
+    raster::Bitmap& image = window.Image();
+    if (const auto seed = raster::GetPixel(image, sx, sy)) {
+        // Filled on a copy, then only the pixels that took the colour and had the seed's
+        // colour change.
+        raster::Bitmap filled = image;
+        raster::FloodFillSurface(filled, sx, sy, *seed, window.CanvasPen.colour);
+        for (int i = 0; i < image.Height(); ++i) {
+            for (int j = 0; j < image.Width(); ++j) {
+                if (filled.At(j, i) != image.At(j, i) && image.At(j, i) == *seed)
+                    image.At(j, i) = filled.At(j, i);
             }
         }
     }
     editor.ports.mainWindow.SetBusy(false);
-    area.x2 = kIconSize - 1;
-    area.y2 = kIconSize - 1;
+    area.x2 = window.ImageWidth() - 1;
+    area.y2 = window.ImageHeight() - 1;
 }
 
 }  // namespace qv::editor

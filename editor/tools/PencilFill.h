@@ -10,8 +10,8 @@ namespace qv::editor {
 IconCorners PaintBrush(Editor& editor, int px, int py);
 
 // The fill at a release position in canvas pixels: the 4-connected area of the seed pixel's
-// colour takes the drawing colour. Sets area's right and bottom corner to 31 when it got as far
-// as filling; a release too far off the canvas leaves area as it was.
+// colour takes the drawing colour. Sets area's right and bottom corner to the image's last column
+// and row when it got as far as filling; a release too far off the canvas leaves area as it was.
 void FloodFill(Editor& editor, float x, float y, IconCorners& area);
 
 }  // namespace qv::editor

@@ -48,6 +48,7 @@ void GrabSelection(Editor& editor, int button, int shift, float x, float y) {
         if (!keepCopy) return;
         PutDownSelection(editor, false);
     } else {
+        slot.FloatKeepsUnder = false;
         if (!keepCopy) ClearSelectionArea(editor);
         DrawSelectionFrame(editor);
         slot.SelectionFloating = kTrue;
@@ -60,18 +61,19 @@ void TrackSelection(Editor& editor, int shift, float x, float y) {
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
     CanvasRect& r = slot.SelectionRect;
-    const int edge = kIconSize * slot.ZoomFactor;
+    const int right = slot.Window->ImageWidth() * slot.ZoomFactor;
+    const int bottom = slot.Window->ImageHeight() * slot.ZoomFactor;
     DrawSelectionFrame(editor);
     if (IsSet(slot.SelectionFloating)) {
         const int gx = slot.GrabX, gy = slot.GrabY;
         SnapPoint(slot.ZoomFactor, x, y, 1, slot.GrabX, slot.GrabY);
         const int dx = slot.GrabX - gx, dy = slot.GrabY - gy;
         // Each axis on its own: a move past an edge is refused there, the other axis still moves.
-        if (r.X1 + dx >= 0 && r.X2 + dx <= edge) {
+        if (r.X1 + dx >= 0 && r.X2 + dx <= right) {
             r.X1 = Int16(r.X1 + dx);
             r.X2 = Int16(r.X2 + dx);
         }
-        if (r.Y1 + dy >= 0 && r.Y2 + dy <= edge) {
+        if (r.Y1 + dy >= 0 && r.Y2 + dy <= bottom) {
             r.Y1 = Int16(r.Y1 + dy);
             r.Y2 = Int16(r.Y2 + dy);
         }
@@ -87,14 +89,15 @@ IconCorners FinishSelection(Editor& editor) {
     if (!state.ActiveOpen()) return {};
     DocumentSlot& slot = state.Active();
     CanvasRect& r = slot.SelectionRect;
-    const int edge = kIconSize * slot.ZoomFactor;
+    const int right = slot.Window->ImageWidth() * slot.ZoomFactor;
+    const int bottom = slot.Window->ImageHeight() * slot.ZoomFactor;
     DrawSelectionFrame(editor);
     if (r.X2 < r.X1) std::swap(r.X1, r.X2);
     if (r.Y2 < r.Y1) std::swap(r.Y1, r.Y2);
     r.X1 = std::max<std::int16_t>(r.X1, 0);
     r.Y1 = std::max<std::int16_t>(r.Y1, 0);
-    r.X2 = Int16(std::min<int>(r.X2, edge));
-    r.Y2 = Int16(std::min<int>(r.Y2, edge));
+    r.X2 = Int16(std::min<int>(r.X2, right));
+    r.Y2 = Int16(std::min<int>(r.Y2, bottom));
 
     IconCorners repaint;
     if (IsSet(slot.SelectionFloating)) {
@@ -105,7 +108,7 @@ IconCorners FinishSelection(Editor& editor) {
         SnapshotForSelection(editor);
         slot.SelectionActive = kTrue;
         state.FloatCopyMode = kTrue;
-        slot.SelectionMovable = ToFlag(edge > r.X2 - r.X1 || edge > r.Y2 - r.Y1);
+        slot.SelectionMovable = ToFlag(right > r.X2 - r.X1 || bottom > r.Y2 - r.Y1);
         DrawSelectionFrame(editor);
         slot.FloatSource = ToIconRect(ConvertSelectionRect(editor, true));
     }
@@ -119,8 +122,8 @@ void SnapshotForSelection(Editor& editor) {
     DocumentSlot& slot = state.Active();
     if ((slot.SelectionFloating | state.SelectionCommandsEnabled) != kTrue)
         SetSelectionCommandsEnabled(editor, kTrue);
-    slot.Window->Pic_TempImage = slot.Window->Pic_Image;
-    slot.Window->Pic_Work = slot.Window->Pic_Image;
+    slot.Window->Pic_TempImage = slot.Window->Image();
+    slot.Window->Pic_Work = slot.Window->Image();
 }
 
 void ClearSelectionArea(Editor& editor) {
@@ -128,8 +131,9 @@ void ClearSelectionArea(Editor& editor) {
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
     const IconCorners c = ConvertSelectionRect(editor, true);
-    raster::FillRect(slot.Window->Pic_Image, {c.x1, c.y1, c.x2, c.y2}, raster::kBlack);
-    slot.DocumentModified = kTrue;
+    raster::FillRect(slot.Window->Image(), {c.x1, c.y1, c.x2, c.y2},
+                     slot.Window->Document.Cleared());
+    MarkImageChanged(slot);
     RefreshIconPreview(editor);
 }
 
@@ -139,8 +143,19 @@ void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::B
     const int x1 = std::min(r.X1, r.X2) / z, y1 = std::min(r.Y1, r.Y2) / z;
     const int x2 = std::max(r.X1, r.X2) / z, y2 = std::max(r.Y1, r.Y2) / z;
     // The pixels the canvas shows while it floats: what floats is what lands.
-    raster::BitBlt(target, x1, y1, x2 - x1, y2 - y1, FloatingPixels(state, slot),
-                   slot.FloatSource.Left, slot.FloatSource.Top,
+    const raster::Bitmap& pixels = FloatingPixels(state, slot);
+    if (slot.FloatKeepsUnder) {
+        for (int y = y1; y < y2; ++y) {
+            for (int x = x1; x < x2; ++x) {
+                const auto from = raster::GetPixel(pixels, slot.FloatSource.Left + x - x1,
+                                                   slot.FloatSource.Top + y - y1);
+                if (from && (*from >> 24) != 0) raster::SetPixel(target, x, y, *from);
+            }
+        }
+        return;
+    }
+    raster::BitBlt(target, x1, y1, x2 - x1, y2 - y1, pixels, slot.FloatSource.Left,
+                   slot.FloatSource.Top,
                    IsSet(state.FloatCopyMode) ? raster::RasterOp::Copy : raster::RasterOp::Invert);
 }
 
@@ -153,16 +168,17 @@ void PutDownSelection(Editor& editor, bool end) {
     const IconCorners c = ConvertSelectionRect(editor, true);
     // The floating pixels were drawn over the canvas without the grid: it goes back over them.
     ApplyGrid(editor, window.EditIcon, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
-    LandSelection(state, slot, window.Pic_Image);
+    LandSelection(state, slot, window.Image());
     if (end) {
         if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);
         slot.SelectionActive = kFalse;
         slot.SelectionFloating = kFalse;
+        slot.FloatKeepsUnder = false;
         // A standing selection's copy may differ from the image by now (an Undo meanwhile):
         // the canvas shows what landed.
         RenderPixelRect(editor, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
     }
-    slot.DocumentModified = kTrue;
+    MarkImageChanged(slot);
     RefreshIconPreview(editor);
 }
 

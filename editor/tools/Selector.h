@@ -11,8 +11,8 @@ SelectionState SelectionStateOf(const EditorState& state, const DocumentSlot& sl
 // The press is on a selection that can be grabbed: inside its rectangle, bounds included.
 bool OnSelection(const DocumentSlot& slot, float x, float y);
 
-// A Selector press on the selection: a standing selection is lifted (its place cleared to
-// black unless SHIFT keeps a copy there), a floating one is stamped into the image first with
+// A Selector press on the selection: a standing selection is lifted (its place cleared
+// unless SHIFT keeps a copy there), a floating one is stamped into the image first with
 // SHIFT; the left button moves in copy mode, the right in XOR mode. The caller takes the undo
 // snapshot of a lift.
 void GrabSelection(Editor& editor, int button, int shift, float x, float y);
@@ -28,7 +28,7 @@ IconCorners FinishSelection(Editor& editor);
 // Both content copies take the whole image, as a new selection's source.
 void SnapshotForSelection(Editor& editor);
 
-// The selected area of the image becomes black; the caller repaints.
+// The selected area of the image becomes the document's cleared colour; the caller repaints.
 void ClearSelectionArea(Editor& editor);
 
 // Writes the selection's pixels into the image at its place (copy or XOR); with end the

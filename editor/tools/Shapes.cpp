@@ -116,22 +116,22 @@ IconCorners DrawShape(Editor& editor) {
     IconCorners c = ConvertSelectionRect(editor, false);
     switch (state.CurrentTool) {
         case kLine:
-            raster::DrawLine(window.Pic_Image, c.x1, c.y1, c.x2, c.y2, pen);
+            raster::DrawLine(window.Image(), c.x1, c.y1, c.x2, c.y2, pen);
             // The line leaves out its end point; a one-pixel pen adds it.
-            if (state.BrushSize == 1) raster::SetPixel(window.Pic_Image, c.x2, c.y2, pen.colour);
+            if (state.BrushSize == 1) raster::SetPixel(window.Image(), c.x2, c.y2, pen.colour);
             break;
         case kBoxF:
-            raster::FillBox(window.Pic_Image, c.x1, c.y1, c.x2, c.y2, pen);
+            raster::FillBox(window.Image(), c.x1, c.y1, c.x2, c.y2, pen);
             [[fallthrough]];
         case kBox:
-            raster::DrawFrame(window.Pic_Image, c.x1, c.y1, c.x2, c.y2, pen);
+            raster::DrawFrame(window.Image(), c.x1, c.y1, c.x2, c.y2, pen);
             break;
         case kCircle:
         case kCircleF:
             if (ComputeEllipse(editor, c.x1, c.y1, c.x2, c.y2) != 0) {
                 std::optional<raster::Pixel> fill;
                 if (state.CurrentTool == kCircleF) fill = pen.colour;
-                raster::DrawEllipse(window.Pic_Image, state.CircleCenterX, state.CircleCenterY,
+                raster::DrawEllipse(window.Image(), state.CircleCenterX, state.CircleCenterY,
                                     state.CircleRadius, state.CircleAspect, pen, fill);
                 state.CircleRadius = 0;
             }

@@ -163,7 +163,7 @@ void ApplyZoom(Editor& editor) {
     slot.ZoomFactor = Int16(newZoom);
     SetZoomWindowSize(editor, s, value);
     SizeCanvas(editor, s);
-    RenderPixelRect(editor, 0, 0, kIconSize - 1, kIconSize - 1);
+    RenderWholeCanvas(editor);
 }
 
 void ZoomScrollChanged(Editor& editor, int value) {

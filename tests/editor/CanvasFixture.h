@@ -51,7 +51,7 @@ class CanvasFixture : public ::testing::Test {
         raster::Bitmap part(width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
-                part.At(x, y) = window().Pic_Image.At(left + x, top + y);
+                part.At(x, y) = window().Image().At(left + x, top + y);
         }
         return raster::testing::ToAscii(part);
     }

@@ -35,7 +35,7 @@ class CanvasTest : public ::testing::Test {
 };
 
 TEST_F(CanvasTest, RepaintsTheClampedRectangleInAnyOrder) {
-    FillRect(window().Pic_Image, {0, 0, 32, 32}, kRed);
+    FillRect(window().Image(), {0, 0, 32, 32}, kRed);
     OptionsCommand(t.editor, 0);  // grid off, for plain pixels
     window().EditIcon = raster::Bitmap(256, 256, kWhite);
     RenderPixelRect(t.editor, -3, 40, 5, 2);
@@ -104,7 +104,7 @@ TEST_F(CanvasTest, TheSelectionFrameRunsOnTheEdgesAndDrawingItTwiceRestores) {
 
 TEST_F(CanvasTest, AnInvertingFloatingSelectionLeavesBlackLiftedPixelsUnchanged) {
     OptionsCommand(t.editor, 0);
-    FillRect(window().Pic_Image, {0, 0, 32, 32}, kRed);
+    FillRect(window().Image(), {0, 0, 32, 32}, kRed);
     FillRect(window().Pic_TempImage, {0, 0, 4, 4}, kBlack);
     window().Pic_TempImage.At(1, 1) = kWhite;
     slot().SelectionFloating = kTrue;

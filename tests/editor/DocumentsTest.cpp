@@ -60,7 +60,7 @@ TEST_F(DocumentsTest, ANewDocumentIsWhiteAt8To1WithTheWholeCanvasAsItsRectangle)
     EXPECT_EQ(slot.SelectionRect.Y2, 256);
     EXPECT_EQ(slot.DocumentModified, kFalse);
     EXPECT_EQ(t.documents.sizes[1], (std::pair<int, int>{3990, 4275}));
-    EXPECT_TRUE(slot.Window->Pic_Image == raster::Bitmap(32, 32, raster::kWhite));
+    EXPECT_TRUE(slot.Window->Image() == raster::Bitmap(32, 32, raster::kWhite));
     EXPECT_EQ(slot.Window->EditIcon.Width(), 256);
 }
 
@@ -111,7 +111,7 @@ TEST_F(DocumentsTest, OpeningAnIconDrawsItOverWhiteAndListsIt) {
     ASSERT_EQ(state().ActiveDocument, 1);
     const DocumentWindow& window = *state().Documents[1].Window;
     const auto expected = picture::LoadPicture(kIcon, picture::EntryRule::Editor);
-    EXPECT_TRUE(window.Pic_Image == picture::EditorImage(expected.image));
+    EXPECT_TRUE(window.Image() == picture::EditorImage(expected.image));
     EXPECT_EQ(window.ImageTag, kIcon);
     EXPECT_EQ(t.documents.captions[1], kIcon);
     EXPECT_EQ(state().RecentFiles[1], kIcon);
@@ -119,7 +119,7 @@ TEST_F(DocumentsTest, OpeningAnIconDrawsItOverWhiteAndListsIt) {
     EXPECT_EQ(t.mainWindow.busyDepth, 0);
     // The canvas shows the image magnified.
     EXPECT_EQ(window.EditIcon.At(8 * 10 + 3, 8 * 12 + 5) & raster::kColourBits,
-              window.Pic_Image.At(10, 12) & raster::kColourBits);
+              window.Image().At(10, 12) & raster::kColourBits);
 }
 
 TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpening) {
@@ -190,7 +190,7 @@ class SavingTest : public DocumentsTest {
 
 TEST_F(SavingTest, SavingANewDocumentAsksForANameAndWritesAnIcon) {
     NewDocument(t.editor);
-    state().Documents[1].Window->Pic_Image.At(3, 4) = raster::MakePixel(200, 10, 10);
+    state().Documents[1].Window->Image().At(3, 4) = raster::MakePixel(200, 10, 10);
     state().Documents[1].DocumentModified = kTrue;
 
     SaveDocument(t.editor, SaveMode::Save);  // cancelled
@@ -207,7 +207,7 @@ TEST_F(SavingTest, SavingANewDocumentAsksForANameAndWritesAnIcon) {
     EXPECT_EQ(state().RecentFiles[1], path);
     const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
-    EXPECT_TRUE(saved.image == state().Documents[1].Window->Pic_Image);
+    EXPECT_TRUE(saved.image == state().Documents[1].Window->Image());
 
     // Save goes to the path now; Save As offers it.
     SaveDocument(t.editor, SaveMode::Save);

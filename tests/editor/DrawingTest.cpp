@@ -89,7 +89,7 @@ TEST_F(DrawingTest, ThePencilPaintsItsSquareClippedToTheImage) {
               (std::vector<std::string>{"...", "..#", "..#", "..#", "..#", "..#", "..."}));
     EXPECT_EQ(slot().DocumentModified, kTrue);
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), 0);  // one snapshot, at the press
-    EXPECT_TRUE(state().Pic_Prev == window().Pic_Image);
+    EXPECT_TRUE(state().Pic_Prev == window().Image());
     // Painted straight onto the canvas, grid included: the same as a repaint from the image.
     EXPECT_TRUE(window().EditIcon == Rendered());
 }
@@ -105,13 +105,13 @@ TEST_F(DrawingTest, BrushSizesPaintOneThreeAndFivePixelSquaresWithoutFillingGaps
         {5, {".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}},
     };
     for (const auto& c : cases) {
-        FillRect(window().Pic_Image, {0, 0, 32, 32}, raster::kWhite);
+        FillRect(window().Image(), {0, 0, 32, 32}, raster::kWhite);
         BrushCommand(t.editor, c.brush);
         Drag(10, 10, 10, 10);
         EXPECT_EQ(Image(7, 7, 7, 7), c.picture) << c.brush;
     }
     // A quick stroke leaves separate squares: no line between two events.
-    FillRect(window().Pic_Image, {0, 0, 32, 32}, raster::kWhite);
+    FillRect(window().Image(), {0, 0, 32, 32}, raster::kWhite);
     BrushCommand(t.editor, 1);
     Drag(0, 20, 6, 20);
     EXPECT_EQ(Image(0, 20, 7, 1), (std::vector<std::string>{"#.....#"}));
@@ -122,10 +122,10 @@ TEST_F(DrawingTest, TheFillFloodsFourConnectedAreasOnly) {
     const std::vector<std::string> picture = {
         "......", "####..", "...#..", ".#.#..", "#.##..", "......",
     };
-    window().Pic_Image = raster::Bitmap(32, 32);
+    window().Image() = raster::Bitmap(32, 32);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 6; ++x)
-            window().Pic_Image.At(x, y) = raster::testing::PixelOf(picture[y][x]);
+            window().Image().At(x, y) = raster::testing::PixelOf(picture[y][x]);
     }
     PaletteSwatchClick(t.editor, kRedSwatch, kRightButton);
     Down(Centre(0), Centre(2), kRightButton);
@@ -146,7 +146,7 @@ TEST_F(DrawingTest, AFillWithItsOwnColourChangesNothingButStillCounts) {
     Tool(kFill);
     PaletteSwatchClick(t.editor, 0, kLeftButton);  // white on white
     Drag(5, 5, 5, 5);
-    EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32));
+    EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32));
     EXPECT_EQ(slot().DocumentModified, kTrue);
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), 0);
 }
@@ -164,10 +164,10 @@ TEST_F(DrawingTest, AFillReleasedOffTheCanvasFollowsTheRangeTest) {
         {300, false, {0, 0, 8, 8}},
     };
     for (const auto& c : cases) {
-        window().Pic_Image = raster::Bitmap(32, 32);
+        window().Image() = raster::Bitmap(32, 32);
         Down(c.x, Centre(5));
         Up(c.x, Centre(5));
-        EXPECT_EQ(window().Pic_Image.At(0, 5) == raster::kBlack, c.filled) << c.x;
+        EXPECT_EQ(window().Image().At(0, 5) == raster::kBlack, c.filled) << c.x;
         EXPECT_EQ(LastRepaint(), c.repaint) << c.x;
         EXPECT_EQ(slot().DocumentModified, kTrue);
     }
@@ -182,12 +182,12 @@ TEST_F(DrawingTest, ALineIncludesBothEndsAndSquaresWithShiftCtrlOrAlt) {
                                      "......##",
                                  }));
     for (int modifier : {kShiftKey, kCtrlKey, kAltKey}) {
-        window().Pic_Image = raster::Bitmap(32, 32);
+        window().Image() = raster::Bitmap(32, 32);
         Drag(2, 2, 9, 4, kLeftButton, modifier);
         for (int i = 2; i <= 9; ++i)
-            EXPECT_EQ(window().Pic_Image.At(i, i), raster::kBlack) << modifier << " " << i;
+            EXPECT_EQ(window().Image().At(i, i), raster::kBlack) << modifier << " " << i;
     }
-    window().Pic_Image = raster::Bitmap(32, 32);
+    window().Image() = raster::Bitmap(32, 32);
     Drag(2, 2, 9, 2, kLeftButton, kShiftKey);  // a flat drag stays flat
     EXPECT_EQ(Image(1, 1, 10, 3),
               (std::vector<std::string>{"..........", ".########.", ".........."}));
@@ -199,11 +199,11 @@ TEST_F(DrawingTest, ShapesReleasedWithoutAMoveDrawAtTheirStart) {
         bool drawn;
     } cases[] = {{kLine, true}, {kBox, true}, {kBoxF, true}, {kCircle, false}};
     for (const auto& c : cases) {
-        window().Pic_Image = raster::Bitmap(32, 32);
+        window().Image() = raster::Bitmap(32, 32);
         Tool(c.tool);
         Down(Centre(7), Centre(7));
         Up(Centre(7), Centre(7));
-        EXPECT_EQ(window().Pic_Image.At(7, 7) == raster::kBlack, c.drawn) << c.tool;
+        EXPECT_EQ(window().Image().At(7, 7) == raster::kBlack, c.drawn) << c.tool;
     }
 }
 
@@ -218,12 +218,12 @@ TEST_F(DrawingTest, TheCircleFromTwoTwoToNineFiveIsInscribedInItsRectangle) {
     EXPECT_FLOAT_EQ(state().CircleRadius, 3.5f);
     // It touches the middles of its first and last columns and rows.
     for (auto [x, y] : {std::pair{2, 3}, {9, 3}, {5, 2}, {6, 5}})
-        EXPECT_EQ(window().Pic_Image.At(x, y), raster::kBlack) << x << "," << y;
-    EXPECT_EQ(window().Pic_Image.At(2, 2), raster::kWhite);
+        EXPECT_EQ(window().Image().At(x, y), raster::kBlack) << x << "," << y;
+    EXPECT_EQ(window().Image().At(2, 2), raster::kWhite);
     // The same column: no ellipse, yet a snapshot and the modified mark.
-    window().Pic_Image = raster::Bitmap(32, 32);
+    window().Image() = raster::Bitmap(32, 32);
     Drag(4, 4, 4, 12);
-    EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32));
+    EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32));
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), 1);
 }
 
@@ -242,13 +242,13 @@ TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {
 TEST_F(DrawingTest, RubberBandsAreErasedAndTheImageIsTouchedOnlyAtRelease) {
     for (std::int16_t tool : {kLine, kBox, kBoxF, kCircle, kCircleF}) {
         Tool(tool);
-        window().Pic_Image = raster::Bitmap(32, 32);
+        window().Image() = raster::Bitmap(32, 32);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
         const raster::Bitmap canvas = window().EditIcon;
         Down(Centre(3), Centre(3));
         for (int i = 4; i < 20; i += 3)
             Move(Centre(i), Centre(i + i % 5));
-        EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32)) << tool;
+        EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32)) << tool;
         EXPECT_FALSE(window().EditIcon == canvas) << tool;
         // Erasing the last band (and ellipse) leaves the canvas as it was before the drag, the
         // start point included: the band of no size that the first move erases there was drawn
@@ -259,7 +259,7 @@ TEST_F(DrawingTest, RubberBandsAreErasedAndTheImageIsTouchedOnlyAtRelease) {
         DrawRubberBand(t.editor);
         if (tool >= kCircle) DrawRubberEllipse(t.editor);
         Up(Centre(17), Centre(19));
-        EXPECT_FALSE(window().Pic_Image == raster::Bitmap(32, 32)) << tool;
+        EXPECT_FALSE(window().Image() == raster::Bitmap(32, 32)) << tool;
         EXPECT_TRUE(window().EditIcon == Rendered()) << tool;
     }
 }
@@ -272,14 +272,14 @@ TEST_F(DrawingTest, ASecondButtonIsIgnoredAndTheMiddleOneNeverDrags) {
     Up(Centre(6), Centre(6), kRightButton);
     EXPECT_EQ(state().DragButton, kLeftButton);
     Up(Centre(1), Centre(1));
-    EXPECT_EQ(window().Pic_Image.At(6, 6), raster::kWhite);
-    EXPECT_EQ(window().Pic_Image.At(5, 5), raster::kWhite);
+    EXPECT_EQ(window().Image().At(6, 6), raster::kWhite);
+    EXPECT_EQ(window().Image().At(5, 5), raster::kWhite);
 
     Down(Centre(8), Centre(8), kMiddleButton);
     EXPECT_EQ(state().DragButton, 0);
-    EXPECT_EQ(window().Pic_Image.At(8, 8), raster::kWhite);
+    EXPECT_EQ(window().Image().At(8, 8), raster::kWhite);
     Drag(9, 9, 9, 9, kRightButton);  // a later press works, with the background colour
-    EXPECT_EQ(window().Pic_Image.At(9, 9),
+    EXPECT_EQ(window().Image().At(9, 9),
               ResolveColour(BackgroundColour(t.editor), t.systemColours));
 }
 
@@ -287,7 +287,7 @@ TEST_F(DrawingTest, ALostMouseErasesTheBandDrawsNothingAndTheNextClickIsOrdinary
     for (std::int16_t tool : {kSelector, kLine, kBox, kBoxF, kCircle, kCircleF, kFill}) {
         SCOPED_TRACE(tool);
         Tool(tool);
-        window().Pic_Image = raster::Bitmap(32, 32);
+        window().Image() = raster::Bitmap(32, 32);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
         const raster::Bitmap canvas = window().EditIcon;
         Down(Centre(3), Centre(3));
@@ -298,14 +298,14 @@ TEST_F(DrawingTest, ALostMouseErasesTheBandDrawsNothingAndTheNextClickIsOrdinary
         // The release that follows the dialog, and moves with the button still held.
         Move(Centre(10), Centre(14));
         Up(Centre(10), Centre(14));
-        EXPECT_TRUE(window().Pic_Image == raster::Bitmap(32, 32));
+        EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32));
         EXPECT_TRUE(window().EditIcon == canvas);
         EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
     }
     // The next click draws what a click draws.
     Tool(kLine);
     Drag(20, 20, 20, 20);
-    EXPECT_EQ(window().Pic_Image.At(20, 20), raster::kBlack);
+    EXPECT_EQ(window().Image().At(20, 20), raster::kBlack);
     EXPECT_TRUE(window().EditIcon == Rendered());
 }
 
@@ -314,12 +314,12 @@ TEST_F(DrawingTest, ALostMouseKeepsThePencilStrokeAndTheNextPressDraws) {
     Down(Centre(1), Centre(1));
     Move(Centre(2), Centre(1));
     CanvasMouseLost(t.editor, 1);
-    EXPECT_EQ(ToAscii(window().Pic_Image)[1].substr(0, 4), ".##.");
+    EXPECT_EQ(ToAscii(window().Image())[1].substr(0, 4), ".##.");
     EXPECT_EQ(slot().DocumentModified, kTrue);
     EXPECT_TRUE(window().EditIcon == Rendered());
     Up(Centre(2), Centre(1));
     Drag(5, 5, 5, 5);  // no longer taken for a second button
-    EXPECT_EQ(window().Pic_Image.At(5, 5), raster::kBlack);
+    EXPECT_EQ(window().Image().At(5, 5), raster::kBlack);
 }
 
 TEST_F(DrawingTest, ADragReleasedFarAwayIsClippedToTheImage) {
@@ -334,7 +334,7 @@ TEST_F(DrawingTest, ADragReleasedFarAwayIsClippedToTheImage) {
             EXPECT_EQ(state().DragButton, 0);
         }
     }
-    EXPECT_EQ(window().Pic_Image.At(16, 16), raster::kBlack);
+    EXPECT_EQ(window().Image().At(16, 16), raster::kBlack);
 }
 
 TEST_F(DrawingTest, WithThePaletteClosedTheColoursComeFromTheirTexts) {

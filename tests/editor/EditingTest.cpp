@@ -46,13 +46,13 @@ class EditingTest : public testing::CanvasFixture {
     }
     // Pixels set in the image and shown, as drawing them would.
     void Paint(const Picture& picture, int left = 0, int top = 0) {
-        raster::BitBlt(window().Pic_Image, left, top, static_cast<int>(picture[0].size()),
+        raster::BitBlt(window().Image(), left, top, static_cast<int>(picture[0].size()),
                        static_cast<int>(picture.size()), FromAscii(picture), 0, 0,
                        raster::RasterOp::Copy);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
     }
     void SetImage(const raster::Bitmap& image) {
-        window().Pic_Image = image;
+        window().Image() = image;
         RenderPixelRect(t.editor, 0, 0, 31, 31);
     }
     bool Enabled(MenuItem item) const { return t.mainWindow.ItemEnabled(item); }
@@ -177,7 +177,7 @@ TEST_F(EditingTest, TheRightButtonCombinesTheMovedPixelsByXor) {
     ExpectCanvasCurrent();
     SelectPixels(20, 20, 21, 21);  // a press elsewhere puts it down
     const raster::Pixel magenta = MakePixel(255, 0, 255);
-    EXPECT_EQ(window().Pic_Image.At(6, 2), magenta);
+    EXPECT_EQ(window().Image().At(6, 2), magenta);
     EXPECT_EQ(Image(7, 2, 1, 1), Picture{"b"});  // black XOR leaves the image
     EXPECT_EQ(Image(2, 2, 2, 1), Picture{"##"});
 }
@@ -212,7 +212,7 @@ TEST_F(EditingTest, CopyPutsTheAreaOnTheClipboardAndChangesNothing) {
     ASSERT_EQ(copied.Height(), 3);
     EXPECT_EQ(copied.At(0, 0), gradient.At(3, 4));
     EXPECT_EQ(copied.At(4, 2), gradient.At(7, 6));
-    EXPECT_TRUE(window().Pic_Image == gradient);
+    EXPECT_TRUE(window().Image() == gradient);
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), -1);
     EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::Standing);
     EXPECT_TRUE(Enabled(item::EditPaste));
@@ -240,7 +240,7 @@ TEST_F(EditingTest, AWholeIconPastesAtOnceAndASmallerOneFloatsAtTheCorner) {
     state().CurrentTool = kPencil;
     t.clipboard.picture = Gradient(32, 32);
     EditCommand(t.editor, kPaste);
-    EXPECT_TRUE(window().Pic_Image == *t.clipboard.picture);
+    EXPECT_TRUE(window().Image() == *t.clipboard.picture);
     EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
     ExpectCanvasCurrent();
 
@@ -273,13 +273,13 @@ TEST_F(EditingTest, APictureLargerThanTheIconIsRefusedAndNothingChanges) {
     SelectPixels(0, 0, 2, 2);
     for (const auto& c : cases) {
         t.clipboard.picture = raster::Bitmap(c.width, c.height, raster::kBlack);
-        const raster::Bitmap before = window().Pic_Image;
+        const raster::Bitmap before = window().Image();
         EditCommand(t.editor, kPasteOpaque);
         ASSERT_FALSE(t.dialogs.messages.empty());
         EXPECT_EQ(t.dialogs.messages.back().title, "Paste Error");
         EXPECT_EQ(t.dialogs.messages.back().icon, MessageIcon::Stop);
         EXPECT_EQ(t.dialogs.messages.back().text, c.text);
-        EXPECT_TRUE(window().Pic_Image == before);
+        EXPECT_TRUE(window().Image() == before);
         EXPECT_EQ(slot().Window->Undo.UndoIndex(), -1);
         EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::Standing);
     }
@@ -321,7 +321,7 @@ TEST_F(EditingTest, AnOpaquePasteMovedWithEitherButtonLandsAsItFloated) {
         ToolButtonClick(t.editor, "Fill");
         EXPECT_EQ(Image(0, 0, 3, 1), c.landed);
         for (int x = 0; x < 3; ++x)  // the cells' centres, away from the frame
-            EXPECT_EQ(floating.At(x * 8 + 4, 4), window().Pic_Image.At(x, 0)) << x;
+            EXPECT_EQ(floating.At(x * 8 + 4, 4), window().Image().At(x, 0)) << x;
         ExpectCanvasCurrent();
     }
 }
@@ -346,7 +346,7 @@ TEST_F(EditingTest, RotationTurnsTheSquareOfTheSelectionsWidth) {
     SetImage(before);
     SelectPixels(2, 2, 6, 6);
     RotateSelection(t.editor, 0);
-    const raster::Bitmap& after = window().Pic_Image;
+    const raster::Bitmap& after = window().Image();
     EXPECT_EQ(after.At(5, 2), before.At(2, 2));
     EXPECT_EQ(after.At(5, 5), before.At(5, 2));
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), 0);
@@ -354,10 +354,10 @@ TEST_F(EditingTest, RotationTurnsTheSquareOfTheSelectionsWidth) {
     ExpectCanvasCurrent();
     for (int i = 0; i < 3; ++i)
         RotateSelection(t.editor, 0);
-    EXPECT_TRUE(window().Pic_Image == before);
+    EXPECT_TRUE(window().Image() == before);
     RotateSelection(t.editor, 1);
     RotateSelection(t.editor, 0);
-    EXPECT_TRUE(window().Pic_Image == before);
+    EXPECT_TRUE(window().Image() == before);
 
     // A 6 x 2 selection turned right writes the rows below it too, and they are shown.
     SelectPixels(0, 0, 6, 2);
@@ -385,23 +385,23 @@ TEST_F(EditingTest, FlipAndInvertTwiceGiveBackTheImageAndEachIsOneUndoStep) {
     SetImage(before);
     EditCommand(t.editor, kSelectAll);
     FlipSelection(t.editor, 0);
-    EXPECT_EQ(window().Pic_Image.At(0, 3), before.At(31, 3));
+    EXPECT_EQ(window().Image().At(0, 3), before.At(31, 3));
     FlipSelection(t.editor, 0);
-    EXPECT_TRUE(window().Pic_Image == before);
+    EXPECT_TRUE(window().Image() == before);
     SelectPixels(1, 1, 4, 3);
     FlipSelection(t.editor, 1);
-    EXPECT_EQ(window().Pic_Image.At(1, 1), before.At(1, 2));
-    EXPECT_EQ(window().Pic_Image.At(4, 1), before.At(4, 1));  // outside the selection
+    EXPECT_EQ(window().Image().At(1, 1), before.At(1, 2));
+    EXPECT_EQ(window().Image().At(4, 1), before.At(4, 1));  // outside the selection
     ExpectCanvasCurrent();
     FlipSelection(t.editor, 1);
     InvertSelection(t.editor);
-    EXPECT_EQ(window().Pic_Image.At(2, 2), raster::Inverted(before.At(2, 2)));
+    EXPECT_EQ(window().Image().At(2, 2), raster::Inverted(before.At(2, 2)));
     ExpectCanvasCurrent();
     InvertSelection(t.editor);
-    EXPECT_TRUE(window().Pic_Image == before);
+    EXPECT_TRUE(window().Image() == before);
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), 5);
     StepUndo(t.editor, 0);
-    EXPECT_EQ(window().Pic_Image.At(2, 2), raster::Inverted(before.At(2, 2)));
+    EXPECT_EQ(window().Image().At(2, 2), raster::Inverted(before.At(2, 2)));
 }
 
 TEST_F(EditingTest, UndoRestoresAStandingSelectionsOldCopyWhenPutDown) {
@@ -421,19 +421,19 @@ TEST_F(EditingTest, UndoUnderAStandingSelectionKeepsTheCanvasEqualToTheImage) {
     Tool(kSelector);
     SelectPixels(2, 2, 5, 5);
     EditCommand(t.editor, 0);
-    EXPECT_EQ(window().Pic_Image.At(3, 3), raster::kWhite);
+    EXPECT_EQ(window().Image().At(3, 3), raster::kWhite);
     ExpectCanvasCurrent();
     Select(Centre(20), Centre(20), Centre(20), Centre(20));  // a click outside puts it down
     EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
     // The undone dot stays undone, and Redo still brings it back.
-    EXPECT_EQ(window().Pic_Image.At(3, 3), raster::kWhite);
+    EXPECT_EQ(window().Image().At(3, 3), raster::kWhite);
     ExpectCanvasCurrent();
     StepUndo(t.editor, 1);
-    EXPECT_EQ(window().Pic_Image.At(3, 3), raster::kBlack);
+    EXPECT_EQ(window().Image().At(3, 3), raster::kBlack);
     SelectPixels(2, 2, 5, 5);
     StepUndo(t.editor, 0);
     ToolButtonClick(t.editor, "Pencil");
-    EXPECT_EQ(window().Pic_Image.At(3, 3), raster::kWhite);
+    EXPECT_EQ(window().Image().At(3, 3), raster::kWhite);
 }
 
 TEST_F(EditingTest, ACommandWhileASelectionIsDraggedEndsTheDragFirst) {
@@ -472,7 +472,7 @@ TEST_F(EditingTest, SavingPutsAFloatingPasteDownWithoutAnUndoStep) {
     ExpectCanvasCurrent();
     const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
-    EXPECT_TRUE(saved.image == window().Pic_Image);
+    EXPECT_TRUE(saved.image == window().Image());
     EXPECT_EQ(Image(2, 3, 2, 2), (Picture{"rg", "bc"}));
 }
 

@@ -99,6 +99,8 @@ class FakeDocuments : public DocumentWindowPort {
     void Repaint(int slot, const raster::Rect& area) override { repaints.push_back({slot, area}); }
     void SetPointer(int slot, Pointer shape) override { pointers[slot] = shape; }
     bool Minimised(int slot) const override { return minimised.count(slot) != 0; }
+    void ShowEntries(int slot) override { entriesShown.push_back(slot); }
+    std::vector<int> entriesShown;
 
     Editor* editor = nullptr;
     std::vector<int> created;
@@ -183,14 +185,33 @@ class FakeSystemColours : public SystemColourPort {
 class FakeClipboard : public raster::ClipboardPort {
   public:
     bool HasBitmap() const override { return hasBitmap || picture.has_value(); }
-    void PutBitmap(const raster::Bitmap& bitmap) override { picture = bitmap; }
-    std::optional<raster::ClipboardPicture> GetBitmap(int maxSide) override {
+    // Holds the words as given: with their alpha when kept, opaque otherwise.
+    void PutBitmap(const raster::Bitmap& bitmap, raster::ClipboardAlpha alpha) override {
+        picture = bitmap;
+        putAlpha = alpha;
+    }
+    // Gives the words as held, or each over white.
+    std::optional<raster::ClipboardPicture> GetBitmap(int maxSide,
+                                                      raster::ClipboardAlpha alpha) override {
         ++reads;
         if (!picture) return std::nullopt;
         raster::ClipboardPicture got{picture->Width(), picture->Height(), std::nullopt};
-        if (got.width <= maxSide && got.height <= maxSide) got.pixels = picture;
+        if (got.width > maxSide || got.height > maxSide) return got;
+        got.pixels = picture;
+        if (alpha == raster::ClipboardAlpha::OverWhite) {
+            for (int y = 0; y < got.height; ++y) {
+                for (raster::Pixel* p = got.pixels->Row(y); p != got.pixels->Row(y) + got.width;
+                     ++p) {
+                    const int a = static_cast<int>(*p >> 24);
+                    const auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+                    *p = raster::MakePixel(over(raster::Red(*p)), over(raster::Green(*p)),
+                                           over(raster::Blue(*p)));
+                }
+            }
+        }
         return got;
     }
+    raster::ClipboardAlpha putAlpha = raster::ClipboardAlpha::OverWhite;
     bool hasBitmap = false;
     std::optional<raster::Bitmap> picture;
     int reads = 0;

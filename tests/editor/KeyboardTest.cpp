@@ -146,7 +146,7 @@ TEST(Keyboard, KeysDrawWhatTheSameMouseEventsDraw) {
         c.mouse(mouse);
         EXPECT_EQ(keys.state().CurrentTool, c.tool);
         EXPECT_EQ(keys.state().DragButton, mouse.state().DragButton);
-        EXPECT_TRUE(keys.window().Pic_Image == mouse.window().Pic_Image);
+        EXPECT_TRUE(keys.window().Image() == mouse.window().Image());
         EXPECT_EQ(keys.window().Undo.UndoIndex(), mouse.window().Undo.UndoIndex());
         EXPECT_EQ(SelectionStateOf(keys.state(), keys.slot()),
                   SelectionStateOf(mouse.state(), mouse.slot()));
@@ -180,19 +180,19 @@ TEST(Keyboard, TheCursorStaysOnTheIconAndThePositionLabelsFollowIt) {
 
 TEST(Keyboard, EscapeEndsAKeyDragAndARepeatedSpaceIsIgnored) {
     Driven d;
-    const raster::Bitmap blank = d.window().Pic_Image;
+    const raster::Bitmap blank = d.window().Image();
     d.Keys("L_>>>v");
     EXPECT_TRUE(d.Key(Code::Space, 0, true));  // the key held down: still dragging
     EXPECT_EQ(d.state().DragButton, kLeftButton);
     d.Keys("!");
     EXPECT_EQ(d.state().DragButton, 0);
     EXPECT_EQ(d.state().KeyButton, 0);
-    EXPECT_TRUE(d.window().Pic_Image == blank);
+    EXPECT_TRUE(d.window().Image() == blank);
     const raster::Bitmap canvas = d.window().EditIcon;
     RenderPixelRect(d.t.editor, 0, 0, 31, 31);
     EXPECT_TRUE(d.window().EditIcon == canvas);
     d.Keys("__");  // the next Space is an ordinary press: a dot
-    EXPECT_EQ(d.window().Pic_Image.At(3, 1), raster::kBlack);
+    EXPECT_EQ(d.window().Image().At(3, 1), raster::kBlack);
     EXPECT_FALSE(d.Key(Code::Escape));  // nothing held: the key is not the canvas's
 }
 
@@ -221,14 +221,14 @@ TEST(Keyboard, AKeyDragEndsWhenItsDocumentIsLeftOrTheMouseIsPressed) {
         EXPECT_EQ(d.state().KeyButton, 0);
         EXPECT_EQ(d.state().DragButton, 0);
         // Nothing drawn for the line, its rubber band gone.
-        EXPECT_EQ(d.window().Pic_Image.At(0, 0), raster::kWhite);
-        EXPECT_EQ(d.window().Pic_Image.At(3, 1), raster::kWhite);
+        EXPECT_EQ(d.window().Image().At(0, 0), raster::kWhite);
+        EXPECT_EQ(d.window().Image().At(3, 1), raster::kWhite);
         const raster::Bitmap canvas = d.window().EditIcon;
         RenderPixelRect(d.t.editor, 0, 0, 31, 31);
         EXPECT_TRUE(d.window().EditIcon == canvas);
         // The next Space starts a new drag.
         d.Keys("_>_");
-        EXPECT_EQ(d.window().Pic_Image.At(3, 1), raster::kBlack);
+        EXPECT_EQ(d.window().Image().At(3, 1), raster::kBlack);
     }
 
     // A pencil stroke keeps what it drew.
@@ -236,7 +236,7 @@ TEST(Keyboard, AKeyDragEndsWhenItsDocumentIsLeftOrTheMouseIsPressed) {
     d.Keys("P_>>");
     d.Down(Centre(20), Centre(20));
     EXPECT_EQ(d.state().KeyButton, 0);
-    EXPECT_EQ(d.window().Pic_Image.At(2, 0), raster::kBlack);
+    EXPECT_EQ(d.window().Image().At(2, 0), raster::kBlack);
     EXPECT_EQ(d.state().DragButton, kLeftButton);  // the mouse's own stroke now
 }
 
@@ -292,7 +292,7 @@ TEST(Keyboard, KeysWithCtrlOrAltOrWithoutADocumentOrDuringAMouseDragDoNothing) {
     EXPECT_EQ(d.state().CurrentTool, kLine);
     EXPECT_EQ(d.state().KeyButton, 0);
     d.Up(Centre(1), Centre(1));
-    EXPECT_EQ(d.window().Pic_Image.At(1, 1), raster::kBlack);
+    EXPECT_EQ(d.window().Image().At(1, 1), raster::kBlack);
 
     d.t.dialogs.answers.push_back(Answer::No);
     d.t.documents.Close(1);

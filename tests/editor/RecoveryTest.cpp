@@ -50,7 +50,7 @@ class RecoveryTest : public ::testing::Test {
         ASSERT_TRUE(gone.Start());
         int slot = 1;
         for (const auto& [caption, path] : documents)
-            gone.Write(slot++, caption, path, Drawn(colour), Clock::now());
+            gone.Write(slot++, caption, path, Drawn(colour), {}, Clock::now());
     }
     void Keep(Clock::time_point now) { KeepRecoveryCopies(t.editor, now); }
     void Draw(int x, int y) {
@@ -83,7 +83,7 @@ TEST_F(RecoveryTest, ACopyFollowsEachFinishedChangeAndGoesWithSaveCloseAndExit) 
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(copy->caption, "[untitled 1]");
     EXPECT_EQ(copy->path, "");
-    EXPECT_TRUE(copy->image == state().Documents[1].Window->Pic_Image);
+    EXPECT_TRUE(copy->image == state().Documents[1].Window->Image());
 
     // Within the second, a change waits; after it, the copy follows, a floating paste landed
     // in the copy only.
@@ -93,7 +93,7 @@ TEST_F(RecoveryTest, ACopyFollowsEachFinishedChangeAndGoesWithSaveCloseAndExit) 
     EXPECT_EQ(Read(Copies()[0])->image.At(0, 0), raster::kWhite);
     Keep(start + std::chrono::milliseconds(1000));
     EXPECT_EQ(Read(Copies()[0])->image.At(0, 0), raster::MakePixel(255, 0, 0));
-    EXPECT_EQ(state().Documents[1].Window->Pic_Image.At(0, 0), raster::kWhite);
+    EXPECT_EQ(state().Documents[1].Window->Image().At(0, 0), raster::kWhite);
 
     // Saved: the copy goes.
     const std::string path = t.folder + "/saved.ico";
@@ -128,7 +128,7 @@ TEST_F(RecoveryTest, CopiesOfAGoneEditorAreOfferedAndYesRestoresThemChanged) {
     LeaveCopies({{"logo.ico", path}, {"[untitled 2]", ""}});
     RecoveryStore running(Folder());  // another editor still at work: not offered
     ASSERT_TRUE(running.Start());
-    running.Write(1, "busy.ico", "/somewhere/busy.ico", Drawn(raster::kBlack), Clock::now());
+    running.Write(1, "busy.ico", "/somewhere/busy.ico", Drawn(raster::kBlack), {}, Clock::now());
 
     t.dialogs.answers.push_back(Answer::Yes);
     MainWindowLoad(t.editor);
@@ -145,7 +145,7 @@ TEST_F(RecoveryTest, CopiesOfAGoneEditorAreOfferedAndYesRestoresThemChanged) {
     EXPECT_EQ(logo.DocumentModified, kTrue);
     EXPECT_EQ(logo.Window->Caption, "logo.ico");
     EXPECT_EQ(logo.Window->ImageTag, path);
-    EXPECT_TRUE(logo.Window->Pic_Image == Drawn(raster::MakePixel(200, 0, 0)));
+    EXPECT_TRUE(logo.Window->Image() == Drawn(raster::MakePixel(200, 0, 0)));
     const DocumentSlot& untitled = state().Documents[2];
     EXPECT_EQ(untitled.Window->Caption, "[untitled 2]");
     EXPECT_EQ(untitled.DocumentModified, kTrue);
@@ -190,7 +190,7 @@ TEST_F(RecoveryTest, NoDeletesTheCopiesAndTheNewestOfOnePathIsTheOneOffered) {
 
     t.dialogs.answers.push_back(Answer::Yes);
     MainWindowLoad(t.editor);
-    EXPECT_EQ(state().Documents[1].Window->Pic_Image.At(4, 5), raster::MakePixel(2, 2, 2));
+    EXPECT_EQ(state().Documents[1].Window->Image().At(4, 5), raster::MakePixel(2, 2, 2));
     EXPECT_EQ(state().Documents[2].DocumentOpen, kFalse);
     EXPECT_EQ(Copies().size(), 1u);  // this editor's own
 }
@@ -246,7 +246,7 @@ TEST_F(RecoveryTest, AFolderThatCannotBeWrittenLeavesTheEditorWorkingWithoutCopi
     Keep(Clock::now());
     EXPECT_FALSE(t.editor.recovery.On());
     EXPECT_EQ(t.dialogs.messages.size(), 1u);
-    EXPECT_EQ(state().Documents[1].Window->Pic_Image.At(2, 2), raster::kBlack);
+    EXPECT_EQ(state().Documents[1].Window->Image().At(2, 2), raster::kBlack);
     t.dialogs.answers.push_back(Answer::No);
     EXPECT_TRUE(MainWindowQueryUnload(t.editor));
 }

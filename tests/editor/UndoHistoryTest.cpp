@@ -11,8 +11,8 @@ raster::Bitmap State(int n) {
     image.At(0, 0) = raster::MakePixel(n, 0, 0);
     return image;
 }
-int Number(const raster::Bitmap* image) {
-    return image == nullptr ? -1 : raster::Red(image->At(0, 0));
+int Number(const UndoStep* step) {
+    return step == nullptr ? -1 : raster::Red(step->image.At(0, 0));
 }
 
 // The editor's way of using the history: snapshot before each change, the undo command keeping
@@ -21,18 +21,18 @@ struct Document {
     UndoHistory history;
     int current = 0;
     void Change() {
-        history.Take(State(current), false);
+        history.Take({State(current), 0, {}}, false);
         ++current;
     }
     bool Undo() {
-        history.Take(State(current), true);
+        history.Take({State(current), 0, {}}, true);
         history.ForgetStepping();
-        const raster::Bitmap* image = history.Back();
+        const UndoStep* image = history.Back();
         if (image != nullptr) current = Number(image);
         return image != nullptr;
     }
     bool Redo() {
-        const raster::Bitmap* image = history.Forward();
+        const UndoStep* image = history.Forward();
         if (image != nullptr) current = Number(image);
         return image != nullptr;
     }

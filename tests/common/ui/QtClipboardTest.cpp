@@ -15,7 +15,7 @@ class QtClipboardTest : public QObject {
     void PicturesGoOutAsImagesOtherProgramsRead() {
         raster::Bitmap picture(5, 3, raster::kWhite);
         picture.At(4, 2) = raster::MakePixel(10, 20, 30);
-        QtClipboard().PutBitmap(picture);
+        QtClipboard().PutBitmap(picture, raster::ClipboardAlpha::OverWhite);
         const QMimeData* data = QApplication::clipboard()->mimeData();
         QVERIFY(data->hasImage());
         const QImage image = qvariant_cast<QImage>(data->imageData());
@@ -30,7 +30,7 @@ class QtClipboardTest : public QObject {
         QApplication::clipboard()->setImage(image);
         QtClipboard clipboard;
         QVERIFY(clipboard.HasBitmap());
-        const auto picture = clipboard.GetBitmap(32);
+        const auto picture = clipboard.GetBitmap(32, raster::ClipboardAlpha::OverWhite);
         QVERIFY(picture.has_value() && picture->pixels.has_value());
         QCOMPARE(picture->pixels->At(0, 0), raster::MakePixel(0, 0, 255));
         QCOMPARE(picture->pixels->At(1, 0), raster::kWhite);
@@ -38,7 +38,7 @@ class QtClipboardTest : public QObject {
 
     void ALargePictureGivesItsSizeOnly() {
         QApplication::clipboard()->setImage(QImage(33, 1, QImage::Format_RGB32));
-        const auto picture = QtClipboard().GetBitmap(32);
+        const auto picture = QtClipboard().GetBitmap(32, raster::ClipboardAlpha::OverWhite);
         QVERIFY(picture.has_value());
         QCOMPARE(picture->width, 33);
         QCOMPARE(picture->height, 1);
@@ -49,9 +49,9 @@ class QtClipboardTest : public QObject {
         QApplication::clipboard()->setText("not a picture");
         QtClipboard clipboard;
         QVERIFY(!clipboard.HasBitmap());
-        QVERIFY(!clipboard.GetBitmap(32).has_value());
+        QVERIFY(!clipboard.GetBitmap(32, raster::ClipboardAlpha::OverWhite).has_value());
         QApplication::clipboard()->clear();
-        QVERIFY(!clipboard.GetBitmap(32).has_value());
+        QVERIFY(!clipboard.GetBitmap(32, raster::ClipboardAlpha::OverWhite).has_value());
     }
 };
 

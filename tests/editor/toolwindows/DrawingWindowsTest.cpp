@@ -73,7 +73,7 @@ class DrawingWindowsTest : public QObject {
         Send(canvas, QEvent::MouseMove, {1 + 44, 1 + 28}, Qt::NoButton, Qt::LeftButton);
         Send(canvas, QEvent::MouseButtonRelease, {1 + 44, 1 + 28}, Qt::LeftButton, Qt::NoButton);
         Send(canvas, QEvent::MouseMove, {-33, 1 + 100}, Qt::NoButton, Qt::NoButton);
-        const auto& image = p.editor.state.Documents[1].Window->Pic_Image;
+        const auto& image = p.editor.state.Documents[1].Window->Image();
         QCOMPARE(image.At(2, 3), qv::raster::MakePixel(255, 0, 0));
         QCOMPARE(image.At(5, 3), qv::raster::MakePixel(255, 0, 0));
         QCOMPARE(image.At(4, 3), qv::raster::kWhite);  // no line between two events
@@ -111,7 +111,7 @@ class DrawingWindowsTest : public QObject {
         Send(canvas, QEvent::MouseButtonRelease, {1 + 90, 1 + 60}, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(p.editor.state.DragButton, std::int16_t{0});
         QVERIFY(window.EditIcon == before);
-        QVERIFY(window.Pic_Image == qv::raster::Bitmap(32, 32, qv::raster::kWhite));
+        QVERIFY(window.Image() == qv::raster::Bitmap(32, 32, qv::raster::kWhite));
     }
 
     void drawingKeysReachTheCanvasButNotTheZoomControl() {
@@ -134,7 +134,7 @@ class DrawingWindowsTest : public QObject {
         QTest::keyClick(canvas, Qt::Key_Space);
         QCOMPARE(p.editor.state.CurrentTool, kPencil);
         QVERIFY(p.windows.toolSelection.Button(kPencil + 1)->isChecked());
-        QCOMPARE(slot.Window->Pic_Image.At(1, 0), qv::raster::kBlack);
+        QCOMPARE(slot.Window->Image().At(1, 0), qv::raster::kBlack);
 
         // - and + zoom from the canvas; the zoom control's arrow keys once Tab gives it the focus.
         QTest::keyClick(canvas, Qt::Key_Minus);
@@ -197,7 +197,7 @@ class DrawingWindowsTest : public QObject {
                 if (qv::IsSet(p.editor.state.GridOn) != grid)
                     p.windows.window.Item(item::OptionsGrid)->trigger();
                 for (const QColor& colour : colours) {
-                    slot.Window->Pic_Image = qv::raster::Bitmap(
+                    slot.Window->Image() = qv::raster::Bitmap(
                         32, 32, qv::raster::MakePixel(colour.red(), colour.green(), colour.blue()));
                     RenderPixelRect(p.editor, 0, 0, 31, 31);
                     slot.KeyCursorX = slot.KeyCursorY = 5;

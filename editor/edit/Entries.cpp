@@ -1,0 +1,42 @@
+#include "editor/edit/Entries.h"
+
+#include <algorithm>
+
+#include "editor/canvas/Canvas.h"
+#include "editor/canvas/PreviewPictures.h"
+#include "editor/tools/Selector.h"
+
+namespace qv::editor {
+
+bool ShowEntry(Editor& editor, int entry) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen() || state.DragButton != 0) return false;
+    DocumentSlot& slot = state.Active();
+    IconDocument& document = slot.Window->Document;
+    if (entry < 0 || entry >= static_cast<int>(document.file.entries.size()) ||
+        !Editable(document.file.entries[static_cast<std::size_t>(entry)])) {
+        return false;
+    }
+    if (IsSet(slot.SelectionActive)) PutDownSelection(editor, true);
+    document.current = entry;
+    const DocumentWindow& window = *slot.Window;
+    slot.SelectionRect = {};
+    slot.KeyCursorX =
+        static_cast<std::int16_t>(std::min<int>(slot.KeyCursorX, window.ImageWidth() - 1));
+    slot.KeyCursorY =
+        static_cast<std::int16_t>(std::min<int>(slot.KeyCursorY, window.ImageHeight() - 1));
+    SizeCanvas(editor, state.ActiveDocument);
+    editor.ports.documents.ShowEntries(state.ActiveDocument);
+    RenderWholeCanvas(editor);
+    RefreshIconPreview(editor);
+    return true;
+}
+
+bool StepEntry(Editor& editor, int step) {
+    if (!editor.state.ActiveOpen()) return false;
+    const IconDocument& document = editor.state.Active().Window->Document;
+    const int next = NextEntry(document, step);
+    return next != document.current && ShowEntry(editor, next);
+}
+
+}  // namespace qv::editor

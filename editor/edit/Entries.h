@@ -1,0 +1,16 @@
+#pragma once
+
+#include "editor/core/Editor.h"
+
+namespace qv::editor {
+
+// Makes an entry of the active document current: a selection is put down and ends first, as
+// choosing another tool does; the canvas takes the entry's size, the key cursor stays inside it,
+// and the views show it. Entries that cannot be edited, and any entry during a drag, are refused
+// (false).
+bool ShowEntry(Editor& editor, int entry);
+
+// Page Down (step 1) and Page Up (step -1): the next or previous entry that can be shown.
+bool StepEntry(Editor& editor, int step);
+
+}  // namespace qv::editor
