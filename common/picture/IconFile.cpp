@@ -186,8 +186,22 @@ bool IconFile::Unchanged() const {
     const std::size_t count =
         pngFile ? 1 : U16(reinterpret_cast<const std::uint8_t*>(original.data()) + 4);
     if (entries.size() != count) return false;
+    if (pngFile) return entries[0].kept && entries[0].kept->payload == original;
+    // Kept bytes may come from another file than this one (brought back by an undo after a
+    // save): each entry must be the one in its place here.
     for (std::size_t i = 0; i < count; ++i) {
-        if (!entries[i].kept || entries[i].kept->index != static_cast<int>(i)) return false;
+        const std::optional<KeptBytes>& kept = entries[i].kept;
+        const std::size_t place = kHeaderBytes + i * kDirectoryBytes;
+        if (!kept || kept->index != static_cast<int>(i) ||
+            original.compare(place, kDirectoryBytes, kept->directory) != 0) {
+            return false;
+        }
+        const std::uint32_t offset =
+            U32(reinterpret_cast<const std::uint8_t*>(kept->directory.data()) + 12);
+        if (offset > original.size() ||
+            original.compare(offset, kept->payload.size(), kept->payload) != 0) {
+            return false;
+        }
     }
     return true;
 }

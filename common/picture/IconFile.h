@@ -52,7 +52,8 @@ struct IconFile {
     std::vector<IconFileEntry> entries;
     std::string original;
 
-    // No entry changed, added, removed or moved since the file was read.
+    // Every entry is the one in its place in the bytes read: none changed, added, removed or
+    // moved since.
     bool Unchanged() const;
 };
 

@@ -29,11 +29,6 @@ const UndoStep* UndoHistory::Forward() {
     return &steps_[index_ + 1];
 }
 
-void UndoHistory::ForgetKeptBytes() {
-    for (UndoStep& step : steps_)
-        step.kept.reset();
-}
-
 const UndoStep* UndoHistory::NextUndo() const {
     return index_ >= 0 ? &steps_[index_] : nullptr;
 }

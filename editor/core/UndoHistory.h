@@ -33,8 +33,6 @@ class UndoHistory {
     // One step back or forward: what the document takes, or nullptr when there is none.
     const UndoStep* Back();
     const UndoStep* Forward();
-    // After a save the kept bytes name a file that is gone: entries brought back are changed.
-    void ForgetKeptBytes();
 
     bool CanUndo() const { return index_ >= 0; }
     bool CanRedo() const { return index_ < top_; }

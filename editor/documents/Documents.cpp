@@ -308,7 +308,7 @@ bool WriteModernDocument(DocumentWindow& window, const std::string& path) {
     std::string bytes = picture::EncodeIconFile(file);
     if (!WriteFileAtomically(path, bytes)) return false;
     // The entries now come from the file written: each keeps the bytes it has there, so that the
-    // next save writes them back as they are. Undo steps keep the pixels only.
+    // next save writes them back as they are. An undo step's bytes still hold its pixels.
     if (std::optional<picture::IconFile> written = picture::ReadIconFile(bytes);
         written && written->entries.size() == file.entries.size()) {
         for (std::size_t i = 0; i < file.entries.size(); ++i)
@@ -316,7 +316,6 @@ bool WriteModernDocument(DocumentWindow& window, const std::string& path) {
         file.pngFile = written->pngFile;
         file.original = std::move(written->original);
     }
-    window.Undo.ForgetKeptBytes();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/picture/IconFile.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/input/Mouse.h"
@@ -193,6 +194,32 @@ TEST_F(RecoveryTest, NoDeletesTheCopiesAndTheNewestOfOnePathIsTheOneOffered) {
     EXPECT_EQ(state().Documents[1].Window->Image().At(4, 5), raster::MakePixel(2, 2, 2));
     EXPECT_EQ(state().Documents[2].DocumentOpen, kFalse);
     EXPECT_EQ(Copies().size(), 1u);  // this editor's own
+}
+
+TEST_F(RecoveryTest, AModernDocumentIsKeptWholeAndRecoveredSavesAsTheOriginalWould) {
+    MainWindowLoad(t.editor);
+    const std::string icon = t.folder + "/every-kind.ico";
+    fs::copy_file(fs::path(QV_FIXTURES) / "ico" / "every-kind.ico", icon);
+    OpenIconPath(t.editor, icon);
+    Draw(3, 3);
+    Keep(Clock::now());
+    ASSERT_EQ(Copies().size(), 1u);
+    const std::string wouldSave =
+        picture::EncodeIconFile(state().Documents[1].Window->Document.file);
+    const std::string copy = qv::testing::ReadFile(Folder() / Copies()[0]);
+    EXPECT_EQ(Read(Copies()[0])->iconFile, wouldSave);
+
+    testing::TestEditor other;
+    fs::create_directories(other.folder + "/recovery");
+    qv::testing::WriteFile(other.folder + "/recovery/gone.1.qvr", copy);
+    other.dialogs.answers.push_back(Answer::Yes);
+    MainWindowLoad(other.editor);
+    const DocumentWindow& recovered = *other.editor.state.Documents[1].Window;
+    EXPECT_FALSE(recovered.Document.classic);
+    EXPECT_EQ(recovered.Document.current, 5);
+    EXPECT_EQ(recovered.Image().At(3, 3), raster::kBlack);
+    SaveDocument(other.editor, SaveMode::Save);
+    EXPECT_EQ(qv::testing::ReadFile(icon), wouldSave);
 }
 
 TEST_F(RecoveryTest, DamagedOrPartialCopiesAreNamedAndRemovedWithTheAnswer) {

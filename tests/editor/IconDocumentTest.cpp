@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/picture/IconFile.h"
+#include "common/picture/PngEntry.h"
+#include "editor/documents/Documents.h"
+#include "editor/edit/EditCommands.h"
+#include "editor/edit/Entries.h"
+#include "editor/input/Keyboard.h"
+#include "editor/input/Mouse.h"
+#include "editor/shell/Startup.h"
+#include "tests/common/Files.h"
+#include "tests/editor/FakePorts.h"
+
+namespace qv::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using picture::IconFile;
+using picture::MakeRgba;
+
+const fs::path kIcons = fs::path(QV_FIXTURES) / "ico";
+constexpr int kCut = 3, kCopy = 4, kPaste = 5, kDelete = 7, kSelectAll = 8;
+
+class IconDocumentTest : public ::testing::Test {
+  protected:
+    void SetUp() override { MainWindowLoad(t.editor); }
+    EditorState& state() { return t.editor.state; }
+    DocumentSlot& slot() { return state().Active(); }
+    DocumentWindow& window() { return *slot().Window; }
+    IconDocument& document() { return window().Document; }
+
+    void Open(const fs::path& file) { OpenIconPath(t.editor, file.string()); }
+    // Save As to a new file of the test's folder; its bytes.
+    std::string SaveAs(const std::string& name) {
+        const std::string path = t.folder + "/" + name;
+        t.dialogs.files.push_back(FileChoice{path, name});
+        SaveDocument(t.editor, SaveMode::SaveAs);
+        return qv::testing::ReadFile(path);
+    }
+    // A pencil dot of the left button's colour at an icon pixel, at 8:1.
+    void Dot(int x, int y) {
+        state().CurrentTool = kPencil;
+        const float cx = x * 8.0f + 4, cy = y * 8.0f + 4;
+        CanvasMouseDown(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
+        CanvasMouseUp(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
+    }
+    bool Key(CanvasKeyCode code) {
+        return CanvasKeyPress(t.editor, state().ActiveDocument, CanvasKey{code, 0, false, 0});
+    }
+
+    testing::TestEditor t;
+};
+
+TEST_F(IconDocumentTest, OnlyOne32By32BitmapOfOneToTwentyFourBitsOpensClassic) {
+    const std::string png = t.folder + "/favicon.ico";  // a PNG file named as an icon
+    qv::testing::WriteFile(png, picture::EncodePng(picture::RgbaImage(16, 16, 0x80ff0000u)));
+    const struct {
+        fs::path file;
+        bool classic;
+        int current;
+    } cases[] = {
+        {kIcons / "bmp1.ico", true, 0},
+        {kIcons / "bmp4.ico", true, 0},
+        {kIcons / "bmp8.ico", true, 0},
+        {kIcons / "bmp24.ico", true, 0},
+        {kIcons / "png-rgba.ico", false, 0},
+        {kIcons / "bmp32-alpha.ico", false, 0},
+        {kIcons / "hotspots.cur", false, 0},
+        // The 32 x 32 entry of greatest depth; else the first that can be edited.
+        {kIcons / "every-kind.ico", false, 5},
+        {kIcons / "entries.ico", false, 2},
+        {kIcons / "no-32-by-32.ico", false, 0},
+        {kIcons / "whole" / "damaged-entries.ico", false, 2},
+        {png, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Open(c.file);
+        ASSERT_TRUE(t.dialogs.messages.empty()) << t.dialogs.messages[0].text;
+        EXPECT_EQ(document().classic, c.classic);
+        EXPECT_EQ(document().current, c.current);
+        // The window shows the entry at its own size; a modern one lists its entries.
+        EXPECT_EQ(window().EditIcon.Width(), window().ImageWidth() * window().CellSize);
+        EXPECT_EQ(window().EditIcon.Height(), window().ImageHeight() * window().CellSize);
+        EXPECT_EQ(!t.documents.entriesShown.empty() &&
+                      t.documents.entriesShown.back() == state().ActiveDocument,
+                  !c.classic);
+        t.documents.entriesShown.clear();
+        t.documents.Close(state().ActiveDocument);
+    }
+}
+
+TEST_F(IconDocumentTest, SavedWithoutAChangeOrWithChangesUndoneItIsTheSameFile) {
+    for (const fs::path& file : {kIcons / "every-kind.ico", kIcons / "lying-directory.ico",
+                                 kIcons / "whole" / "damaged-entries.ico", kIcons / "hotspots.cur",
+                                 kIcons / "png-rgba.ico"}) {
+        SCOPED_TRACE(file);
+        const std::string original = qv::testing::ReadFile(file);
+        Open(file);
+        EXPECT_EQ(SaveAs("same"), original);
+
+        Dot(0, 0);
+        Key(CanvasKeyCode::NextEntry);
+        Dot(1, 1);
+        EditCommand(t.editor, 0);
+        EditCommand(t.editor, 0);
+        EXPECT_EQ(SaveAs("undone"), original);
+        // Saved changed, then undone: each entry as it was read, in the file last written.
+        Dot(0, 0);
+        const std::string changed = SaveAs("changed");
+        EXPECT_NE(changed, original);
+        EditCommand(t.editor, 0);
+        const IconFile undone = *picture::ReadIconFile(SaveAs("undone-after-save"));
+        const IconFile read = *picture::ReadIconFile(original);
+        for (std::size_t i = 0; i < read.entries.size(); ++i)
+            EXPECT_EQ(undone.entries[i].kept->payload, read.entries[i].kept->payload) << i;
+        t.documents.Close(state().ActiveDocument);
+    }
+}
+
+TEST_F(IconDocumentTest, AChangedEntryIsWrittenAfreshAndEveryOtherAsItWasRead) {
+    const std::string original = qv::testing::ReadFile(kIcons / "every-kind.ico");
+    const IconFile before = *picture::ReadIconFile(original);
+    Open(kIcons / "every-kind.ico");
+    Dot(3, 4);
+    const raster::Bitmap drawn = window().Image();
+    EXPECT_EQ(drawn.At(3, 4), raster::kBlack);
+
+    const IconFile after = *picture::ReadIconFile(SaveAs("one-dot.ico"));
+    ASSERT_EQ(after.entries.size(), before.entries.size());
+    for (std::size_t i = 0; i < before.entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == 5) {
+            EXPECT_NE(after.entries[i].kept->payload, before.entries[i].kept->payload);
+            EXPECT_EQ(after.entries[i].bits, 32);
+            EXPECT_TRUE(after.entries[i].pixels.Words() == drawn);
+        } else {
+            EXPECT_EQ(after.entries[i].kept->payload, before.entries[i].kept->payload);
+            EXPECT_EQ(after.entries[i].kept->directory.substr(0, 8),
+                      before.entries[i].kept->directory.substr(0, 8));
+        }
+    }
+    // Saved, the entries come from the new file: saving again writes it as it is.
+    EXPECT_EQ(document().file.original, qv::testing::ReadFile(t.folder + "/one-dot.ico"));
+    EXPECT_EQ(SaveAs("again.ico"), document().file.original);
+}
+
+TEST_F(IconDocumentTest, PageKeysWalkTheEntriesThatCanBeEditedAndKeepTheCursorInside) {
+    Open(kIcons / "whole" / "damaged-entries.ico");  // 16, damaged, 32, damaged
+    ASSERT_EQ(document().current, 2);
+    for (int i = 0; i < 31; ++i) {
+        Key(CanvasKeyCode::Right);
+        Key(CanvasKeyCode::Down);
+    }
+    EXPECT_EQ(slot().KeyCursorX, 31);
+    EXPECT_TRUE(Key(CanvasKeyCode::NextEntry));
+    EXPECT_EQ(document().current, 2);  // nothing after it can be edited
+    EXPECT_TRUE(Key(CanvasKeyCode::PreviousEntry));
+    EXPECT_EQ(document().current, 0);
+    EXPECT_EQ(slot().KeyCursorX, 15);
+    EXPECT_EQ(slot().KeyCursorY, 15);
+    EXPECT_EQ(window().EditIcon.Width(), 16 * window().CellSize);
+    Key(CanvasKeyCode::Right);
+    EXPECT_EQ(slot().KeyCursorX, 15);
+    EXPECT_FALSE(ShowEntry(t.editor, 1));  // damaged
+    EXPECT_FALSE(ShowEntry(t.editor, 9));
+    EXPECT_EQ(document().current, 0);
+}
+
+TEST_F(IconDocumentTest, SwitchingEntriesPutsTheSelectionDown) {
+    Open(kIcons / "every-kind.ico");
+    EditCommand(t.editor, kSelectAll);
+    ASSERT_EQ(slot().SelectionActive, kTrue);
+    Key(CanvasKeyCode::NextEntry);
+    EXPECT_EQ(slot().SelectionActive, kFalse);
+    EXPECT_EQ(slot().SelectionFloating, kFalse);
+    EXPECT_EQ(document().current, 6);
+}
+
+TEST_F(IconDocumentTest, UndoBringsBackTheEntryOfEachStepAndMakesItCurrent) {
+    Open(kIcons / "every-kind.ico");
+    const raster::Bitmap first = document().file.entries[5].pixels.Words();
+    const raster::Bitmap second = document().file.entries[6].pixels.Words();
+    Dot(0, 0);
+    const raster::Bitmap firstDrawn = window().Image();
+    Key(CanvasKeyCode::NextEntry);
+    Dot(2, 2);
+    const raster::Bitmap secondDrawn = window().Image();
+
+    EditCommand(t.editor, 0);
+    EXPECT_EQ(document().current, 6);
+    EXPECT_TRUE(window().Image() == second);
+    EditCommand(t.editor, 0);
+    EXPECT_EQ(document().current, 5);
+    EXPECT_TRUE(window().Image() == first);
+    EXPECT_TRUE(document().file.entries[6].pixels.Words() == second);
+    EXPECT_TRUE(document().file.Unchanged());
+
+    EditCommand(t.editor, 1);
+    EXPECT_EQ(document().current, 5);
+    EXPECT_TRUE(window().Image() == firstDrawn);
+    EditCommand(t.editor, 1);
+    EXPECT_EQ(document().current, 6);
+    EXPECT_TRUE(window().Image() == secondDrawn);
+}
+
+TEST_F(IconDocumentTest, ModernEntriesAreCutToTransparencyAndFilledByColourAndAlpha) {
+    Open(kIcons / "bmp32-alpha.ico");
+    raster::Bitmap& image = window().Image();
+    const raster::Pixel see = MakeRgba(10, 20, 30, 0), half = MakeRgba(10, 20, 30, 128);
+    raster::FillRect(image, image.Bounds(), see);
+    raster::FillRect(image, {0, 0, 24, 12}, half);
+
+    // The fill spreads over the pixels of the seed's colour and alpha only.
+    state().CurrentTool = kFill;
+    CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 4, 4});
+    CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 4, 4});
+    EXPECT_EQ(image.At(0, 0), raster::kBlack);
+    EXPECT_EQ(image.At(23, 11), raster::kBlack);
+    EXPECT_EQ(image.At(0, 12), see);
+
+    // Copy offers the alpha; Cut and Delete leave transparent black.
+    EditCommand(t.editor, kSelectAll);
+    EditCommand(t.editor, kCopy);
+    EXPECT_EQ(t.clipboard.putAlpha, raster::ClipboardAlpha::Kept);
+    EXPECT_EQ(t.clipboard.picture->At(0, 12), see);
+    EditCommand(t.editor, kCut);
+    EXPECT_EQ(image.At(0, 0), 0u);
+    EXPECT_EQ(image.At(20, 20), 0u);
+    EditCommand(t.editor, 0);
+    EditCommand(t.editor, kSelectAll);
+    EditCommand(t.editor, kDelete);
+    EXPECT_EQ(image.At(5, 5), 0u);
+}
+
+TEST_F(IconDocumentTest, PasteKeepsTheEntryUnderTransparentPixelsAndPasteOpaqueReplacesIt) {
+    Open(kIcons / "bmp32-alpha.ico");  // 24 x 24
+    raster::Bitmap picture(2, 1);
+    picture.At(0, 0) = MakeRgba(255, 0, 0, 255);
+    picture.At(1, 0) = MakeRgba(0, 255, 0, 0);
+    t.clipboard.picture = picture;
+    const raster::Pixel under = window().Image().At(1, 0);
+
+    EditCommand(t.editor, kPaste);
+    EditCommand(t.editor, kSelectAll);  // puts it down
+    EXPECT_EQ(window().Image().At(0, 0), MakeRgba(255, 0, 0, 255));
+    EXPECT_EQ(window().Image().At(1, 0), under);
+
+    EditCommand(t.editor, kPaste + 1);
+    EditCommand(t.editor, kSelectAll);
+    EXPECT_EQ(window().Image().At(1, 0), MakeRgba(0, 255, 0, 0));
+
+    // Up to the entry's size, not 32.
+    t.clipboard.picture = raster::Bitmap(25, 2);
+    EditCommand(t.editor, kPaste);
+    EXPECT_EQ(t.dialogs.messages.back().title, "Paste Error");
+    EXPECT_EQ(t.dialogs.messages.back().text,
+              "ClipBoard image is too large:  25 x 2\rImage not pasted");
+}
+
+TEST_F(IconDocumentTest, ACursorIsSavedAsACursorWithItsHotspots) {
+    Open(kIcons / "hotspots.cur");
+    Dot(1, 1);
+    const IconFile saved = *picture::ReadIconFile(SaveAs("pointer.cur"));
+    EXPECT_EQ(t.dialogs.fileDialogs.back(),
+              "save " + (kIcons / "hotspots.cur").string() + " Cursor Files (*.cur)|*.cur CUR");
+    EXPECT_EQ(saved.kind, picture::IconKind::Cursor);
+    ASSERT_EQ(saved.entries.size(), 2u);
+    EXPECT_EQ(saved.entries[0].hotspotX, 5);
+    EXPECT_EQ(saved.entries[0].hotspotY, 7);
+    EXPECT_EQ(saved.entries[1].hotspotX, 40);
+    EXPECT_EQ(saved.entries[1].hotspotY, 2);
+}
+
+TEST_F(IconDocumentTest, APngFileNamedAsAnIconStaysOneUntilItChanges) {
+    const std::string path = t.folder + "/favicon.ico";
+    const std::string png = picture::EncodePng(picture::RgbaImage(16, 16, MakeRgba(1, 2, 3, 200)));
+    qv::testing::WriteFile(path, png);
+    Open(path);
+    SaveDocument(t.editor, SaveMode::Save);
+    EXPECT_EQ(qv::testing::ReadFile(path), png);
+    Dot(0, 0);
+    SaveDocument(t.editor, SaveMode::Save);
+    const IconFile icon = *picture::ReadIconFile(qv::testing::ReadFile(path));
+    EXPECT_FALSE(icon.pngFile);
+    ASSERT_EQ(icon.entries.size(), 1u);
+    EXPECT_TRUE(icon.entries[0].png);
+    EXPECT_EQ(icon.entries[0].pixels.At(0, 0), raster::kBlack);
+    EXPECT_EQ(icon.entries[0].pixels.At(5, 5), MakeRgba(1, 2, 3, 200));
+}
+
+}  // namespace
+}  // namespace qv::editor
