@@ -42,9 +42,10 @@ class PreviewPicture : public QWidget {
         if (image == nullptr) {
             image_.reset();
         } else {
+            // The top byte is a modern entry's alpha (255 in a classic document).
             image_ = QImage(reinterpret_cast<const uchar*>(image->Data()), image->Width(),
                             image->Height(), static_cast<qsizetype>(image->BytesPerLine()),
-                            QImage::Format_RGB32)
+                            QImage::Format_ARGB32)
                          .copy();
         }
         update();
@@ -64,6 +65,10 @@ class PreviewPicture : public QWidget {
         }
         if (!image_) return;
         QImage shown = *image_;
+        // An entry larger than the panel is shown fitted into it.
+        const int room = static_cast<int>((width() - 2) * devicePixelRatioF());
+        if (shown.width() > room || shown.height() > room)
+            shown = shown.scaled(room, room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         shown.setDevicePixelRatio(devicePixelRatioF());
         p.drawImage(ui::DeviceAligned(p, QPointF(1, 1)), shown);
     }
