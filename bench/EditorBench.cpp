@@ -1,19 +1,27 @@
 // The editor core's hot paths: repainting the canvas, opening an icon into a document, the
 // mouse and key events of the drawing tools, undo steps, moving a selection, rotating it, keeping
-// the recovery copy.
+// the recovery copy; the same for the 256 x 256 entry of an icon of six sizes, with the memory
+// such a document takes.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "bench/TodaysIcon.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/documents/Documents.h"
 #include "editor/documents/Recovery.h"
 #include "editor/edit/EditCommands.h"
+#include "editor/edit/Entries.h"
 #include "editor/edit/Transforms.h"
 #include "editor/edit/Undo.h"
 #include "editor/input/Keyboard.h"
 #include "editor/input/Mouse.h"
 #include "editor/shell/Startup.h"
+#include "tests/common/Files.h"
 #include "tests/editor/FakePorts.h"
 
 namespace qv::editor {
@@ -199,6 +207,110 @@ void RecoveryCheckWithoutAChange(benchmark::State& state) {
     }
 }
 BENCHMARK(RecoveryCheckWithoutAChange)->Unit(benchmark::kMicrosecond);
+
+// An icon of six sizes opened at 8:1, its 256 x 256 entry current, grid on, preview shown.
+struct TodaysDocument {
+    explicit TodaysDocument(std::int16_t tool) : path(t.folder + "/today.ico") {
+        qv::testing::WriteFile(path, picture::TodaysIcon());
+        MainWindowLoad(t.editor);
+        OpenIconPath(t.editor, path);
+        ShowEntry(t.editor, 5);
+        t.editor.state.CurrentTool = tool;
+    }
+    DocumentWindow& window() { return *t.editor.state.Documents[1].Window; }
+    testing::TestEditor t;
+    std::string path;
+};
+
+void OpenIconOfSixSizes(benchmark::State& state) {
+    testing::TestEditor t;
+    MainWindowLoad(t.editor);
+    const std::string path = t.folder + "/today.ico";
+    qv::testing::WriteFile(path, picture::TodaysIcon());
+    for (auto _ : state) {
+        OpenIconPath(t.editor, path);
+        state.PauseTiming();
+        t.documents.Close(t.editor.state.ActiveDocument);
+        t.documents.repaints.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenIconOfSixSizes)->Unit(benchmark::kMicrosecond);
+
+// Save with the 256 x 256 entry changed: it is encoded again, the others written as read.
+void SaveIconOfSixSizesOneChanged(benchmark::State& state) {
+    TodaysDocument d(kPencil);
+    for (auto _ : state) {
+        d.window().Document.Current().MarkChanged();
+        SaveDocument(d.t.editor, SaveMode::Save);
+    }
+}
+BENCHMARK(SaveIconOfSixSizesOneChanged)->Unit(benchmark::kMicrosecond);
+
+// One pencil move on the 256 x 256 entry at 8:1: image, canvas cell, grid, preview copy.
+void PencilMoveOn256Entry(benchmark::State& state) {
+    TodaysDocument d(kPencil);
+    CanvasMouseDown(d.t.editor, 1, {kLeftButton, 0, 100, 100});
+    float x = 20;
+    for (auto _ : state) {
+        CanvasMouseMove(d.t.editor, 1, {kLeftButton, 0, x, 1000});
+        x = x > 2000 ? 20 : x + 8;
+        d.t.documents.repaints.clear();
+    }
+}
+BENCHMARK(PencilMoveOn256Entry)->Unit(benchmark::kMicrosecond);
+
+// The whole 2048 x 2048 canvas of the 256 x 256 entry at 8:1 drawn again, over the
+// checkerboard and under the grid.
+void RenderWhole256EntryAt8To1(benchmark::State& state) {
+    TodaysDocument d(kPencil);
+    for (auto _ : state) {
+        RenderWholeCanvas(d.t.editor);
+        d.t.documents.repaints.clear();
+    }
+}
+BENCHMARK(RenderWhole256EntryAt8To1)->Unit(benchmark::kMillisecond);
+
+// The undo image of a change to the 256 x 256 entry, and that image brought back by Undo; the
+// canvas's repaint, which every Undo needs, is measured above.
+void UndoStepOf256Entry(benchmark::State& state) {
+    TodaysDocument d(kPencil);
+    UndoHistory& history = d.window().Undo;
+    for (int i = 0; i < 11; ++i)
+        TakeUndoSnapshot(d.t.editor);
+    for (auto _ : state) {
+        TakeUndoSnapshot(d.t.editor);
+        const UndoStep* step = history.Back();
+        d.window().Document.Current().pixels.Words() = step->image;
+        d.window().Document.Current().kept = step->kept;
+    }
+}
+BENCHMARK(UndoStepOf256Entry)->Unit(benchmark::kMicrosecond);
+
+// The memory an icon of six sizes takes with a full history of 256 x 256 undo images, apart
+// from its canvas (2048 x 2048 at 8:1, which the view needs whatever the document): the growth
+// of the process's resident set.
+std::size_t ResidentBytes() {
+    std::ifstream status("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    status >> size >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+void MemoryOfIconOfSixSizesWithItsHistory(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::size_t before = ResidentBytes();
+        auto d = std::make_unique<TodaysDocument>(kPencil);
+        for (int i = 0; i < UndoHistory::kImages + 2; ++i)
+            TakeUndoSnapshot(d->t.editor);
+        const DocumentWindow& window = d->window();
+        const std::size_t views = window.EditIcon.Height() * window.EditIcon.BytesPerLine();
+        state.counters["document_MB"] =
+            (static_cast<double>(ResidentBytes()) - static_cast<double>(before + views)) /
+            (1 << 20);
+    }
+}
+BENCHMARK(MemoryOfIconOfSixSizesWithItsHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::editor

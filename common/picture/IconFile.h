@@ -69,8 +69,9 @@ std::optional<IconFile> ReadIconFileAt(const std::filesystem::path& path);
 // data as written); a changed one in its
 // format and depth when they hold its pixels exactly (a palette entry may take another palette of
 // its size; below 32 bits alpha only 0 or 255), else at the smallest depth that does; PNG entries
-// as 8-bit RGBA. A PNG file that changed becomes an icon file.
-std::string EncodeIconFile(const IconFile& file);
+// as 8-bit RGBA. A PNG file that changed becomes an icon file. With placed, also each entry's
+// directory and data bytes as written: what it keeps once the file is saved.
+std::string EncodeIconFile(const IconFile& file, std::vector<KeptBytes>* placed = nullptr);
 
 // A file the editor keeps as it always has: an icon of one 32 x 32 bitmap entry of 1, 4, 8 or
 // 24 bits.

@@ -19,6 +19,27 @@ bool LineGrid(const Editor& editor) {
     return editor.state.GridType == 0;
 }
 
+// Puts the grid over an area of the canvas, cells of z pixels: the line grid one pixel along the
+// right and bottom edge of every cell (the outer edges fall outside the canvas), the dotted grid
+// a dot at every cell's centre. Computed, not kept: a 256 x 256 entry at 8:1 would need 16 MB.
+void CombineGrid(raster::Bitmap& canvas, bool lines, int z, const raster::Rect& area) {
+    const raster::Rect r = raster::Intersect(area, canvas.Bounds());
+    if (r.Empty()) return;
+    const int offset = lines ? 0 : z / 2;
+    // The first column of the pattern at or right of the area's left edge.
+    int first = (r.left + z - 1 - offset) / z * z + offset;
+    if (lines && first == 0) first = z;
+    for (int y = r.top; y < r.bottom; ++y) {
+        raster::Pixel* row = canvas.Row(y);
+        if (lines && y > 0 && y % z == 0) {
+            std::fill(row + r.left, row + r.right, raster::kBlack);
+        } else if (lines || y % z == offset) {
+            for (int x = first; x < r.right; x += z)
+                row[x] = raster::kBlack;
+        }
+    }
+}
+
 raster::Rect Union(const raster::Rect& a, const raster::Rect& b) {
     if (a.Empty()) return b;
     if (b.Empty()) return a;
@@ -96,9 +117,6 @@ void SizeCanvas(Editor& editor, int slotNumber) {
     window.CellSize = std::max(1, static_cast<int>(slot.ZoomFactor * window.DeviceScale + 1e-6));
     window.EditIcon = raster::Bitmap(window.ImageWidth() * window.CellSize,
                                      window.ImageHeight() * window.CellSize, raster::kWhite);
-    // Built while the grid is off too: switching it on in any document finds it the canvas's
-    // size.
-    BuildGrid(editor, slotNumber);
 }
 
 void SetCanvasScale(Editor& editor, int slotNumber, double scale) {
@@ -127,8 +145,8 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     y2 = std::min(y2, window.ImageHeight() - 1);
     if (x1 > x2 || y1 > y2) return;  // nothing of the icon: the frame stays as it is
 
-    // Each icon row is magnified once; the canvas rows of its cell take it, combined with the
-    // grid's rows while the grid is on: one pass over the area.
+    // Each icon row is magnified once and copied to the canvas rows of its cell; the grid goes
+    // over them while it is on.
     const int width = (x2 - x1 + 1) * z;
     const bool grid = GridShown(editor, window);
     const int checkCells = (kCheckDevicePixels + z - 1) / z;
@@ -139,18 +157,11 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
         for (int ix = x1; ix <= x2; ++ix)
             std::fill_n(row.begin() + (ix - x1) * z, z,
                         OverCheckerboard(in[ix], ix, iy, checkCells));
-        for (int cy = iy * z; cy < (iy + 1) * z; ++cy) {
-            raster::Pixel* out = window.EditIcon.Row(cy) + x1 * z;
-            if (grid) {
-                const raster::Pixel* lines = window.Grid.Row(cy) + x1 * z;
-                for (int i = 0; i < width; ++i)
-                    out[i] = row[i] & lines[i];
-            } else {
-                std::copy(row.begin(), row.end(), out);
-            }
-        }
+        for (int cy = iy * z; cy < (iy + 1) * z; ++cy)
+            std::copy(row.begin(), row.end(), window.EditIcon.Row(cy) + x1 * z);
     }
     raster::Rect changed{x1 * z, y1 * z, (x2 + 1) * z, (y2 + 1) * z};
+    if (grid) CombineGrid(window.EditIcon, LineGrid(editor), z, changed);
 
     if (IsSet(slot.SelectionFloating)) {
         const IconRect& source = slot.FloatSource;
@@ -183,32 +194,7 @@ void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, i
     const DocumentSlot& slot = editor.state.Active();
     if (!GridShown(editor, *slot.Window)) return;
     const int z = slot.Window->CellSize;
-    raster::BitBlt(canvas, z * x1, z * y1, z * (x2 - x1 + 1), z * (y2 - y1 + 1), slot.Window->Grid,
-                   z * x1, z * y1, raster::RasterOp::And);
-}
-
-void BuildGrid(Editor& editor, int slotNumber) {
-    if (slotNumber < 1 || slotNumber > kSlots) return;
-    DocumentSlot& slot = editor.state.Documents[slotNumber];
-    if (slot.DocumentOpen != kTrue || !IsSet(CheckAnyDocumentOpen(editor.state))) return;
-    const int z = slot.Window->CellSize;
-    const int columns = slot.Window->ImageWidth(), rows = slot.Window->ImageHeight();
-    const int width = slot.Window->EditIcon.Width(), height = slot.Window->EditIcon.Height();
-    raster::Bitmap& grid = slot.Window->Grid;
-    grid = raster::Bitmap(width, height, raster::kWhite);
-    if (LineGrid(editor)) {
-        const raster::Pen pen{raster::kBlack, 1, raster::PenStyle::Solid, raster::PenMode::Copy};
-        for (int i = 1; i <= rows; ++i)
-            raster::DrawLine(grid, 0, i * z, width, i * z, pen);
-        for (int i = 1; i <= columns; ++i)
-            raster::DrawLine(grid, i * z, 0, i * z, height, pen);
-    } else {
-        for (int i = 0; i < rows; ++i) {
-            for (int j = 0; j < columns; ++j) {
-                raster::SetPixel(grid, j * z + z / 2, i * z + z / 2, raster::kBlack);
-            }
-        }
-    }
+    CombineGrid(canvas, LineGrid(editor), z, {z * x1, z * y1, z * (x2 + 1), z * (y2 + 1)});
 }
 
 void DrawSelectionFrame(Editor& editor) {

@@ -11,7 +11,7 @@ int CanvasPixel(int c, int z, int cell);
 
 // Sizes a slot's canvas bitmap for its zoom at its screen's scale: CellSize pixels per icon
 // pixel, the zoom times the scale rounded down, so every icon pixel is the same whole block and
-// the canvas fits the logical size the window gives it. Blank until rendered; grid rebuilt.
+// the canvas fits the logical size the window gives it. Blank until rendered.
 void SizeCanvas(Editor& editor, int slot);
 
 // The screen's scale for a slot's canvas (device pixels per logical pixel), from its view. A
@@ -29,9 +29,6 @@ void RenderWholeCanvas(Editor& editor);
 // ordered and inclusive, while the grid is on and its cells are large enough to show it; the
 // platform's clipping keeps it inside the canvas.
 void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, int y2);
-
-// Rebuilds the grid of a slot for its zoom and the checked grid type.
-void BuildGrid(Editor& editor, int slot);
 
 // Draws the active document's selection frame in invert mode; twice in a row restores the canvas.
 void DrawSelectionFrame(Editor& editor);

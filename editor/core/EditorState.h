@@ -46,7 +46,6 @@ struct DocumentWindow {
     IconDocument Document = ClassicDocument(raster::Bitmap(kIconSize, kIconSize, raster::kWhite));
     raster::Bitmap Pic_TempImage{kIconSize, kIconSize, raster::kWhite};
     raster::Bitmap Pic_Work{kIconSize, kIconSize, raster::kWhite};
-    raster::Bitmap Grid;
     UndoHistory Undo;
 
     std::string Tag;       // the slot number as text

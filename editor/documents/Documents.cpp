@@ -214,7 +214,6 @@ void NewDocument(Editor& editor) {
     editor.ports.documents.SetSizeTwips(slotNumber, kWindowWidth, kWindowHeight);
     slot.SelectionRect = {0, 0, static_cast<std::int16_t>(kIconSize * slot.ZoomFactor),
                           static_cast<std::int16_t>(kIconSize * slot.ZoomFactor)};
-    if (IsSet(editor.state.GridOn)) BuildGrid(editor, slotNumber);
     RenderWholeCanvas(editor);
     // Whether or not the view's activation has reached the core yet.
     RefreshIconPreview(editor);
@@ -227,7 +226,11 @@ void ShowDocument(Editor& editor, IconDocument document) {
     slot.Window->Document = std::move(document);
     slot.KeyCursorX = 0;
     slot.KeyCursorY = 0;
-    SizeCanvas(editor, state.ActiveDocument);
+    const DocumentWindow& window = *slot.Window;
+    if (window.EditIcon.Width() != window.ImageWidth() * window.CellSize ||
+        window.EditIcon.Height() != window.ImageHeight() * window.CellSize) {
+        SizeCanvas(editor, state.ActiveDocument);
+    }
     if (!slot.Window->Document.classic) editor.ports.documents.ShowEntries(state.ActiveDocument);
     RenderWholeCanvas(editor);
     RefreshIconPreview(editor);
@@ -305,17 +308,15 @@ bool WriteIconFile(Editor& editor, const std::string& path) {
 
 bool WriteModernDocument(DocumentWindow& window, const std::string& path) {
     picture::IconFile& file = window.Document.file;
-    std::string bytes = picture::EncodeIconFile(file);
+    std::vector<picture::KeptBytes> placed;
+    std::string bytes = picture::EncodeIconFile(file, &placed);
     if (!WriteFileAtomically(path, bytes)) return false;
     // The entries now come from the file written: each keeps the bytes it has there, so that the
     // next save writes them back as they are. An undo step's bytes still hold its pixels.
-    if (std::optional<picture::IconFile> written = picture::ReadIconFile(bytes);
-        written && written->entries.size() == file.entries.size()) {
-        for (std::size_t i = 0; i < file.entries.size(); ++i)
-            file.entries[i].kept = std::move(written->entries[i].kept);
-        file.pngFile = written->pngFile;
-        file.original = std::move(written->original);
-    }
+    for (std::size_t i = 0; i < file.entries.size(); ++i)
+        file.entries[i].kept = std::move(placed[i]);
+    file.pngFile = file.pngFile && bytes == file.original;
+    file.original = std::move(bytes);
     return true;
 }
 

@@ -68,7 +68,6 @@ void OptionsCommand(Editor& editor, int index) {
     if (index == item::OptionsGrid.index) {
         editor.state.GridOn = ToFlag(!IsSet(editor.state.GridOn));
         window.SetItemChecked(item::OptionsGrid, IsSet(editor.state.GridOn));
-        if (IsSet(editor.state.GridOn)) BuildGrid(editor, editor.state.ActiveDocument);
         RenderWholeCanvas(editor);
     } else if (index == item::OptionsSetOptions.index) {
         LaunchSetup(editor);
@@ -91,13 +90,8 @@ void GridTypeCommand(Editor& editor, int index) {
     editor.state.GridType = static_cast<std::int16_t>(index);
     window.SetItemChecked(item::GridLine, index == 0);
     window.SetItemChecked(item::GridDotted, index == 1);
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        if (!IsSet(editor.state.Documents[slot].DocumentOpen)) continue;
-        BuildGrid(editor, slot);
-        if (slot == editor.state.ActiveDocument) {
-            RenderWholeCanvas(editor);
-        }
-    }
+    // The other documents take it when they are activated, which draws them whole.
+    RenderWholeCanvas(editor);
     window.SetBusy(false);
 }
 

@@ -28,7 +28,6 @@ class CanvasTest : public ::testing::Test {
         slot().ZoomFactor = static_cast<std::int16_t>(z);
         window().CellSize = z;
         window().EditIcon = raster::Bitmap(32 * z, 32 * z);
-        BuildGrid(t.editor, 1);
     }
     raster::Rect LastRepaint() const { return t.documents.repaints.back().second; }
     TestEditor t;
@@ -121,7 +120,6 @@ TEST_F(CanvasTest, NothingIsDrawnWithoutAnOpenActiveDocument) {
     const auto repaints = t.documents.repaints.size();
     RenderPixelRect(t.editor, 0, 0, 31, 31);
     DrawSelectionFrame(t.editor);
-    BuildGrid(t.editor, 1);
     EXPECT_EQ(t.documents.repaints.size(), repaints);
 }
 

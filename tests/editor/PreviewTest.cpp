@@ -93,9 +93,6 @@ TEST_F(PreviewTest, TheGridFollowsAZoomChangedWhileItWasOff) {
     NewDocument(t.editor);
     OptionsCommand(t.editor, item::OptionsGrid.index);  // on, in the other document
     DocumentActivate(t.editor, 1);
-    const raster::Bitmap grid = window().Grid;
-    BuildGrid(t.editor, 1);
-    EXPECT_TRUE(grid == window().Grid);
     EXPECT_TRUE(window().EditIcon == Rendered());
 }
 
