@@ -60,7 +60,7 @@ BENCHMARK(OpenIconIntoNewDocument)->Unit(benchmark::kMicrosecond);
 
 // An editor at its first start with one new document at 8:1, grid on, preview shown.
 struct Drawing {
-    Drawing(std::int16_t tool) {
+    Drawing(int tool) {
         MainWindowLoad(t.editor);
         NewDocument(t.editor);
         t.editor.state.CurrentTool = tool;
@@ -210,7 +210,7 @@ BENCHMARK(RecoveryCheckWithoutAChange)->Unit(benchmark::kMicrosecond);
 
 // An icon of six sizes opened at 8:1, its 256 x 256 entry current, grid on, preview shown.
 struct TodaysDocument {
-    explicit TodaysDocument(std::int16_t tool) : path(t.folder + "/today.ico") {
+    explicit TodaysDocument(int tool) : path(t.folder + "/today.ico") {
         qv::testing::WriteFile(path, picture::TodaysIcon());
         MainWindowLoad(t.editor);
         OpenIconPath(t.editor, path);

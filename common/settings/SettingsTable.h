@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "common/settings/Profile.h"
@@ -16,32 +18,47 @@ namespace qv::settings {
 template <class Record>
 struct SettingKey {
     enum class Kind { Integer, Flag, Text };
+    // The field of a number: 16 bits as the file stores it, or the program's own int or bool.
+    using Number = std::variant<std::int16_t Record::*, int Record::*, bool Record::*>;
 
     const char* key;
     Kind kind;
-    std::int16_t Record::*number = nullptr;  // Integer and Flag
-    std::string Record::*text = nullptr;     // Text
+    Number number{};                      // Integer and Flag
+    std::string Record::*text = nullptr;  // Text
     std::int16_t defaultNumber = 0;
     const char* defaultText = "";
     // Integer values a menu item can carry; others read as the default. Null: any 16-bit value.
     bool (*allowed)(std::int32_t) = nullptr;
+
+    std::int32_t Get(const Record& record) const {
+        return std::visit([&](auto field) { return static_cast<std::int32_t>(record.*field); },
+                          number);
+    }
+    // A flag's true is -1, which a bool field holds as true.
+    void Set(Record& record, std::int32_t value) const {
+        std::visit(
+            [&](auto field) {
+                using Field = std::remove_reference_t<decltype(record.*field)>;
+                record.*field = static_cast<Field>(value);
+            },
+            number);
+    }
 };
 
-template <class Record>
-SettingKey<Record> IntegerKey(const char* key, std::int16_t Record::*field, std::int16_t fallback,
+template <class Record, class Field>
+SettingKey<Record> IntegerKey(const char* key, Field Record::*field, std::int16_t fallback,
                               bool (*allowed)(std::int32_t) = nullptr) {
     return {key, SettingKey<Record>::Kind::Integer, field, nullptr, fallback, "", allowed};
 }
 
-template <class Record>
-SettingKey<Record> FlagKey(const char* key, std::int16_t Record::*field,
-                           std::int16_t fallback = -1) {
+template <class Record, class Field>
+SettingKey<Record> FlagKey(const char* key, Field Record::*field, std::int16_t fallback = -1) {
     return {key, SettingKey<Record>::Kind::Flag, field, nullptr, fallback, "", nullptr};
 }
 
 template <class Record>
 SettingKey<Record> TextKey(const char* key, std::string Record::*field, const char* fallback) {
-    return {key, SettingKey<Record>::Kind::Text, nullptr, field, 0, fallback, nullptr};
+    return {key, SettingKey<Record>::Kind::Text, {}, field, 0, fallback, nullptr};
 }
 
 // Text values are read through a buffer of 200 characters.
@@ -57,16 +74,15 @@ void ReadKeys(const Profile& profile, const char* section,
                 record.*k.text = profile.GetString(section, k.key, k.defaultText, kTextBuffer);
                 break;
             case Kind::Flag:
-                record.*k.number = profile.GetInt(section, k.key, k.defaultNumber) != 0 ? -1 : 0;
+                k.Set(record, profile.GetInt(section, k.key, k.defaultNumber) != 0 ? -1 : 0);
                 break;
             case Kind::Integer: {
                 // Values beyond 16 bits, or that name no menu item, fall back to the default.
                 const std::int32_t value = profile.GetInt(section, k.key, k.defaultNumber);
                 const bool fits = value >= std::numeric_limits<std::int16_t>::min() &&
                                   value <= std::numeric_limits<std::int16_t>::max();
-                record.*k.number = fits && (k.allowed == nullptr || k.allowed(value))
-                                       ? static_cast<std::int16_t>(value)
-                                       : k.defaultNumber;
+                k.Set(record,
+                      fits && (k.allowed == nullptr || k.allowed(value)) ? value : k.defaultNumber);
                 break;
             }
         }
@@ -85,10 +101,10 @@ std::vector<std::pair<std::string, std::string>> KeyValues(
                 values.emplace_back(k.key, record.*k.text);
                 break;
             case Kind::Flag:
-                values.emplace_back(k.key, record.*k.number != 0 ? "1" : "0");
+                values.emplace_back(k.key, k.Get(record) != 0 ? "1" : "0");
                 break;
             case Kind::Integer:
-                values.emplace_back(k.key, std::to_string(record.*k.number));
+                values.emplace_back(k.key, std::to_string(k.Get(record)));
                 break;
         }
     }

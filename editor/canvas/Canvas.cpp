@@ -13,7 +13,7 @@ namespace {
 constexpr int kSmallestGridCell = 3;
 
 bool GridShown(const Editor& editor, const DocumentWindow& window) {
-    return IsSet(editor.state.GridOn) && window.CellSize >= kSmallestGridCell;
+    return editor.state.GridOn && window.CellSize >= kSmallestGridCell;
 }
 bool LineGrid(const Editor& editor) {
     return editor.state.GridType == 0;
@@ -63,7 +63,7 @@ constexpr raster::Pixel kCheckLight = raster::kWhite, kCheckDark = raster::MakeP
 constexpr int kCheckDevicePixels = 8;
 
 raster::Pixel OverCheckerboard(raster::Pixel pixel, int ix, int iy, int checkCells) {
-    const int alpha = static_cast<int>(pixel >> 24);
+    const int alpha = pixel >> 24;
     if (alpha == 255) return pixel;
     const raster::Pixel under =
         ((ix / checkCells + iy / checkCells) & 1) ? kCheckDark : kCheckLight;
@@ -132,7 +132,7 @@ void SetCanvasScale(Editor& editor, int slotNumber, double scale) {
 
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     EditorState& state = editor.state;
-    if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;
+    if (!state.ActiveOpen() || !CheckAnyDocumentOpen(state)) return;
     DocumentSlot& slot = state.Active();
     DocumentWindow& window = *slot.Window;
     const int z = window.CellSize;
@@ -163,10 +163,10 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     raster::Rect changed{x1 * z, y1 * z, (x2 + 1) * z, (y2 + 1) * z};
     if (grid) CombineGrid(window.EditIcon, LineGrid(editor), z, changed);
 
-    if (IsSet(slot.SelectionFloating)) {
+    if (slot.SelectionFloating) {
         const IconRect& source = slot.FloatSource;
         const int fw = source.Right - source.Left, fh = source.Bottom - source.Top;
-        const bool copy = IsSet(state.FloatCopyMode);
+        const bool copy = state.FloatCopyMode;
         const int left = CanvasPixel(slot.SelectionRect.X1, slot.ZoomFactor, z);
         const int top = CanvasPixel(slot.SelectionRect.Y1, slot.ZoomFactor, z);
         if (window.Document.classic) {
@@ -180,7 +180,7 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
         changed = Union(changed, {left, top, left + fw * z, top + fh * z});
     }
     ShowCanvasArea(editor, changed);
-    if (IsSet(slot.SelectionActive)) DrawSelectionFrame(editor);
+    if (slot.SelectionActive) DrawSelectionFrame(editor);
 }
 
 void RenderWholeCanvas(Editor& editor) {
@@ -203,7 +203,7 @@ void DrawSelectionFrame(Editor& editor) {
     DocumentWindow& window = *slot.Window;
     window.CanvasPen.mode = raster::PenMode::Invert;
     window.CanvasPen.style =
-        IsSet(slot.SelectionFloating) ? raster::PenStyle::Solid : raster::PenStyle::Dotted;
+        slot.SelectionFloating ? raster::PenStyle::Solid : raster::PenStyle::Dotted;
     const raster::Rect area = FrameArea(slot);
     raster::DrawFrame(window.EditIcon, area.left, area.top, area.right - 1, area.bottom - 1,
                       window.CanvasPen);
@@ -230,7 +230,7 @@ void ShowKeyCursorCell(Editor& editor) {
 const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlot& slot) {
     // The copy mode shows the picture as it is; the XOR mode its copy with the pixels that must
     // leave the image unchanged made black (an opaque paste's background colour).
-    return IsSet(state.FloatCopyMode) ? slot.Window->Pic_Work : slot.Window->Pic_TempImage;
+    return state.FloatCopyMode ? slot.Window->FloatPixels : slot.Window->FloatXorPixels;
 }
 
 void CopyImageTo(Editor& editor, raster::Bitmap& target) {

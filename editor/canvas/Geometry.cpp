@@ -10,16 +10,16 @@ int IconPixelAt(float v, int z) {
     return IntDiv(static_cast<int>(Nearest(v)), z);
 }
 
-void SnapPoint(int z, float x, float y, int mode, std::int16_t& sx, std::int16_t& sy) {
+void SnapPoint(int z, float x, float y, int mode, int& sx, int& sy) {
     auto snap = [&](float v) {
-        const int n = static_cast<int>(Nearest(v));
+        const int n = Nearest(v);
         const int b = IntDiv(n, z), d = SignedMod(n, z);
         if (mode == 0) return z * b + z / 2;
         return d >= z / 2.0 ? z * (b + 1) : z * b;
     };
     if (mode != 0 && mode != 1) return;
-    sx = static_cast<std::int16_t>(snap(x));
-    sy = static_cast<std::int16_t>(snap(y));
+    sx = snap(x);
+    sy = snap(y);
 }
 
 IconCorners ConvertSelectionRect(Editor& editor, bool normalise) {

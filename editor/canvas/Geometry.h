@@ -29,7 +29,7 @@ int IconPixelAt(float v, int z);
 
 // A canvas point snapped per axis: mode 0 to the centre of the icon pixel under it, mode 1 to
 // the nearest boundary between icon pixels. Other modes leave sx and sy as they are.
-void SnapPoint(int z, float x, float y, int mode, std::int16_t& sx, std::int16_t& sy);
+void SnapPoint(int z, float x, float y, int mode, int& sx, int& sy);
 
 // The active document's SelectionRect in icon pixels (canvas x \ Z), corners swapped into
 // order when normalise is set.

@@ -6,14 +6,14 @@ namespace qv::editor {
 
 void RefreshIconPreview(Editor& editor) {
     EditorState& state = editor.state;
-    if (!IsSet(state.IconPreviewShown) || !state.ActiveOpen()) return;
+    if (!state.IconPreviewShown || !state.ActiveOpen()) return;
     CopyImageTo(editor, state.Pic_Prev);
     editor.ports.preview.ShowIconPreview(state.Pic_Prev);
 }
 
 void RefreshUndoPreview(Editor& editor) {
     EditorState& state = editor.state;
-    if (!IsSet(state.UndoPreviewShown) || !state.ActiveOpen()) return;
+    if (!state.UndoPreviewShown || !state.ActiveOpen()) return;
     const UndoStep* next = state.Active().Window->Undo.NextUndo();
     state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(next->image) : std::nullopt;
     editor.ports.preview.ShowUndoPreview(state.UndoPreview ? &*state.UndoPreview : nullptr);
@@ -21,11 +21,11 @@ void RefreshUndoPreview(Editor& editor) {
 
 void ClearPreviews(Editor& editor) {
     EditorState& state = editor.state;
-    if (IsSet(state.IconPreviewShown)) {
+    if (state.IconPreviewShown) {
         state.Pic_Prev = raster::Bitmap(kIconSize, kIconSize, raster::kWhite);
         editor.ports.preview.ShowIconPreview(state.Pic_Prev);
     }
-    if (IsSet(state.UndoPreviewShown)) {
+    if (state.UndoPreviewShown) {
         state.UndoPreview.reset();
         editor.ports.preview.ShowUndoPreview(nullptr);
     }

@@ -2,16 +2,16 @@
 
 namespace qv::editor {
 
-Flag CheckAnyDocumentOpen(EditorState& state) {
-    state.AnyDocumentOpen = kFalse;
+bool CheckAnyDocumentOpen(EditorState& state) {
+    state.AnyDocumentOpen = false;
     for (int slot = 1; slot <= kSlots; ++slot) {
-        if (state.Documents[slot].DocumentOpen == kTrue) state.AnyDocumentOpen = kTrue;
+        if (state.Documents[slot].DocumentOpen) state.AnyDocumentOpen = true;
     }
     return state.AnyDocumentOpen;
 }
 
 void MarkImageChanged(DocumentSlot& slot) {
-    slot.DocumentModified = kTrue;
+    slot.DocumentModified = true;
     if (slot.Window) slot.Window->Document.Current().MarkChanged();
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/Colours.h"
-#include "common/Flags.h"
 #include "common/raster/Bitmap.h"
 #include "common/raster/Draw.h"
 #include "editor/core/IconDocument.h"
@@ -20,18 +19,18 @@ inline constexpr int kIconSize = 32;
 inline constexpr int kRecentFiles = 5;
 
 // The tools, by their CurrentTool number; the tool selection window's button is the number + 1.
-inline constexpr std::int16_t kSelector = 0, kPencil = 1, kFill = 2, kLine = 3, kBox = 4, kBoxF = 5,
-                              kCircle = 6, kCircleF = 7;
+inline constexpr int kSelector = 0, kPencil = 1, kFill = 2, kLine = 3, kBox = 4, kBoxF = 5,
+                     kCircle = 6, kCircleF = 7;
 inline constexpr int kTools = 8;
 
 // A drag rectangle in canvas pixels, not normalised: (X1, Y1) where the drag began.
 struct CanvasRect {
-    std::int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 
 // A rectangle in icon pixels, normalised, right and bottom exclusive.
 struct IconRect {
-    std::int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
 // What a document window owns: its document, its canvas, the selection's copies and the texts it
@@ -44,14 +43,16 @@ struct DocumentWindow {
     int CellSize = 8;
     double DeviceScale = 1.0;  // the screen's device pixels per logical pixel
     IconDocument Document = ClassicDocument(raster::Bitmap(kIconSize, kIconSize, raster::kWhite));
-    raster::Bitmap Pic_TempImage{kIconSize, kIconSize, raster::kWhite};
-    raster::Bitmap Pic_Work{kIconSize, kIconSize, raster::kWhite};
+    // A selection's pixels while it stands or floats: as they land in copy mode, and for the
+    // XOR mode with the pixels that must leave the image unchanged made black.
+    raster::Bitmap FloatPixels{kIconSize, kIconSize, raster::kWhite};
+    raster::Bitmap FloatXorPixels{kIconSize, kIconSize, raster::kWhite};
     UndoHistory Undo;
 
     std::string Tag;       // the slot number as text
     std::string ImageTag;  // the document's path, or "[untitled N]"
     std::string Caption;
-    Flag CircleShown = kFalse;
+    bool CircleShown = false;
     // The canvas's pen; its colour is the drawing colour of the current press, which also
     // paints and fills the image.
     raster::Pen CanvasPen{raster::kBlack, 1, raster::PenStyle::Solid, raster::PenMode::Invert};
@@ -66,43 +67,43 @@ struct DocumentWindow {
 // One of the 15 slots of the document table (entry 0 is never used).
 struct DocumentSlot {
     std::unique_ptr<DocumentWindow> Window;  // DocumentWindows: made on first use after a close
-    Flag DocumentOpen = kFalse;
-    Flag DocumentModified = kFalse;
-    std::int16_t ZoomFactor = 8;
-    std::int16_t ZoomScrollValue = 34;
+    bool DocumentOpen = false;
+    bool DocumentModified = false;
+    int ZoomFactor = 8;
+    int ZoomScrollValue = 34;
     CanvasRect SelectionRect;
-    Flag SelectionActive = kFalse;
-    Flag SelectionFloating = kFalse;
-    Flag SelectionMovable = kFalse;
-    std::int16_t GrabX = 0, GrabY = 0;
+    bool SelectionActive = false;
+    bool SelectionFloating = false;
+    bool SelectionMovable = false;
+    int GrabX = 0, GrabY = 0;
     IconRect SelectionPixels;
     IconRect FloatSource;
     // A picture pasted into a modern document floats over the image: its fully transparent
     // pixels leave the image as it is.
     bool FloatKeepsUnder = false;
     // The keyboard's cell on the canvas, shown from the first arrow key until the mouse moves.
-    std::int16_t KeyCursorX = 0, KeyCursorY = 0;
-    Flag KeyCursorShown = kFalse;
+    int KeyCursorX = 0, KeyCursorY = 0;
+    bool KeyCursorShown = false;
 };
 
 // The editor's one state record. Field names are the programs' own; every rule that reads or
 // writes them lives in the editor's core.
 struct EditorState {
     std::array<DocumentSlot, kSlots + 1> Documents;
-    std::int16_t ActiveDocument = 0;
-    Flag AnyDocumentOpen = kFalse;
+    int ActiveDocument = 0;
+    bool AnyDocumentOpen = false;
 
-    std::int16_t CurrentTool = 3;
-    std::int16_t BrushSize = 1;
-    std::int16_t BrushHalfWidth = 0;
-    std::int16_t DragButton = 0;
-    std::int16_t KeyButton = 0;  // the button Space holds down, 0 for none
-    Flag FloatCopyMode = kTrue;
+    int CurrentTool = 3;
+    int BrushSize = 1;
+    int BrushHalfWidth = 0;
+    int DragButton = 0;
+    int KeyButton = 0;  // the button Space holds down, 0 for none
+    bool FloatCopyMode = true;
     float CircleCenterX = 0, CircleCenterY = 0, CircleAspect = 0, CircleRadius = 0;
-    Flag SelectionCommandsEnabled = kFalse;
-    Flag UndoStepping = kFalse;
-    Flag ClosingAll = kFalse;
-    Flag CloseCancelled = kFalse;
+    bool SelectionCommandsEnabled = false;
+    bool UndoStepping = false;
+    bool ClosingAll = false;
+    bool CloseCancelled = false;
 
     // The preview window's real-size icon, kept current by every change to the image.
     raster::Bitmap Pic_Prev{kIconSize, kIconSize, raster::kWhite};
@@ -112,38 +113,38 @@ struct EditorState {
     ColourNumber ForCol = 0;
     ColourNumber BckCol = 0;
 
-    Flag PaletteShown = kTrue;
-    Flag ToolBoxShown = kTrue;
-    Flag PreviewLoaded = kFalse;
-    Flag IconPreviewShown = kTrue;
-    Flag UndoPreviewShown = kTrue;
-    Flag ZoomControlShown = kTrue;
-    std::int16_t ZoomScroll = 34;  // the zoom control's scroll bar, whichever document it serves
-    Flag ToolBarShown = kTrue;
-    Flag GridOn = kTrue;
-    std::int16_t GridType = 0;
-    Flag TodaysShortcuts = kFalse;
+    bool PaletteShown = true;
+    bool ToolBoxShown = true;
+    bool PreviewLoaded = false;
+    bool IconPreviewShown = true;
+    bool UndoPreviewShown = true;
+    bool ZoomControlShown = true;
+    int ZoomScroll = 34;  // the zoom control's scroll bar, whichever document it serves
+    bool ToolBarShown = true;
+    bool GridOn = true;
+    int GridType = 0;
+    bool TodaysShortcuts = false;
 
-    std::int16_t MainWindowState = 0;
-    std::int16_t MainWindowTop = 150;
-    std::int16_t MainWindowLeft = 1335;
-    std::int16_t MainWindowWidth = 7095;
-    std::int16_t MainWindowHeight = 6585;
-    std::int16_t PaletteTop = -1, PaletteLeft = -1;
-    std::int16_t ToolBoxTop = -1, ToolBoxLeft = -1;
-    std::int16_t PreviewTop = -1, PreviewLeft = -1;
+    int MainWindowState = 0;
+    int MainWindowTop = 150;
+    int MainWindowLeft = 1335;
+    int MainWindowWidth = 7095;
+    int MainWindowHeight = 6585;
+    int PaletteTop = -1, PaletteLeft = -1;
+    int ToolBoxTop = -1, ToolBoxLeft = -1;
+    int PreviewTop = -1, PreviewLeft = -1;
     std::string PaletteForeColor = "&H00000000&";
     std::string PaletteBackColor = "&H80000005&";
-    std::int16_t PreviewBorder = 1;
+    int PreviewBorder = 1;
 
     std::string ConverterPath = "(None)";
     std::string SetupPath = "(None)";
-    Flag SettingsLoading = kFalse;
+    bool SettingsLoading = false;
     std::array<std::string, kRecentFiles + 1> RecentFiles;  // entries 1..5; "" is empty
-    std::int16_t RecentCount = 0;
+    int RecentCount = 0;
 
     DocumentSlot& Active() { return Documents[ActiveDocument]; }
-    bool ActiveOpen() const { return Documents[ActiveDocument].DocumentOpen == kTrue; }
+    bool ActiveOpen() const { return Documents[ActiveDocument].DocumentOpen; }
 };
 
 // Every change to a document's pixels marks it: the document is modified, and its current
@@ -151,6 +152,6 @@ struct EditorState {
 void MarkImageChanged(DocumentSlot& slot);
 
 // The any-document-open test: sets AnyDocumentOpen from slots 1 to 15 and returns it.
-Flag CheckAnyDocumentOpen(EditorState& state);
+bool CheckAnyDocumentOpen(EditorState& state);
 
 }  // namespace qv::editor

@@ -2,27 +2,26 @@
 
 namespace qv::editor {
 
-void SetUndoRedoEnabled(Editor& editor, Flag undo, Flag redo) {
+void SetUndoRedoEnabled(Editor& editor, bool undo, bool redo) {
     MainWindowPort& window = editor.ports.mainWindow;
-    window.SetToolButtonEnabled(ToolButton::Undo, IsSet(undo));
-    window.SetItemEnabled(item::EditUndo, IsSet(undo));
-    window.SetToolButtonEnabled(ToolButton::Redo, IsSet(redo));
-    window.SetItemEnabled(item::EditRedo, IsSet(redo));
+    window.SetToolButtonEnabled(ToolButton::Undo, undo);
+    window.SetItemEnabled(item::EditUndo, undo);
+    window.SetToolButtonEnabled(ToolButton::Redo, redo);
+    window.SetItemEnabled(item::EditRedo, redo);
 }
 
 void UpdatePasteEnabled(Editor& editor) {
-    const bool enabled =
-        IsSet(CheckAnyDocumentOpen(editor.state)) && editor.ports.clipboard.HasBitmap();
+    const bool enabled = CheckAnyDocumentOpen(editor.state) && editor.ports.clipboard.HasBitmap();
     MainWindowPort& window = editor.ports.mainWindow;
     window.SetItemEnabled(item::EditPaste, enabled);
     window.SetItemEnabled(item::EditPasteOpaque, enabled);
     window.SetToolButtonEnabled(ToolButton::Paste, enabled);
 }
 
-void SetSelectionCommandsEnabled(Editor& editor, Flag enabled) {
+void SetSelectionCommandsEnabled(Editor& editor, bool enabled) {
     UpdatePasteEnabled(editor);
     editor.state.SelectionCommandsEnabled = enabled;
-    const bool on = IsSet(enabled);
+    const bool on = enabled;
     MainWindowPort& window = editor.ports.mainWindow;
     for (MenuItem selectionItem :
          {item::EditCut, item::EditCopy, item::EditDelete, item::EditInvert, item::FlipHorizontal,
@@ -34,8 +33,8 @@ void SetSelectionCommandsEnabled(Editor& editor, Flag enabled) {
 
 void UpdateNoDocumentCommands(Editor& editor) {
     UpdatePasteEnabled(editor);
-    SetUndoRedoEnabled(editor, kFalse, kFalse);
-    if (IsSet(CheckAnyDocumentOpen(editor.state))) return;
+    SetUndoRedoEnabled(editor, false, false);
+    if (CheckAnyDocumentOpen(editor.state)) return;
     // The callers pair up, so flipping leaves these enabled exactly while a document is open.
     MainWindowPort& window = editor.ports.mainWindow;
     window.SetItemEnabled(item::FileSaveAs, !window.ItemEnabled(item::FileSaveAs));
@@ -43,7 +42,7 @@ void UpdateNoDocumentCommands(Editor& editor) {
     window.SetItemEnabled(item::EditSelectAll, !window.ItemEnabled(item::EditSelectAll));
     // The toolbar's Save button follows File > Save.
     window.SetToolButtonEnabled(ToolButton::Save, window.ItemEnabled(item::FileSave));
-    if (editor.state.SelectionCommandsEnabled == kTrue) SetSelectionCommandsEnabled(editor, kFalse);
+    if (editor.state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
 }
 
 }  // namespace qv::editor

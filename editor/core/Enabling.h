@@ -5,9 +5,9 @@
 namespace qv::editor {
 
 // The four routines that enable and disable menu items and toolbar buttons together.
-void SetUndoRedoEnabled(Editor& editor, Flag undo, Flag redo);
+void SetUndoRedoEnabled(Editor& editor, bool undo, bool redo);
 void UpdatePasteEnabled(Editor& editor);
-void SetSelectionCommandsEnabled(Editor& editor, Flag enabled);
+void SetSelectionCommandsEnabled(Editor& editor, bool enabled);
 void UpdateNoDocumentCommands(Editor& editor);
 
 }  // namespace qv::editor

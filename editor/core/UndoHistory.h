@@ -38,13 +38,13 @@ class UndoHistory {
     bool CanRedo() const { return index_ < top_; }
     // What the next undo would bring back, or nullptr.
     const UndoStep* NextUndo() const;
-    std::int16_t UndoIndex() const { return index_; }
-    std::int16_t UndoTop() const { return top_; }
+    int UndoIndex() const { return index_; }
+    int UndoTop() const { return top_; }
 
   private:
     std::array<UndoStep, kImages> steps_;
-    std::int16_t index_ = -1;
-    std::int16_t top_ = -1;
+    int index_ = -1;
+    int top_ = -1;
 };
 
 }  // namespace qv::editor

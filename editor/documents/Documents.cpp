@@ -41,7 +41,7 @@ std::string Upper(std::string text) {
 
 int FirstFreeSlot(const EditorState& state) {
     for (int slot = 1; slot <= kSlots; ++slot) {
-        if (state.Documents[slot].DocumentOpen == kFalse) return slot;
+        if (!state.Documents[slot].DocumentOpen) return slot;
     }
     return 0;
 }
@@ -89,7 +89,7 @@ void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool 
     }
     for (int slot = 1; slot <= kSlots; ++slot) {
         const DocumentSlot& document = state.Documents[slot];
-        if (document.DocumentOpen == kTrue && document.Window->ImageTag == request->path) {
+        if (document.DocumentOpen && document.Window->ImageTag == request->path) {
             ShowWarning(editor, "Load Error",
                         "File " + Upper(request->caption) + " already loaded!");
             return;
@@ -124,11 +124,11 @@ void DocumentLoad(Editor& editor, int slotNumber) {
     // The canvas's design size: 256 x 256 pixels inside its border, so 8:1, one canvas pixel to
     // a screen pixel until the view tells its screen's scale.
     constexpr int kDesignWidth = 8 * kIconSize;
-    slot.ZoomFactor = static_cast<std::int16_t>(kDesignWidth / kIconSize);
+    slot.ZoomFactor = kDesignWidth / kIconSize;
     SizeCanvas(editor, slotNumber);
     window.Tag = std::to_string(slotNumber);
-    slot.SelectionActive = kFalse;
-    slot.SelectionFloating = kFalse;
+    slot.SelectionActive = false;
+    slot.SelectionFloating = false;
     slot.ZoomScrollValue = 34;
 }
 
@@ -137,22 +137,20 @@ void DocumentActivate(Editor& editor, int slotNumber) {
     if (slotNumber < 1 || slotNumber > kSlots || !state.Documents[slotNumber].Window) return;
     // A drag never follows the keys or the mouse into another document.
     if (slotNumber != state.ActiveDocument) CanvasMouseLost(editor, state.ActiveDocument);
-    state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
+    state.ActiveDocument = slotNumber;
     DocumentSlot& slot = state.Active();
     const UndoHistory& history = slot.Window->Undo;
 
-    if (IsSet(slot.SelectionActive) && !IsSet(slot.SelectionFloating) &&
-        state.SelectionCommandsEnabled == kFalse) {
-        SetSelectionCommandsEnabled(editor, kTrue);
+    if (slot.SelectionActive && !slot.SelectionFloating && !state.SelectionCommandsEnabled) {
+        SetSelectionCommandsEnabled(editor, true);
     }
-    if (IsSet(state.SelectionCommandsEnabled) &&
-        (!IsSet(slot.SelectionActive) || IsSet(slot.SelectionFloating))) {
-        SetSelectionCommandsEnabled(editor, kFalse);
+    if (state.SelectionCommandsEnabled && (!slot.SelectionActive || slot.SelectionFloating)) {
+        SetSelectionCommandsEnabled(editor, false);
     }
-    if (IsSet(slot.SelectionActive) || IsSet(slot.SelectionFloating)) {
+    if (slot.SelectionActive || slot.SelectionFloating) {
         MakeSelectorCurrent(editor);
     }
-    SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
+    SetUndoRedoEnabled(editor, history.CanUndo(), history.CanRedo());
     RefreshIconPreview(editor);
     RenderWholeCanvas(editor);
     RefreshUndoPreview(editor);
@@ -162,9 +160,9 @@ void DocumentActivate(Editor& editor, int slotNumber) {
 bool DocumentUnload(Editor& editor, int slotNumber) {
     EditorState& state = editor.state;
     if (slotNumber < 1 || slotNumber > kSlots || !state.Documents[slotNumber].Window) return true;
-    state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
+    state.ActiveDocument = slotNumber;
     DocumentSlot& slot = state.Active();
-    if (slot.DocumentModified == kTrue) {
+    if (slot.DocumentModified) {
         // The question shows what it asks about; after Cancel that document stays in front and
         // active for the menus, the keys and the preview.
         editor.ports.documents.Activate(slotNumber);
@@ -174,18 +172,18 @@ bool DocumentUnload(Editor& editor, int slotNumber) {
         bool refuse = answer == Answer::Cancel;
         if (answer == Answer::Yes) {
             SaveDocument(editor, SaveMode::Save);
-            refuse = slot.DocumentModified == kTrue;
+            refuse = slot.DocumentModified;
         }
         if (refuse) {
-            if (IsSet(state.ClosingAll)) state.CloseCancelled = kTrue;
+            if (state.ClosingAll) state.CloseCancelled = true;
             return false;
         }
     }
-    slot.DocumentOpen = kFalse;
+    slot.DocumentOpen = false;
     ClearPreviews(editor);
-    if (!IsSet(CheckAnyDocumentOpen(state))) {
+    if (!CheckAnyDocumentOpen(state)) {
         UpdateNoDocumentCommands(editor);
-        if (IsSet(state.ZoomControlShown)) editor.ports.preview.SetZoomLabel("");
+        if (state.ZoomControlShown) editor.ports.preview.SetZoomLabel("");
     }
     slot.Window.reset();
     return true;
@@ -200,20 +198,19 @@ void NewDocument(Editor& editor) {
     }
     UpdateNoDocumentCommands(editor);
     CanvasMouseLost(editor, state.ActiveDocument);
-    state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
+    state.ActiveDocument = slotNumber;
     DocumentSlot& slot = state.Documents[slotNumber];
-    slot.DocumentModified = kFalse;
-    slot.DocumentOpen = kTrue;
+    slot.DocumentModified = false;
+    slot.DocumentOpen = true;
     if (!slot.Window) DocumentLoad(editor, slotNumber);
     slot.Window->ImageTag = UntitledName(slotNumber);
     slot.Window->Caption = UntitledName(slotNumber);
     editor.ports.documents.Create(slotNumber);
     // The view may have activated another window meanwhile; the new document is the active one.
-    state.ActiveDocument = static_cast<std::int16_t>(slotNumber);
+    state.ActiveDocument = slotNumber;
     editor.ports.documents.SetCaption(slotNumber, slot.Window->Caption);
     editor.ports.documents.SetSizeTwips(slotNumber, kWindowWidth, kWindowHeight);
-    slot.SelectionRect = {0, 0, static_cast<std::int16_t>(kIconSize * slot.ZoomFactor),
-                          static_cast<std::int16_t>(kIconSize * slot.ZoomFactor)};
+    slot.SelectionRect = {0, 0, kIconSize * slot.ZoomFactor, kIconSize * slot.ZoomFactor};
     RenderWholeCanvas(editor);
     // Whether or not the view's activation has reached the core yet.
     RefreshIconPreview(editor);
@@ -256,7 +253,7 @@ void OpenIconPath(Editor& editor, const std::string& path) {
 
 void SaveDocument(Editor& editor, SaveMode mode) {
     EditorState& state = editor.state;
-    if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;
+    if (!state.ActiveOpen() || !CheckAnyDocumentOpen(state)) return;
     const int slot = state.ActiveDocument;
     DocumentWindow& window = *state.Active().Window;
     std::optional<FileChoice> choice;
@@ -269,7 +266,7 @@ void SaveDocument(Editor& editor, SaveMode mode) {
     }
     const std::string target = choice ? choice->path : window.ImageTag;
     // What floats is part of the drawing: it lands before the write, as no undo step.
-    if (IsSet(state.Active().SelectionFloating)) {
+    if (state.Active().SelectionFloating) {
         PutDownSelection(editor, true);
         RenderWholeCanvas(editor);
     }
@@ -298,7 +295,7 @@ bool WriteIconFile(Editor& editor, const std::string& path) {
     // Only a file that was really written counts as saved: otherwise the close prompt would let
     // the drawing go.
     if (written) {
-        slot.DocumentModified = kFalse;
+        slot.DocumentModified = false;
     } else {
         ShowWarning(editor, "Save Error",
                     std::string("WARNING!") + kCR + "The icon could not be saved to:" + kCR + path);
@@ -323,9 +320,8 @@ bool WriteModernDocument(DocumentWindow& window, const std::string& path) {
 void UpdateRecentFiles(Editor& editor, RecentMode mode, const std::string& path) {
     EditorState& state = editor.state;
     auto count = [&] {
-        state.RecentCount = static_cast<std::int16_t>(
-            std::count_if(state.RecentFiles.begin() + 1, state.RecentFiles.end(),
-                          [](const std::string& entry) { return !entry.empty(); }));
+        state.RecentCount = std::count_if(state.RecentFiles.begin() + 1, state.RecentFiles.end(),
+                                          [](const std::string& entry) { return !entry.empty(); });
     };
     bool changed = mode == RecentMode::Add;
     if (mode == RecentMode::Add) {

@@ -27,10 +27,10 @@ Contents ContentsOf(const EditorState& state, const DocumentSlot& slot) {
     const DocumentWindow& window = *slot.Window;
     Contents contents{
         window.Caption, IsUntitled(window) ? "" : window.ImageTag, window.Image(), {}};
-    if (IsSet(slot.SelectionFloating)) LandSelection(state, slot, contents.image);
+    if (slot.SelectionFloating) LandSelection(state, slot, contents.image);
     if (!window.Document.classic) {
         picture::IconFile file = window.Document.file;
-        if (IsSet(slot.SelectionFloating)) {
+        if (slot.SelectionFloating) {
             picture::IconFileEntry& entry =
                 file.entries[static_cast<std::size_t>(window.Document.current)];
             entry.pixels.Words() = contents.image;
@@ -44,7 +44,7 @@ Contents ContentsOf(const EditorState& state, const DocumentSlot& slot) {
 int FreeSlots(const EditorState& state) {
     return static_cast<int>(
         std::count_if(state.Documents.begin() + 1, state.Documents.end(),
-                      [](const DocumentSlot& slot) { return slot.DocumentOpen == kFalse; }));
+                      [](const DocumentSlot& slot) { return !slot.DocumentOpen; }));
 }
 
 void Restore(Editor& editor, const RecoveryCopy& copy) {
@@ -61,7 +61,7 @@ void Restore(Editor& editor, const RecoveryCopy& copy) {
         window.Caption = copy.caption;
         editor.ports.documents.SetCaption(slot, copy.caption);
     }
-    state.Active().DocumentModified = kTrue;
+    state.Active().DocumentModified = true;
     // Taken over at once, under this editor's lock: a second crash loses nothing.
     const Contents contents = ContentsOf(state, state.Active());
     editor.recovery.Write(slot, contents.caption, contents.path, contents.image, contents.iconFile,
@@ -86,7 +86,7 @@ void KeepRecoveryCopies(Editor& editor, RecoveryStore::Clock::time_point now) {
     const EditorState& state = editor.state;
     for (int s = 1; s <= kSlots; ++s) {
         const DocumentSlot& slot = state.Documents[s];
-        if (!IsSet(slot.DocumentOpen) || !IsSet(slot.DocumentModified) || !slot.Window) {
+        if (!slot.DocumentOpen || !slot.DocumentModified || !slot.Window) {
             store.Remove(s);
             continue;
         }

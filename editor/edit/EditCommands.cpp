@@ -18,15 +18,11 @@ namespace {
 
 constexpr int kCut = 3, kCopy = 4, kPaste = 5, kDelete = 7;
 
-std::int16_t Int16(int v) {
-    return static_cast<std::int16_t>(v);
-}
-
 // The whole image as the selection's rectangle and source.
 void SelectWholeIcon(DocumentSlot& slot) {
     const int width = slot.Window->ImageWidth(), height = slot.Window->ImageHeight();
-    slot.SelectionRect = {0, 0, Int16(width * slot.ZoomFactor), Int16(height * slot.ZoomFactor)};
-    slot.FloatSource = {0, 0, Int16(width), Int16(height)};
+    slot.SelectionRect = {0, 0, width * slot.ZoomFactor, height * slot.ZoomFactor};
+    slot.FloatSource = {0, 0, width, height};
 }
 
 // A modern document's pictures go through the clipboard with their alpha.
@@ -71,15 +67,10 @@ IconCorners CopySelectionToClipboard(Editor& editor) {
     DocumentSlot& slot = state.Active();
     DocumentWindow& window = *slot.Window;
     const IconCorners c = ConvertSelectionRect(editor, true);
-    window.Pic_Work = raster::Bitmap(c.x2 - c.x1, c.y2 - c.y1);
-    raster::BitBlt(window.Pic_Work, 0, 0, c.x2 - c.x1, c.y2 - c.y1, window.Image(), c.x1, c.y1,
+    raster::Bitmap copied(c.x2 - c.x1, c.y2 - c.y1);
+    raster::BitBlt(copied, 0, 0, c.x2 - c.x1, c.y2 - c.y1, window.Image(), c.x1, c.y1,
                    raster::RasterOp::Copy);
-    editor.ports.clipboard.PutBitmap(window.Pic_Work, ClipboardAlphaOf(window));
-    // Pic_Work served as scratch; it is also the display copy of the selection.
-    if (IsSet(slot.SelectionActive)) {
-        window.Pic_TempImage = window.Image();
-        window.Pic_Work = window.Image();
-    }
+    editor.ports.clipboard.PutBitmap(copied, ClipboardAlphaOf(window));
     return c;
 }
 
@@ -94,10 +85,10 @@ void CutCopyDelete(Editor& editor, int index) {
         UpdatePasteEnabled(editor);
     }
     if (index == kCopy) return;
-    if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);
+    if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
     TakeUndoSnapshot(editor);
     ClearSelectionArea(editor);
-    state.Active().SelectionActive = kFalse;
+    state.Active().SelectionActive = false;
     RenderPixelRect(editor, c.x1, c.y1, c.x2, c.y2);
 }
 
@@ -118,37 +109,37 @@ void PasteClipboard(Editor& editor, int index) {
                                              " x " + std::to_string(h) + kCR + "Image not pasted");
         return;
     }
-    if (IsSet(slot.SelectionActive)) PutDownSelection(editor, true);
+    if (slot.SelectionActive) PutDownSelection(editor, true);
     TakeUndoSnapshot(editor);
     MakeSelectorCurrent(editor);
-    window.Pic_Work = *picture->pixels;
-    window.Pic_TempImage = window.Pic_Work;
+    window.FloatPixels = *picture->pixels;
+    window.FloatXorPixels = window.FloatPixels;
     const bool opaque = index != kPaste;
     if (!window.Document.classic) {
         // Pixels with their alpha: Paste leaves the image as it is under the picture's
         // transparent pixels, Paste Opaque puts down every pixel as it is.
-        state.FloatCopyMode = kTrue;
+        state.FloatCopyMode = true;
         slot.FloatKeepsUnder = !opaque;
     } else {
-        state.FloatCopyMode = ToFlag(!opaque);
+        state.FloatCopyMode = !opaque;
     }
     if (opaque && window.Document.classic) {
         // Pixels of the background colour become black, so that XOR leaves the image there.
         const raster::Pixel background =
             ResolveColour(BackgroundColour(editor), editor.ports.systemColours);
         raster::Bitmap backgroundMask(w, h);
-        raster::MonoTransfer(backgroundMask, 0, 0, w, h, window.Pic_Work, 0, 0, background);
-        raster::BitBlt(window.Pic_TempImage, 0, 0, w, h, backgroundMask, 0, 0,
+        raster::MonoTransfer(backgroundMask, 0, 0, w, h, window.FloatPixels, 0, 0, background);
+        raster::BitBlt(window.FloatXorPixels, 0, 0, w, h, backgroundMask, 0, 0,
                        raster::RasterOp::And);
-        raster::BitBlt(window.Pic_TempImage, 0, 0, w, h, window.Pic_Work, 0, 0,
+        raster::BitBlt(window.FloatXorPixels, 0, 0, w, h, window.FloatPixels, 0, 0,
                        raster::RasterOp::Invert);
     }
     if (w != width || h != height) {
-        slot.SelectionActive = kTrue;
-        slot.SelectionMovable = kTrue;
-        slot.SelectionFloating = kTrue;
-        slot.SelectionRect = {0, 0, Int16(w * slot.ZoomFactor), Int16(h * slot.ZoomFactor)};
-        slot.FloatSource = {0, 0, Int16(w), Int16(h)};
+        slot.SelectionActive = true;
+        slot.SelectionMovable = true;
+        slot.SelectionFloating = true;
+        slot.SelectionRect = {0, 0, w * slot.ZoomFactor, h * slot.ZoomFactor};
+        slot.FloatSource = {0, 0, w, h};
         slot.SelectionPixels = slot.FloatSource;
         MarkImageChanged(slot);
         RenderPixelRect(editor, 0, 0, 0, 0);
@@ -163,12 +154,12 @@ void SelectAll(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
-    if (IsSet(slot.SelectionActive)) PutDownSelection(editor, true);
+    if (slot.SelectionActive) PutDownSelection(editor, true);
     MakeSelectorCurrent(editor);
     SnapshotForSelection(editor);
-    slot.SelectionActive = kTrue;
-    slot.SelectionMovable = kFalse;
-    state.FloatCopyMode = kTrue;
+    slot.SelectionActive = true;
+    slot.SelectionMovable = false;
+    state.FloatCopyMode = true;
     SelectWholeIcon(slot);
     DrawSelectionFrame(editor);
 }

@@ -17,14 +17,12 @@ bool ShowEntry(Editor& editor, int entry) {
         !Editable(document.file.entries[static_cast<std::size_t>(entry)])) {
         return false;
     }
-    if (IsSet(slot.SelectionActive)) PutDownSelection(editor, true);
+    if (slot.SelectionActive) PutDownSelection(editor, true);
     document.current = entry;
     const DocumentWindow& window = *slot.Window;
     slot.SelectionRect = {};
-    slot.KeyCursorX =
-        static_cast<std::int16_t>(std::min<int>(slot.KeyCursorX, window.ImageWidth() - 1));
-    slot.KeyCursorY =
-        static_cast<std::int16_t>(std::min<int>(slot.KeyCursorY, window.ImageHeight() - 1));
+    slot.KeyCursorX = std::min(slot.KeyCursorX, window.ImageWidth() - 1);
+    slot.KeyCursorY = std::min(slot.KeyCursorY, window.ImageHeight() - 1);
     SizeCanvas(editor, state.ActiveDocument);
     editor.ports.documents.ShowEntries(state.ActiveDocument);
     RenderWholeCanvas(editor);

@@ -15,7 +15,7 @@ namespace {
 // Applies change to the selection's area of both content copies.
 template <typename Change>
 void ChangeContent(DocumentWindow& window, const IconRect& area, Change change) {
-    for (raster::Bitmap* copy : {&window.Pic_TempImage, &window.Pic_Work}) {
+    for (raster::Bitmap* copy : {&window.FloatXorPixels, &window.FloatPixels}) {
         const raster::Rect inside =
             raster::Intersect({area.Left, area.Top, area.Right, area.Bottom}, copy->Bounds());
         if (!inside.Empty()) change(*copy, inside);
@@ -56,7 +56,7 @@ void FlipSelection(Editor& editor, int index) {
             }
         });
     const IconCorners c = ConvertSelectionRect(editor, false);
-    if (!IsSet(slot.SelectionFloating)) PutDownSelection(editor, false);
+    if (!slot.SelectionFloating) PutDownSelection(editor, false);
     RenderPixelRect(editor, c.x1, c.y1, c.x2, c.y2);
 }
 
@@ -68,7 +68,7 @@ void RotateSelection(Editor& editor, int index) {
     DocumentWindow& window = *slot.Window;
     const IconRect s = slot.FloatSource;
     const int w = s.Right - s.Left;
-    const raster::Bitmap& source = window.Pic_TempImage;
+    const raster::Bitmap& source = window.FloatXorPixels;
     raster::Bitmap& image = window.Image();
     for (int i = 0; i < w; ++i) {
         for (int j = 0; j < w; ++j) {

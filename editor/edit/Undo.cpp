@@ -12,7 +12,7 @@ namespace {
 
 // A floating selection lands before the history moves; the canvas is drawn again whole.
 void PutDownFloating(Editor& editor) {
-    if (!IsSet(editor.state.Active().SelectionFloating)) return;
+    if (!editor.state.Active().SelectionFloating) return;
     PutDownSelection(editor, true);
     RenderWholeCanvas(editor);
 }
@@ -23,10 +23,10 @@ void TakeUndoSnapshot(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     PutDownFloating(editor);
-    SetUndoRedoEnabled(editor, kTrue, kFalse);
+    SetUndoRedoEnabled(editor, true, false);
     DocumentSlot& slot = state.Active();
     IconDocument& document = slot.Window->Document;
-    const bool stepping = IsSet(state.UndoStepping);
+    const bool stepping = state.UndoStepping;
     // An edit keeps the entry it changes; the undo command's own step the entry of the step it
     // undoes, which a redo brings back.
     const UndoStep* next = slot.Window->Undo.NextUndo();
@@ -35,13 +35,13 @@ void TakeUndoSnapshot(Editor& editor) {
     slot.Window->Undo.Take({kept.pixels.Words(), entry, kept.kept}, stepping);
     if (!stepping) MarkImageChanged(slot);
     RefreshUndoPreview(editor);
-    state.UndoStepping = kFalse;
+    state.UndoStepping = false;
 }
 
 void UndoCommand(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
-    state.UndoStepping = kTrue;
+    state.UndoStepping = true;
     TakeUndoSnapshot(editor);
     state.Active().Window->Undo.ForgetStepping();
     StepUndo(editor, 0);
@@ -51,7 +51,7 @@ void StepUndo(Editor& editor, int direction) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
-    slot.DocumentModified = kTrue;
+    slot.DocumentModified = true;
     PutDownFloating(editor);
     UndoHistory& history = slot.Window->Undo;
     const UndoStep* step = direction == 0 ? history.Back() : history.Forward();
@@ -64,8 +64,8 @@ void StepUndo(Editor& editor, int direction) {
         entry.kept = step->kept;
         // A standing selection stays and takes its copy from the image brought back: putting it
         // down must not bring back what was undone.
-        if (IsSet(slot.SelectionActive)) SnapshotForSelection(editor);
-        SetUndoRedoEnabled(editor, ToFlag(history.CanUndo()), ToFlag(history.CanRedo()));
+        if (slot.SelectionActive) SnapshotForSelection(editor);
+        SetUndoRedoEnabled(editor, history.CanUndo(), history.CanRedo());
         RefreshUndoPreview(editor);
     }
     RenderWholeCanvas(editor);

@@ -71,7 +71,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     origin_ = ui::DeviceAligned(painter, QPointF(1, 1));
     painter.drawImage(origin_, image);
     const DocumentSlot& slot = editor_.state.Documents[slot_];
-    if (IsSet(slot.KeyCursorShown)) DrawKeyCursor(painter, slot);
+    if (slot.KeyCursorShown) DrawKeyCursor(painter, slot);
 }
 
 void CanvasWidget::DrawKeyCursor(QPainter& painter, const DocumentSlot& slot) {
@@ -183,7 +183,7 @@ void CanvasWidget::KeepKeyCursorInView() {
                      ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget())
                      : nullptr;
     const DocumentSlot& slot = editor_.state.Documents[slot_];
-    if (area == nullptr || !IsSet(slot.KeyCursorShown)) return;
+    if (area == nullptr || !slot.KeyCursorShown) return;
     const int z = slot.ZoomFactor;
     area->ensureVisible(1 + slot.KeyCursorX * z + z / 2, 1 + slot.KeyCursorY * z + z / 2,
                         z + kKeyCursorMargin, z + kKeyCursorMargin);

@@ -42,15 +42,13 @@ bool MoveCursor(Editor& editor, int slotNumber, int dx, int dy, int shift) {
     DocumentSlot& slot = state.Active();
     ShowKeyCursorCell(editor);
     const DocumentWindow& window = *slot.Window;
-    slot.KeyCursorX =
-        static_cast<std::int16_t>(std::clamp(slot.KeyCursorX + dx, 0, window.ImageWidth() - 1));
-    slot.KeyCursorY =
-        static_cast<std::int16_t>(std::clamp(slot.KeyCursorY + dy, 0, window.ImageHeight() - 1));
+    slot.KeyCursorX = std::clamp(slot.KeyCursorX + dx, 0, window.ImageWidth() - 1);
+    slot.KeyCursorY = std::clamp(slot.KeyCursorY + dy, 0, window.ImageHeight() - 1);
     CanvasMouseMove(editor, slotNumber,
                     AtCursor(slot, state.KeyButton, shift, MoveCorner(state, slot)));
     // The move shows the cursor's pixel; the cursor itself shows until the mouse moves.
     ShowPixelPosition(editor, slot.KeyCursorX, slot.KeyCursorY);
-    slot.KeyCursorShown = kTrue;
+    slot.KeyCursorShown = true;
     ShowKeyCursorCell(editor);
     return true;
 }
@@ -63,7 +61,7 @@ bool PressOrRelease(Editor& editor, int slotNumber, int shift) {
         const Corner corner = state.CurrentTool == kSelector ? Corner::TopLeft : Corner::Centre;
         CanvasMouseDown(editor, slotNumber, AtCursor(slot, button, 0, corner));
         // Held by the key from here on: a press while KeyButton is set is the mouse's.
-        if (state.DragButton == button) state.KeyButton = static_cast<std::int16_t>(button);
+        if (state.DragButton == button) state.KeyButton = button;
         return true;
     }
     const int button = state.KeyButton;
@@ -99,7 +97,7 @@ bool ChooseTool(Editor& editor, char letter, int shift) {
             return false;
     }
     ToolButtonClick(editor, ToolKeys()[tool].key);
-    if (IsSet(editor.state.ToolBoxShown)) editor.ports.toolSelection.PressButton(tool + 1);
+    if (editor.state.ToolBoxShown) editor.ports.toolSelection.PressButton(tool + 1);
     return true;
 }
 

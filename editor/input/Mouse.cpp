@@ -90,7 +90,7 @@ void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
     if (state.KeyButton != 0) CanvasMouseLost(editor, slotNumber);
     if (state.DragButton != 0 || (mouse.button != kLeftButton && mouse.button != kRightButton))
         return;
-    state.DragButton = static_cast<std::int16_t>(mouse.button);
+    state.DragButton = mouse.button;
     ChooseDrawingColour(editor, mouse.button);
     DocumentSlot& slot = state.Active();
     raster::Pen& pen = slot.Window->CanvasPen;
@@ -110,12 +110,12 @@ void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
     // new rectangle starts, or for a shape tool its start point at an icon pixel's centre.
     if (OnSelection(slot, mouse.x, mouse.y)) {
         // Lifting a standing selection changes the image.
-        if (!IsSet(slot.SelectionFloating)) TakeUndoSnapshot(editor);
+        if (!slot.SelectionFloating) TakeUndoSnapshot(editor);
         GrabSelection(editor, mouse.button, mouse.shift, mouse.x, mouse.y);
         return;
     }
-    if (IsSet(slot.SelectionActive)) PutDownSelection(editor, true);
-    state.FloatCopyMode = kTrue;
+    if (slot.SelectionActive) PutDownSelection(editor, true);
+    state.FloatCopyMode = true;
     CanvasRect& rect = slot.SelectionRect;
     SnapPoint(slot.ZoomFactor, mouse.x, mouse.y, snapMode, rect.X1, rect.Y1);
     rect.X2 = rect.X1;
@@ -136,9 +136,9 @@ void CanvasMouseMove(Editor& editor, int slotNumber, const CanvasMouse& event) {
     const int z = state.Active().ZoomFactor;
     const int px = IconPixelAt(mouse.x, z), py = IconPixelAt(mouse.y, z);
     DocumentSlot& slot = state.Active();
-    if (IsSet(slot.KeyCursorShown)) {
+    if (slot.KeyCursorShown) {
         // The mouse takes over from the key cursor, which the view stops drawing.
-        slot.KeyCursorShown = kFalse;
+        slot.KeyCursorShown = false;
         ShowKeyCursorCell(editor);
     }
     ShowPixelPosition(editor, px, py);
@@ -171,7 +171,7 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
         TakeUndoSnapshot(editor);
         repaint = DrawShape(editor);
     }
-    if (state.CurrentTool != kSelector || IsSet(slot.SelectionFloating)) {
+    if (state.CurrentTool != kSelector || slot.SelectionFloating) {
         MarkImageChanged(slot);
         RefreshIconPreview(editor);
         if (state.CurrentTool != kPencil)
@@ -192,7 +192,7 @@ void CanvasMouseLost(Editor& editor, int slotNumber) {
         return;
     }
     slot.Window->CanvasPen.mode = raster::PenMode::Copy;
-    slot.Window->CircleShown = kFalse;
+    slot.Window->CircleShown = false;
     state.CircleRadius = 0;
     state.DragButton = 0;
     RenderWholeCanvas(editor);

@@ -66,19 +66,19 @@ void FileCommand(Editor& editor, int index) {
 void OptionsCommand(Editor& editor, int index) {
     MainWindowPort& window = editor.ports.mainWindow;
     if (index == item::OptionsGrid.index) {
-        editor.state.GridOn = ToFlag(!IsSet(editor.state.GridOn));
-        window.SetItemChecked(item::OptionsGrid, IsSet(editor.state.GridOn));
+        editor.state.GridOn = !editor.state.GridOn;
+        window.SetItemChecked(item::OptionsGrid, editor.state.GridOn);
         RenderWholeCanvas(editor);
     } else if (index == item::OptionsSetOptions.index) {
         LaunchSetup(editor);
     } else if (index == item::OptionsTodaysShortcuts.index) {
-        editor.state.TodaysShortcuts = ToFlag(!IsSet(editor.state.TodaysShortcuts));
+        editor.state.TodaysShortcuts = !editor.state.TodaysShortcuts;
         ShowShortcuts(editor);
     }
 }
 
 void ShowShortcuts(Editor& editor) {
-    const bool today = IsSet(editor.state.TodaysShortcuts);
+    const bool today = editor.state.TodaysShortcuts;
     editor.ports.mainWindow.SetItemChecked(item::OptionsTodaysShortcuts, today);
     editor.ports.mainWindow.UseTodaysShortcuts(today);
 }
@@ -87,7 +87,7 @@ void GridTypeCommand(Editor& editor, int index) {
     if (index != 0 && index != 1) return;
     MainWindowPort& window = editor.ports.mainWindow;
     window.SetBusy(true);
-    editor.state.GridType = static_cast<std::int16_t>(index);
+    editor.state.GridType = index;
     window.SetItemChecked(item::GridLine, index == 0);
     window.SetItemChecked(item::GridDotted, index == 1);
     // The other documents take it when they are activated, which draws them whole.
@@ -99,7 +99,7 @@ void BrushCommand(Editor& editor, int index) {
     if (index != 1 && index != 2 && index != 5) return;
     MainWindowPort& window = editor.ports.mainWindow;
     window.SetItemChecked({Menu::Brush, editor.state.BrushSize}, false);
-    editor.state.BrushSize = static_cast<std::int16_t>(index);
+    editor.state.BrushSize = index;
     window.SetItemChecked({Menu::Brush, index}, true);
 }
 

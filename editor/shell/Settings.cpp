@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Flags.h"
 #include "common/settings/ProfileFile.h"
 #include "common/settings/SettingsTable.h"
 #include "common/settings/SuiteFolders.h"
@@ -77,7 +78,7 @@ void ReadCompanionFolders(EditorState& state, const std::filesystem::path& file)
 }
 
 void ReadSettings(EditorState& state, const std::filesystem::path& file) {
-    state.SettingsLoading = kTrue;
+    state.SettingsLoading = true;
     const settings::Profile profile = settings::LoadProfile(file);
     ReadCompanionFolders(state, profile);
     settings::ReadKeys(profile, kSection, SectionKeys(), state);
@@ -85,7 +86,7 @@ void ReadSettings(EditorState& state, const std::filesystem::path& file) {
         state.RecentFiles[entry] =
             profile.GetString(kSection, RecentKey(entry), "", settings::kTextBuffer);
     }
-    state.SettingsLoading = kFalse;
+    state.SettingsLoading = false;
 }
 
 void WriteSettings(const EditorState& state, const std::filesystem::path& file) {

@@ -19,13 +19,13 @@ void MainWindowLoad(Editor& editor) {
     EditorState& state = editor.state;
     MainWindowPort& window = editor.ports.mainWindow;
     UpdateNoDocumentCommands(editor);
-    SetSelectionCommandsEnabled(editor, kFalse);
-    SetUndoRedoEnabled(editor, kFalse, kFalse);
+    SetSelectionCommandsEnabled(editor, false);
+    SetUndoRedoEnabled(editor, false, false);
     UpdateRecentFiles(editor, RecentMode::Refresh);
 
-    window.ShowBar(IsSet(state.ToolBarShown));
-    window.SetItemChecked(item::ViewToolbar, IsSet(state.ToolBarShown));
-    window.SetItemChecked(item::OptionsGrid, IsSet(state.GridOn));
+    window.ShowBar(state.ToolBarShown);
+    window.SetItemChecked(item::ViewToolbar, state.ToolBarShown);
+    window.SetItemChecked(item::OptionsGrid, state.GridOn);
     window.SetItemChecked(item::GridLine, state.GridType == 0);
     window.SetItemChecked(item::GridDotted, state.GridType == 1);
     ShowShortcuts(editor);
@@ -34,16 +34,15 @@ void MainWindowLoad(Editor& editor) {
 
     window.SetPlacement({state.MainWindowTop, state.MainWindowLeft, state.MainWindowWidth,
                          state.MainWindowHeight, state.MainWindowState});
-    if (IsSet(state.PaletteShown)) {
+    if (state.PaletteShown) {
         window.SetStatusText("Loading Palette...");
         PaletteLoad(editor);
     }
-    if (IsSet(state.ToolBoxShown)) {
+    if (state.ToolBoxShown) {
         window.SetStatusText("Loading ToolBoxes...");
         ToolSelectionLoad(editor);
     }
-    const int panels = IsSet(state.IconPreviewShown) + IsSet(state.UndoPreviewShown) +
-                       IsSet(state.ZoomControlShown);
+    const int panels = state.IconPreviewShown + state.UndoPreviewShown + state.ZoomControlShown;
     if (panels != 0) {
         window.SetStatusText("Loading ToolBoxes...");
         PreviewLoad(editor);
@@ -59,34 +58,34 @@ void MainWindowLoad(Editor& editor) {
 
 bool MainWindowQueryUnload(Editor& editor) {
     EditorState& state = editor.state;
-    state.ClosingAll = kTrue;
+    state.ClosingAll = true;
     for (int slot = 1; slot <= kSlots; ++slot) {
-        if (IsSet(state.Documents[slot].DocumentOpen)) editor.ports.documents.Close(slot);
-        if (IsSet(state.CloseCancelled)) {
-            state.CloseCancelled = kFalse;
-            state.ClosingAll = kFalse;
+        if (state.Documents[slot].DocumentOpen) editor.ports.documents.Close(slot);
+        if (state.CloseCancelled) {
+            state.CloseCancelled = false;
+            state.ClosingAll = false;
             return false;
         }
     }
     MainWindowPort& window = editor.ports.mainWindow;
     const WindowPlacement placement = window.Placement();
-    state.MainWindowState = static_cast<std::int16_t>(placement.state);
+    state.MainWindowState = placement.state;
     if (placement.state != 1) {
-        state.MainWindowTop = static_cast<std::int16_t>(placement.top);
-        state.MainWindowLeft = static_cast<std::int16_t>(placement.left);
-        state.MainWindowWidth = static_cast<std::int16_t>(placement.width);
-        state.MainWindowHeight = static_cast<std::int16_t>(placement.height);
+        state.MainWindowTop = placement.top;
+        state.MainWindowLeft = placement.left;
+        state.MainWindowWidth = placement.width;
+        state.MainWindowHeight = placement.height;
     }
-    if (IsSet(state.PaletteShown)) CapturePalette(editor);
-    if (IsSet(state.ToolBoxShown)) CaptureToolSelection(editor);
-    if (IsSet(state.PreviewLoaded)) CapturePreview(editor);
+    if (state.PaletteShown) CapturePalette(editor);
+    if (state.ToolBoxShown) CaptureToolSelection(editor);
+    if (state.PreviewLoaded) CapturePreview(editor);
     WriteSettings(state, editor.settingsFile);
     // Their unloads clear the shown flags, which were written as they stood while open.
     editor.ports.palette.Close();
-    if (IsSet(state.PreviewLoaded)) editor.ports.preview.Close();
+    if (state.PreviewLoaded) editor.ports.preview.Close();
     editor.ports.toolSelection.Close();
-    state.ClosingAll = kFalse;
-    state.CloseCancelled = kFalse;
+    state.ClosingAll = false;
+    state.CloseCancelled = false;
     EndRecovery(editor);
     return true;
 }

@@ -12,7 +12,7 @@ IconCorners PaintBrush(Editor& editor, int px, int py) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return {};
     DocumentWindow& window = *state.Active().Window;
-    const int h = state.BrushHalfWidth = static_cast<std::int16_t>(state.BrushSize / 2);
+    const int h = state.BrushHalfWidth = state.BrushSize / 2;
     const raster::Pixel colour = window.CanvasPen.colour;
     raster::FillRect(window.Image(), raster::RectFromCorners(px - h, py - h, px + h, py + h),
                      colour);

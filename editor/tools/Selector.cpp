@@ -12,29 +12,25 @@ namespace qv::editor {
 
 namespace {
 
-std::int16_t Int16(int v) {
-    return static_cast<std::int16_t>(v);
-}
-
 IconRect ToIconRect(const IconCorners& c) {
-    return {Int16(c.x1), Int16(c.y1), Int16(c.x2), Int16(c.y2)};
+    return {c.x1, c.y1, c.x2, c.y2};
 }
 
 }  // namespace
 
 SelectionState SelectionStateOf(const EditorState& state, const DocumentSlot& slot) {
     const bool dragging = state.DragButton != 0 && state.CurrentTool == kSelector;
-    if (IsSet(slot.SelectionFloating)) {
+    if (slot.SelectionFloating) {
         return dragging ? SelectionState::Moving : SelectionState::Floating;
     }
-    if (IsSet(slot.SelectionActive)) return SelectionState::Standing;
+    if (slot.SelectionActive) return SelectionState::Standing;
     return dragging ? SelectionState::Drawing : SelectionState::None;
 }
 
 bool OnSelection(const DocumentSlot& slot, float x, float y) {
     const CanvasRect& r = slot.SelectionRect;
-    return r.X1 <= x && x <= r.X2 && r.Y1 <= y && y <= r.Y2 &&
-           (slot.SelectionActive & slot.SelectionMovable) != 0;
+    return r.X1 <= x && x <= r.X2 && r.Y1 <= y && y <= r.Y2 && slot.SelectionActive &&
+           slot.SelectionMovable;
 }
 
 void GrabSelection(Editor& editor, int button, int shift, float x, float y) {
@@ -42,16 +38,16 @@ void GrabSelection(Editor& editor, int button, int shift, float x, float y) {
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
     SnapPoint(slot.ZoomFactor, x, y, 1, slot.GrabX, slot.GrabY);
-    state.FloatCopyMode = ToFlag(button == kLeftButton);
+    state.FloatCopyMode = button == kLeftButton;
     const bool keepCopy = (shift & kShiftKey) != 0;
-    if (IsSet(slot.SelectionFloating)) {
+    if (slot.SelectionFloating) {
         if (!keepCopy) return;
         PutDownSelection(editor, false);
     } else {
         slot.FloatKeepsUnder = false;
         if (!keepCopy) ClearSelectionArea(editor);
         DrawSelectionFrame(editor);
-        slot.SelectionFloating = kTrue;
+        slot.SelectionFloating = true;
     }
     DrawSelectionFrame(editor);
 }
@@ -64,18 +60,18 @@ void TrackSelection(Editor& editor, int shift, float x, float y) {
     const int right = slot.Window->ImageWidth() * slot.ZoomFactor;
     const int bottom = slot.Window->ImageHeight() * slot.ZoomFactor;
     DrawSelectionFrame(editor);
-    if (IsSet(slot.SelectionFloating)) {
+    if (slot.SelectionFloating) {
         const int gx = slot.GrabX, gy = slot.GrabY;
         SnapPoint(slot.ZoomFactor, x, y, 1, slot.GrabX, slot.GrabY);
         const int dx = slot.GrabX - gx, dy = slot.GrabY - gy;
         // Each axis on its own: a move past an edge is refused there, the other axis still moves.
         if (r.X1 + dx >= 0 && r.X2 + dx <= right) {
-            r.X1 = Int16(r.X1 + dx);
-            r.X2 = Int16(r.X2 + dx);
+            r.X1 = r.X1 + dx;
+            r.X2 = r.X2 + dx;
         }
         if (r.Y1 + dy >= 0 && r.Y2 + dy <= bottom) {
-            r.Y1 = Int16(r.Y1 + dy);
-            r.Y2 = Int16(r.Y2 + dy);
+            r.Y1 = r.Y1 + dy;
+            r.Y2 = r.Y2 + dy;
         }
     } else {
         SnapPoint(slot.ZoomFactor, x, y, 1, r.X2, r.Y2);
@@ -94,21 +90,21 @@ IconCorners FinishSelection(Editor& editor) {
     DrawSelectionFrame(editor);
     if (r.X2 < r.X1) std::swap(r.X1, r.X2);
     if (r.Y2 < r.Y1) std::swap(r.Y1, r.Y2);
-    r.X1 = std::max<std::int16_t>(r.X1, 0);
-    r.Y1 = std::max<std::int16_t>(r.Y1, 0);
-    r.X2 = Int16(std::min<int>(r.X2, right));
-    r.Y2 = Int16(std::min<int>(r.Y2, bottom));
+    r.X1 = std::max<int>(r.X1, 0);
+    r.Y1 = std::max<int>(r.Y1, 0);
+    r.X2 = std::min<int>(r.X2, right);
+    r.Y2 = std::min<int>(r.Y2, bottom);
 
     IconCorners repaint;
-    if (IsSet(slot.SelectionFloating)) {
-        if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);
+    if (slot.SelectionFloating) {
+        if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
         const IconRect& left = slot.SelectionPixels;
         repaint = {left.Left, left.Top, left.Right, left.Bottom};
     } else if (r.X1 != r.X2 && r.Y1 != r.Y2) {
         SnapshotForSelection(editor);
-        slot.SelectionActive = kTrue;
-        state.FloatCopyMode = kTrue;
-        slot.SelectionMovable = ToFlag(right > r.X2 - r.X1 || bottom > r.Y2 - r.Y1);
+        slot.SelectionActive = true;
+        state.FloatCopyMode = true;
+        slot.SelectionMovable = right > r.X2 - r.X1 || bottom > r.Y2 - r.Y1;
         DrawSelectionFrame(editor);
         slot.FloatSource = ToIconRect(ConvertSelectionRect(editor, true));
     }
@@ -120,10 +116,10 @@ void SnapshotForSelection(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
-    if ((slot.SelectionFloating | state.SelectionCommandsEnabled) != kTrue)
-        SetSelectionCommandsEnabled(editor, kTrue);
-    slot.Window->Pic_TempImage = slot.Window->Image();
-    slot.Window->Pic_Work = slot.Window->Image();
+    if (!(slot.SelectionFloating || state.SelectionCommandsEnabled))
+        SetSelectionCommandsEnabled(editor, true);
+    slot.Window->FloatXorPixels = slot.Window->Image();
+    slot.Window->FloatPixels = slot.Window->Image();
 }
 
 void ClearSelectionArea(Editor& editor) {
@@ -156,7 +152,7 @@ void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::B
     }
     raster::BitBlt(target, x1, y1, x2 - x1, y2 - y1, pixels, slot.FloatSource.Left,
                    slot.FloatSource.Top,
-                   IsSet(state.FloatCopyMode) ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+                   state.FloatCopyMode ? raster::RasterOp::Copy : raster::RasterOp::Invert);
 }
 
 void PutDownSelection(Editor& editor, bool end) {
@@ -164,15 +160,15 @@ void PutDownSelection(Editor& editor, bool end) {
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
     DocumentWindow& window = *slot.Window;
-    if (IsSet(slot.SelectionActive)) DrawSelectionFrame(editor);
+    if (slot.SelectionActive) DrawSelectionFrame(editor);
     const IconCorners c = ConvertSelectionRect(editor, true);
     // The floating pixels were drawn over the canvas without the grid: it goes back over them.
     ApplyGrid(editor, window.EditIcon, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
     LandSelection(state, slot, window.Image());
     if (end) {
-        if (IsSet(state.SelectionCommandsEnabled)) SetSelectionCommandsEnabled(editor, kFalse);
-        slot.SelectionActive = kFalse;
-        slot.SelectionFloating = kFalse;
+        if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
+        slot.SelectionActive = false;
+        slot.SelectionFloating = false;
         slot.FloatKeepsUnder = false;
         // A standing selection's copy may differ from the image by now (an Undo meanwhile):
         // the canvas shows what landed.

@@ -23,14 +23,13 @@ void TrackShape(Editor& editor, int shift, float x, float y) {
     DocumentSlot& slot = state.Active();
     const bool circle = state.CurrentTool > kBoxF;
     DrawRubberBand(editor);
-    if (circle && IsSet(slot.Window->CircleShown)) DrawRubberEllipse(editor);
+    if (circle && slot.Window->CircleShown) DrawRubberEllipse(editor);
     SnapPoint(slot.ZoomFactor, x, y, 0, slot.SelectionRect.X2, slot.SelectionRect.Y2);
     if (shift != 0) ConstrainSquare(editor);
     if (circle) {
         const CanvasRect& r = slot.SelectionRect;
-        slot.Window->CircleShown =
-            static_cast<Flag>(ComputeEllipse(editor, r.X1, r.Y1, r.X2, r.Y2));
-        if (IsSet(slot.Window->CircleShown)) DrawRubberEllipse(editor);
+        slot.Window->CircleShown = ComputeEllipse(editor, r.X1, r.Y1, r.X2, r.Y2) != 0;
+        if (slot.Window->CircleShown) DrawRubberEllipse(editor);
     }
     DrawRubberBand(editor);
 }
@@ -90,8 +89,8 @@ void ConstrainSquare(Editor& editor) {
     CanvasRect& r = editor.state.Active().SelectionRect;
     const int dx = r.X2 - r.X1, dy = r.Y2 - r.Y1;
     const int d = std::max(std::abs(dx), std::abs(dy));
-    r.X2 = static_cast<std::int16_t>(r.X1 + d * Sign(dx));
-    r.Y2 = static_cast<std::int16_t>(r.Y1 + d * Sign(dy));
+    r.X2 = r.X1 + d * Sign(dx);
+    r.Y2 = r.Y1 + d * Sign(dy);
 }
 
 int ComputeEllipse(Editor& editor, int x1, int y1, int x2, int y2) {
@@ -142,7 +141,7 @@ IconCorners DrawShape(Editor& editor) {
     if (c.x2 < c.x1) std::swap(c.x1, c.x2);
     if (c.y2 < c.y1) std::swap(c.y1, c.y2);
     if (state.BrushSize >= 2) {
-        state.BrushHalfWidth = static_cast<std::int16_t>(state.BrushSize / 2);
+        state.BrushHalfWidth = state.BrushSize / 2;
         const int grow = state.BrushHalfWidth + 1;
         c = {c.x1 - grow, c.y1 - grow, c.x2 + grow, c.y2 + grow};
     }

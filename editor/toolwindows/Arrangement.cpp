@@ -17,9 +17,8 @@ void PlaceToolWindow(Editor& editor, ToolWindow window) {
         }
         case ToolWindow::Palette: {
             const WindowPlacement main = editor.ports.mainWindow.Placement();
-            const int top = IsSet(editor.state.ToolBarShown)
-                                ? main.height - 345 - (kPaletteHeight + 1250)
-                                : main.height - (kPaletteHeight + 1100);
+            const int top = editor.state.ToolBarShown ? main.height - 345 - (kPaletteHeight + 1250)
+                                                      : main.height - (kPaletteHeight + 1100);
             editor.ports.palette.Place({top, main.width - (kPaletteWidth + 180)});
             break;
         }

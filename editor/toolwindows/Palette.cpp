@@ -37,7 +37,7 @@ const std::array<Swatch, kSwatches>& Swatches() {
 
 void PaletteLoad(Editor& editor) {
     EditorState& state = editor.state;
-    state.PaletteShown = kTrue;
+    state.PaletteShown = true;
     editor.ports.mainWindow.SetItemChecked(item::ViewPalette, true);
     editor.ports.palette.Open();
     if (state.PaletteTop == -1 || state.PaletteLeft == -1) {
@@ -53,14 +53,14 @@ void PaletteLoad(Editor& editor) {
 void CapturePalette(Editor& editor) {
     EditorState& state = editor.state;
     const ToolWindowPlace place = editor.ports.palette.Place();
-    state.PaletteTop = static_cast<std::int16_t>(place.top);
-    state.PaletteLeft = static_cast<std::int16_t>(place.left);
+    state.PaletteTop = place.top;
+    state.PaletteLeft = place.left;
     state.PaletteForeColor = ColourToText(state.ForCol);
     state.PaletteBackColor = ColourToText(state.BckCol);
 }
 
 void PaletteUnload(Editor& editor) {
-    editor.state.PaletteShown = kFalse;
+    editor.state.PaletteShown = false;
     editor.ports.mainWindow.SetItemChecked(item::ViewPalette, false);
     CapturePalette(editor);
 }
@@ -84,12 +84,12 @@ void PaletteSwatchClick(Editor& editor, int index, int button) {
 
 ColourNumber ForegroundColour(const Editor& editor) {
     const EditorState& state = editor.state;
-    return state.PaletteShown == kTrue ? state.ForCol : ColourFromText(state.PaletteForeColor);
+    return state.PaletteShown ? state.ForCol : ColourFromText(state.PaletteForeColor);
 }
 
 ColourNumber BackgroundColour(const Editor& editor) {
     const EditorState& state = editor.state;
-    return state.PaletteShown == kTrue ? state.BckCol : ColourFromText(state.PaletteBackColor);
+    return state.PaletteShown ? state.BckCol : ColourFromText(state.PaletteBackColor);
 }
 
 }  // namespace qv::editor

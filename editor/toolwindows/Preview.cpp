@@ -13,26 +13,21 @@ namespace {
 
 constexpr int kPanelStep = 840;  // each shown panel adds this much height
 
-std::int16_t Int16(int v) {
-    return static_cast<std::int16_t>(v);
-}
-
 int ShownPanels(const EditorState& state) {
-    return IsSet(state.IconPreviewShown) + IsSet(state.UndoPreviewShown) +
-           IsSet(state.ZoomControlShown);
+    return state.IconPreviewShown + state.UndoPreviewShown + state.ZoomControlShown;
 }
 
 void CheckPanelItems(Editor& editor) {
     const EditorState& state = editor.state;
     MainWindowPort& window = editor.ports.mainWindow;
-    window.SetItemChecked(item::ViewIconPreview, IsSet(state.IconPreviewShown));
-    window.SetItemChecked(item::ViewUndoWindow, IsSet(state.UndoPreviewShown));
-    window.SetItemChecked(item::ViewZoomControl, IsSet(state.ZoomControlShown));
+    window.SetItemChecked(item::ViewIconPreview, state.IconPreviewShown);
+    window.SetItemChecked(item::ViewUndoWindow, state.UndoPreviewShown);
+    window.SetItemChecked(item::ViewZoomControl, state.ZoomControlShown);
 }
 
 // The panels' contents for the active document, when one is open.
 void FillPanels(Editor& editor) {
-    if (!IsSet(CheckAnyDocumentOpen(editor.state))) return;
+    if (!CheckAnyDocumentOpen(editor.state)) return;
     RefreshIconPreview(editor);
     RefreshUndoPreview(editor);
     ShowDocumentZoom(editor);
@@ -55,7 +50,7 @@ std::string ZoomLabel(int value) {
 void PreviewLoad(Editor& editor) {
     EditorState& state = editor.state;
     PreviewWindowPort& preview = editor.ports.preview;
-    state.PreviewLoaded = kTrue;
+    state.PreviewLoaded = true;
     preview.SetWidth(kPreviewWidth);
     preview.Open();
     if (state.PreviewTop == -1 || state.PreviewLeft == -1) {
@@ -63,9 +58,9 @@ void PreviewLoad(Editor& editor) {
     } else {
         preview.Place({state.PreviewTop, state.PreviewLeft});
     }
-    preview.SetPanelShown(PreviewPanel::Icon, IsSet(state.IconPreviewShown));
-    preview.SetPanelShown(PreviewPanel::Undo, IsSet(state.UndoPreviewShown));
-    preview.SetPanelShown(PreviewPanel::Zoom, IsSet(state.ZoomControlShown));
+    preview.SetPanelShown(PreviewPanel::Icon, state.IconPreviewShown);
+    preview.SetPanelShown(PreviewPanel::Undo, state.UndoPreviewShown);
+    preview.SetPanelShown(PreviewPanel::Zoom, state.ZoomControlShown);
     CheckPanelItems(editor);
     FillPanels(editor);
     preview.SetPictureBorder(state.PreviewBorder);
@@ -73,30 +68,30 @@ void PreviewLoad(Editor& editor) {
 
 void PreviewUnload(Editor& editor) {
     EditorState& state = editor.state;
-    state.PreviewLoaded = kFalse;
-    state.IconPreviewShown = kFalse;
-    state.UndoPreviewShown = kFalse;
-    state.ZoomControlShown = kFalse;
+    state.PreviewLoaded = false;
+    state.IconPreviewShown = false;
+    state.UndoPreviewShown = false;
+    state.ZoomControlShown = false;
     CheckPanelItems(editor);
     CapturePreview(editor);
 }
 
 void CapturePreview(Editor& editor) {
     const ToolWindowPlace place = editor.ports.preview.Place();
-    editor.state.PreviewTop = Int16(place.top);
-    editor.state.PreviewLeft = Int16(place.left);
+    editor.state.PreviewTop = place.top;
+    editor.state.PreviewLeft = place.left;
 }
 
 void StackPreviewPanels(Editor& editor) {
     const EditorState& state = editor.state;
-    if (!IsSet(state.PreviewLoaded)) return;
+    if (!state.PreviewLoaded) return;
     PreviewWindowPort& preview = editor.ports.preview;
     int top = 0;
-    if (IsSet(state.IconPreviewShown)) {
+    if (state.IconPreviewShown) {
         preview.SetPanelTop(PreviewPanel::Icon, top);
         top += kPanelStep;
     }
-    if (IsSet(state.UndoPreviewShown)) {
+    if (state.UndoPreviewShown) {
         preview.SetPanelTop(PreviewPanel::Undo, top);
         top += kPanelStep;
     }
@@ -108,7 +103,7 @@ void RefreshPreviewPanels(Editor& editor) {
     FillPanels(editor);
     const int shown = ShownPanels(state);
     if (shown == 0) {
-        if (IsSet(state.PreviewLoaded)) editor.ports.preview.Close();
+        if (state.PreviewLoaded) editor.ports.preview.Close();
         return;
     }
     editor.ports.preview.SetHeight(PreviewHeight(shown));
@@ -117,10 +112,10 @@ void RefreshPreviewPanels(Editor& editor) {
 
 void ShowDocumentZoom(Editor& editor) {
     EditorState& state = editor.state;
-    if (!IsSet(state.ZoomControlShown) || !state.ActiveOpen()) return;
+    if (!state.ZoomControlShown || !state.ActiveOpen()) return;
     const int value = state.Active().ZoomScrollValue;
     if (state.ZoomScroll != value) {
-        state.ZoomScroll = Int16(value);
+        state.ZoomScroll = value;
         editor.ports.preview.SetZoomValue(value);
         ApplyZoom(editor);
     }
@@ -130,44 +125,44 @@ void ShowDocumentZoom(Editor& editor) {
 void SetZoomWindowSize(Editor& editor, int slot, int value) {
     const int n = ZoomLevel(value);
     editor.ports.documents.SetSizeTwips(slot, n * 480 + 150, n * 480 + 435);
-    if (IsSet(editor.state.ZoomControlShown)) editor.ports.preview.SetZoomLabel(ZoomLabel(value));
+    if (editor.state.ZoomControlShown) editor.ports.preview.SetZoomLabel(ZoomLabel(value));
 }
 
 void ApplyZoom(Editor& editor) {
     EditorState& state = editor.state;
     const int s = state.ActiveDocument;
-    if (!state.ActiveOpen() || !IsSet(CheckAnyDocumentOpen(state))) return;
+    if (!state.ActiveOpen() || !CheckAnyDocumentOpen(state)) return;
     DocumentSlot& slot = state.Active();
     if (editor.ports.documents.Minimised(s)) {
         // A minimised document keeps its zoom: the bar and the label go back to it.
         state.ZoomScroll = slot.ZoomScrollValue;
-        if (IsSet(state.ZoomControlShown)) {
+        if (state.ZoomControlShown) {
             editor.ports.preview.SetZoomValue(slot.ZoomScrollValue);
             editor.ports.preview.SetZoomLabel(ZoomLabel(slot.ZoomScrollValue));
         }
         return;
     }
     const int value = state.ZoomScroll;
-    slot.ZoomScrollValue = Int16(value);
+    slot.ZoomScrollValue = value;
     const int oldZoom = slot.ZoomFactor, newZoom = ((292 - value) - 2) / kIconSize;
     if (newZoom == oldZoom) {
         SetZoomWindowSize(editor, s, value);
         return;
     }
     // The selection keeps its icon pixels: its corners go through icon pixels at the old zoom.
-    if (IsSet(slot.SelectionActive)) {
+    if (slot.SelectionActive) {
         CanvasRect& r = slot.SelectionRect;
-        r = {Int16(r.X1 / oldZoom * newZoom), Int16(r.Y1 / oldZoom * newZoom),
-             Int16(r.X2 / oldZoom * newZoom), Int16(r.Y2 / oldZoom * newZoom)};
+        r = {r.X1 / oldZoom * newZoom, r.Y1 / oldZoom * newZoom, r.X2 / oldZoom * newZoom,
+             r.Y2 / oldZoom * newZoom};
     }
-    slot.ZoomFactor = Int16(newZoom);
+    slot.ZoomFactor = newZoom;
     SetZoomWindowSize(editor, s, value);
     SizeCanvas(editor, s);
     RenderWholeCanvas(editor);
 }
 
 void ZoomScrollChanged(Editor& editor, int value) {
-    editor.state.ZoomScroll = Int16(std::clamp(value, kZoomScrollMin, kZoomScrollMax));
+    editor.state.ZoomScroll = std::clamp(value, kZoomScrollMin, kZoomScrollMax);
     ApplyZoom(editor);
 }
 
@@ -178,7 +173,7 @@ void StepZoom(Editor& editor, int direction) {
     const int value =
         std::clamp(current - direction * kZoomScrollStep, kZoomScrollMin, kZoomScrollMax);
     if (value == current) return;
-    if (IsSet(state.ZoomControlShown)) editor.ports.preview.SetZoomValue(value);
+    if (state.ZoomControlShown) editor.ports.preview.SetZoomValue(value);
     ZoomScrollChanged(editor, value);
 }
 

@@ -22,7 +22,7 @@ const std::array<ToolKey, kTools>& ToolKeys() {
 void ToolSelectionLoad(Editor& editor) {
     EditorState& state = editor.state;
     ToolSelectionPort& window = editor.ports.toolSelection;
-    state.ToolBoxShown = kTrue;
+    state.ToolBoxShown = true;
     editor.ports.mainWindow.SetItemChecked(item::ViewToolSelection, true);
     window.SetWidth(kToolSelectionWidth);
     if (state.ToolBoxTop == -1 || state.ToolBoxLeft == -1) {
@@ -36,30 +36,30 @@ void ToolSelectionLoad(Editor& editor) {
 
 void CaptureToolSelection(Editor& editor) {
     const ToolWindowPlace place = editor.ports.toolSelection.Place();
-    editor.state.ToolBoxTop = static_cast<std::int16_t>(place.top);
-    editor.state.ToolBoxLeft = static_cast<std::int16_t>(place.left);
+    editor.state.ToolBoxTop = place.top;
+    editor.state.ToolBoxLeft = place.left;
 }
 
 void ToolSelectionUnload(Editor& editor) {
-    editor.state.ToolBoxShown = kFalse;
+    editor.state.ToolBoxShown = false;
     editor.ports.mainWindow.SetItemChecked(item::ViewToolSelection, false);
     CaptureToolSelection(editor);
 }
 
 void ToolButtonClick(Editor& editor, const std::string& key) {
     if (key != ToolKeys()[kSelector].key && editor.state.ActiveOpen() &&
-        IsSet(editor.state.Active().SelectionActive)) {
+        editor.state.Active().SelectionActive) {
         PutDownSelection(editor, true);
     }
     const auto& keys = ToolKeys();
     for (int tool = 0; tool < kTools; ++tool) {
-        if (key == keys[tool].key) editor.state.CurrentTool = static_cast<std::int16_t>(tool);
+        if (key == keys[tool].key) editor.state.CurrentTool = tool;
     }
 }
 
 void MakeSelectorCurrent(Editor& editor) {
     editor.state.CurrentTool = kSelector;
-    if (IsSet(editor.state.ToolBoxShown)) editor.ports.toolSelection.PressButton(kSelector + 1);
+    if (editor.state.ToolBoxShown) editor.ports.toolSelection.PressButton(kSelector + 1);
 }
 
 }  // namespace qv::editor

@@ -10,19 +10,19 @@ namespace qv::editor {
 namespace {
 
 void SetAllPanels(EditorState& state) {
-    state.IconPreviewShown = kTrue;
-    state.UndoPreviewShown = kTrue;
-    state.ZoomControlShown = kTrue;
+    state.IconPreviewShown = true;
+    state.UndoPreviewShown = true;
+    state.ZoomControlShown = true;
 }
 
 // A preview panel switched on or off; the window opens with it, or closes without panels.
-void TogglePanel(Editor& editor, MenuItem item, PreviewPanel panel, Flag& shown) {
+void TogglePanel(Editor& editor, MenuItem item, PreviewPanel panel, bool& shown) {
     EditorState& state = editor.state;
-    shown = ToFlag(!IsSet(shown));
-    editor.ports.mainWindow.SetItemChecked(item, IsSet(shown));
-    if (IsSet(state.PreviewLoaded)) {
-        editor.ports.preview.SetPanelShown(panel, IsSet(shown));
-    } else if (IsSet(shown)) {
+    shown = !shown;
+    editor.ports.mainWindow.SetItemChecked(item, shown);
+    if (state.PreviewLoaded) {
+        editor.ports.preview.SetPanelShown(panel, shown);
+    } else if (shown) {
         PreviewLoad(editor);
     }
     RefreshPreviewPanels(editor);
@@ -30,12 +30,12 @@ void TogglePanel(Editor& editor, MenuItem item, PreviewPanel panel, Flag& shown)
 
 void HideAll(Editor& editor) {
     EditorState& state = editor.state;
-    state.IconPreviewShown = kFalse;
-    state.UndoPreviewShown = kFalse;
-    state.ZoomControlShown = kFalse;
-    if (IsSet(state.PaletteShown)) editor.ports.palette.Close();
-    if (IsSet(state.ToolBoxShown)) editor.ports.toolSelection.Close();
-    if (IsSet(state.PreviewLoaded)) editor.ports.preview.Close();
+    state.IconPreviewShown = false;
+    state.UndoPreviewShown = false;
+    state.ZoomControlShown = false;
+    if (state.PaletteShown) editor.ports.palette.Close();
+    if (state.ToolBoxShown) editor.ports.toolSelection.Close();
+    if (state.PreviewLoaded) editor.ports.preview.Close();
     for (MenuItem item : {item::ViewIconPreview, item::ViewPalette, item::ViewUndoWindow,
                           item::ViewToolSelection, item::ViewZoomControl})
         editor.ports.mainWindow.SetItemChecked(item, false);
@@ -44,17 +44,17 @@ void HideAll(Editor& editor) {
 void ShowAll(Editor& editor) {
     EditorState& state = editor.state;
     PreviewWindowPort& preview = editor.ports.preview;
-    const bool anyPanel = IsSet(state.IconPreviewShown) || IsSet(state.UndoPreviewShown) ||
-                          IsSet(state.ZoomControlShown);
+    const bool anyPanel =
+        state.IconPreviewShown || state.UndoPreviewShown || state.ZoomControlShown;
     SetAllPanels(state);
-    if (anyPanel && IsSet(state.PreviewLoaded)) {
+    if (anyPanel && state.PreviewLoaded) {
         for (PreviewPanel panel : {PreviewPanel::Icon, PreviewPanel::Undo, PreviewPanel::Zoom})
             preview.SetPanelShown(panel, true);
         RefreshPreviewPanels(editor);
     }
-    if (!IsSet(state.PaletteShown)) PaletteLoad(editor);
-    if (!IsSet(state.ToolBoxShown)) ToolSelectionLoad(editor);
-    if (!IsSet(state.PreviewLoaded)) PreviewLoad(editor);
+    if (!state.PaletteShown) PaletteLoad(editor);
+    if (!state.ToolBoxShown) ToolSelectionLoad(editor);
+    if (!state.PreviewLoaded) PreviewLoad(editor);
     preview.SetHeight(PreviewHeight(3));
     StackPreviewPanels(editor);
     for (MenuItem item : {item::ViewIconPreview, item::ViewPalette, item::ViewUndoWindow,
@@ -64,12 +64,12 @@ void ShowAll(Editor& editor) {
 
 void ArrangeToolboxes(Editor& editor) {
     EditorState& state = editor.state;
-    if (!IsSet(state.PaletteShown)) PaletteLoad(editor);
+    if (!state.PaletteShown) PaletteLoad(editor);
     PlaceToolWindow(editor, ToolWindow::Palette);
-    if (!IsSet(state.ToolBoxShown)) ToolSelectionLoad(editor);
+    if (!state.ToolBoxShown) ToolSelectionLoad(editor);
     PlaceToolWindow(editor, ToolWindow::ToolSelection);
     // A closed preview window comes back whole: all three panels.
-    if (!IsSet(state.PreviewLoaded)) {
+    if (!state.PreviewLoaded) {
         SetAllPanels(state);
         PreviewLoad(editor);
         editor.ports.preview.SetHeight(PreviewHeight(3));
@@ -95,17 +95,17 @@ void ViewCommand(Editor& editor, int index) {
     } else if (index == item::ViewZoomControl.index) {
         TogglePanel(editor, item::ViewZoomControl, PreviewPanel::Zoom, state.ZoomControlShown);
     } else if (index == item::ViewPalette.index) {
-        if (IsSet(state.PaletteShown)) {
+        if (state.PaletteShown) {
             editor.ports.palette.Close();
         } else {
             PaletteLoad(editor);
         }
     } else if (index == item::ViewToolbar.index) {
-        state.ToolBarShown = ToFlag(!IsSet(state.ToolBarShown));
-        editor.ports.mainWindow.SetItemChecked(item::ViewToolbar, IsSet(state.ToolBarShown));
-        editor.ports.mainWindow.ShowBar(IsSet(state.ToolBarShown));
+        state.ToolBarShown = !state.ToolBarShown;
+        editor.ports.mainWindow.SetItemChecked(item::ViewToolbar, state.ToolBarShown);
+        editor.ports.mainWindow.ShowBar(state.ToolBarShown);
     } else if (index == item::ViewToolSelection.index) {
-        if (IsSet(state.ToolBoxShown)) {
+        if (state.ToolBoxShown) {
             editor.ports.toolSelection.Close();
         } else {
             ToolSelectionLoad(editor);

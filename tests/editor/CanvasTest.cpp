@@ -25,7 +25,7 @@ class CanvasTest : public ::testing::Test {
     DocumentWindow& window() { return *slot().Window; }
     // Switches the document to z:1, as the zoom control will.
     void Zoom(int z) {
-        slot().ZoomFactor = static_cast<std::int16_t>(z);
+        slot().ZoomFactor = z;
         window().CellSize = z;
         window().EditIcon = raster::Bitmap(32 * z, 32 * z);
     }
@@ -104,10 +104,10 @@ TEST_F(CanvasTest, TheSelectionFrameRunsOnTheEdgesAndDrawingItTwiceRestores) {
 TEST_F(CanvasTest, AnInvertingFloatingSelectionLeavesBlackLiftedPixelsUnchanged) {
     OptionsCommand(t.editor, 0);
     FillRect(window().Image(), {0, 0, 32, 32}, kRed);
-    FillRect(window().Pic_TempImage, {0, 0, 4, 4}, kBlack);
-    window().Pic_TempImage.At(1, 1) = kWhite;
-    slot().SelectionFloating = kTrue;
-    t.editor.state.FloatCopyMode = kFalse;
+    FillRect(window().FloatXorPixels, {0, 0, 4, 4}, kBlack);
+    window().FloatXorPixels.At(1, 1) = kWhite;
+    slot().SelectionFloating = true;
+    t.editor.state.FloatCopyMode = false;
     slot().FloatSource = {0, 0, 4, 4};
     slot().SelectionRect = {16, 16, 48, 48};
     RenderPixelRect(t.editor, 0, 0, 31, 31);

@@ -58,7 +58,7 @@ TEST_F(DocumentsTest, ANewDocumentIsWhiteAt8To1WithTheWholeCanvasAsItsRectangle)
     EXPECT_EQ(slot.Window->Undo.UndoIndex(), -1);
     EXPECT_EQ(slot.SelectionRect.X2, 256);
     EXPECT_EQ(slot.SelectionRect.Y2, 256);
-    EXPECT_EQ(slot.DocumentModified, kFalse);
+    EXPECT_FALSE(slot.DocumentModified);
     EXPECT_EQ(t.documents.sizes[1], (std::pair<int, int>{3990, 4275}));
     EXPECT_TRUE(slot.Window->Image() == raster::Bitmap(32, 32, raster::kWhite));
     EXPECT_EQ(slot.Window->EditIcon.Width(), 256);
@@ -84,7 +84,7 @@ TEST_F(DocumentsTest, DocumentCommandsAreEnabledExactlyWhileADocumentIsOpen) {
     EXPECT_FALSE(t.mainWindow.ItemEnabled(item::FileSaveAs));
     EXPECT_FALSE(t.mainWindow.ItemEnabled(item::EditSelectAll));
     EXPECT_FALSE(t.mainWindow.ButtonEnabled(ToolButton::Save));
-    EXPECT_EQ(state().AnyDocumentOpen, kFalse);
+    EXPECT_FALSE(state().AnyDocumentOpen);
     EXPECT_EQ(state().ActiveDocument, 2);  // still names the freed slot
 }
 
@@ -115,7 +115,7 @@ TEST_F(DocumentsTest, OpeningAnIconDrawsItOverWhiteAndListsIt) {
     EXPECT_EQ(window.ImageTag, kIcon);
     EXPECT_EQ(t.documents.captions[1], kIcon);
     EXPECT_EQ(state().RecentFiles[1], kIcon);
-    EXPECT_EQ(state().Documents[1].DocumentModified, kFalse);
+    EXPECT_FALSE(state().Documents[1].DocumentModified);
     EXPECT_EQ(t.mainWindow.busyDepth, 0);
     // The canvas shows the image magnified.
     EXPECT_EQ(window.EditIcon.At(8 * 10 + 3, 8 * 12 + 5) & raster::kColourBits,
@@ -144,7 +144,7 @@ TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpening) {
         EXPECT_EQ(t.dialogs.messages[i].icon, MessageIcon::Exclamation);
         EXPECT_EQ(t.dialogs.messages[i].text, textB);
     }
-    EXPECT_EQ(CheckAnyDocumentOpen(state()), kFalse);
+    EXPECT_FALSE(CheckAnyDocumentOpen(state()));
     EXPECT_EQ(state().RecentFiles[1], "/gone.ico");  // a missing recent file stays listed
     EXPECT_EQ(t.mainWindow.busyDepth, 0);
 }
@@ -179,8 +179,8 @@ TEST_F(DocumentsTest, TheSamePathCannotBeOpenedTwice) {
     ASSERT_EQ(t.dialogs.messages.size(), 2u);
     EXPECT_EQ(t.dialogs.messages[0].text, "File BMP4.ICO already loaded!");
     EXPECT_EQ(t.dialogs.messages[1].text, "File " + testing::Upper(kIcon) + " already loaded!");
-    EXPECT_EQ(CheckAnyDocumentOpen(state()), kTrue);
-    EXPECT_EQ(state().Documents[2].DocumentOpen, kFalse);
+    EXPECT_TRUE(CheckAnyDocumentOpen(state()));
+    EXPECT_FALSE(state().Documents[2].DocumentOpen);
 }
 
 class SavingTest : public DocumentsTest {
@@ -191,17 +191,17 @@ class SavingTest : public DocumentsTest {
 TEST_F(SavingTest, SavingANewDocumentAsksForANameAndWritesAnIcon) {
     NewDocument(t.editor);
     state().Documents[1].Window->Image().At(3, 4) = raster::MakePixel(200, 10, 10);
-    state().Documents[1].DocumentModified = kTrue;
+    state().Documents[1].DocumentModified = true;
 
     SaveDocument(t.editor, SaveMode::Save);  // cancelled
     EXPECT_EQ(t.dialogs.fileDialogs.back(), "save *.ico Icon Files (*.ico)|*.ico ICO");
-    EXPECT_EQ(state().Documents[1].DocumentModified, kTrue);
+    EXPECT_TRUE(state().Documents[1].DocumentModified);
     EXPECT_EQ(t.documents.captions[1], "[untitled 1]");
 
     const std::string path = File("my icon ü.ico");
     t.dialogs.files.push_back(FileChoice{path, "my icon ü.ico"});
     SaveDocument(t.editor, SaveMode::Save);
-    EXPECT_EQ(state().Documents[1].DocumentModified, kFalse);
+    EXPECT_FALSE(state().Documents[1].DocumentModified);
     EXPECT_EQ(t.documents.captions[1], "my icon ü.ico");
     EXPECT_EQ(state().Documents[1].Window->ImageTag, path);
     EXPECT_EQ(state().RecentFiles[1], path);
@@ -218,14 +218,14 @@ TEST_F(SavingTest, SavingANewDocumentAsksForANameAndWritesAnIcon) {
 
 TEST_F(SavingTest, AFailedWriteIsReportedAndTheDocumentStaysModified) {
     NewDocument(t.editor);
-    state().Documents[1].DocumentModified = kTrue;
+    state().Documents[1].DocumentModified = true;
     const std::string path = File("missing folder/a.ico");
     t.dialogs.files.push_back(FileChoice{path, "a.ico"});
     SaveDocument(t.editor, SaveMode::Save);
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].title, "Save Error");
     EXPECT_EQ(t.dialogs.messages[0].text, "WARNING!\rThe icon could not be saved to:\r" + path);
-    EXPECT_EQ(state().Documents[1].DocumentModified, kTrue);
+    EXPECT_TRUE(state().Documents[1].DocumentModified);
 
     // The document keeps its name and the recent list does not take the target.
     EXPECT_EQ(t.documents.captions[1], "[untitled 1]");
@@ -235,7 +235,7 @@ TEST_F(SavingTest, AFailedWriteIsReportedAndTheDocumentStaysModified) {
     // So the close prompt's Yes keeps the window open, and asks about the old name.
     t.dialogs.answers.push_back(Answer::Yes);
     t.documents.Close(1);
-    EXPECT_EQ(state().Documents[1].DocumentOpen, kTrue);
+    EXPECT_TRUE(state().Documents[1].DocumentOpen);
     EXPECT_EQ(t.dialogs.messages[1].text, "Save changes to:\r[untitled 1]\r");
 
     // A saved document's failed Save As keeps the name it was saved under.
@@ -255,7 +255,7 @@ TEST_F(SavingTest, TheClosePromptSavesDiscardsOrKeepsTheWindow) {
     EXPECT_TRUE(t.dialogs.messages.empty());
 
     NewDocument(t.editor);
-    state().Documents[1].DocumentModified = kTrue;
+    state().Documents[1].DocumentModified = true;
     t.dialogs.answers = {Answer::Cancel, Answer::Yes, Answer::No};
     t.documents.Close(1);  // Cancel
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
@@ -263,11 +263,11 @@ TEST_F(SavingTest, TheClosePromptSavesDiscardsOrKeepsTheWindow) {
     EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(t.dialogs.messages[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(t.dialogs.messages[0].text, "Save changes to:\r[untitled 1]\r");
-    EXPECT_EQ(state().Documents[1].DocumentOpen, kTrue);
+    EXPECT_TRUE(state().Documents[1].DocumentOpen);
     t.documents.Close(1);  // Yes, then the save dialog is cancelled
-    EXPECT_EQ(state().Documents[1].DocumentOpen, kTrue);
+    EXPECT_TRUE(state().Documents[1].DocumentOpen);
     t.documents.Close(1);  // No
-    EXPECT_EQ(state().Documents[1].DocumentOpen, kFalse);
+    EXPECT_FALSE(state().Documents[1].DocumentOpen);
 }
 
 TEST_F(SavingTest, TheRecentListAppendsUntilFullThenTakesNewPathsAtTheFront) {

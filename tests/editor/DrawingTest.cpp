@@ -38,7 +38,7 @@ TEST(MouseGeometry, IconPixelsAndSnappedPointsFollowTheZoom) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.z) + ":1 at " + std::to_string(c.x));
         EXPECT_EQ(IconPixelAt(c.x, c.z), c.pixel);
-        std::int16_t sx = 0, sy = 0;
+        int sx = 0, sy = 0;
         SnapPoint(c.z, c.x, c.x, 0, sx, sy);
         EXPECT_EQ(sx, c.centre);
         EXPECT_EQ(sy, c.centre);
@@ -55,7 +55,7 @@ TEST_F(DrawingTest, MovesShowThePixelUnderTheMouseUnclampedAndThePointerOfTheToo
     EXPECT_EQ(t.mainWindow.mouseX, "-1");
     EXPECT_EQ(t.mainWindow.mouseY, "37");
     const struct {
-        std::int16_t tool;
+        int tool;
         Pointer pointer;
     } pointers[] = {{kSelector, Pointer::Cross},
                     {kPencil, Pointer::UpArrow},
@@ -87,7 +87,7 @@ TEST_F(DrawingTest, ThePencilPaintsItsSquareClippedToTheImage) {
     EXPECT_EQ(Image(0, 0, 4, 4), (std::vector<std::string>{"###.", "###.", "###.", "...."}));
     EXPECT_EQ(Image(29, 7, 3, 7),
               (std::vector<std::string>{"...", "..#", "..#", "..#", "..#", "..#", "..."}));
-    EXPECT_EQ(slot().DocumentModified, kTrue);
+    EXPECT_TRUE(slot().DocumentModified);
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), 0);  // one snapshot, at the press
     EXPECT_TRUE(state().Pic_Prev == window().Image());
     // Painted straight onto the canvas, grid included: the same as a repaint from the image.
@@ -147,7 +147,7 @@ TEST_F(DrawingTest, AFillWithItsOwnColourChangesNothingButStillCounts) {
     PaletteSwatchClick(t.editor, 0, kLeftButton);  // white on white
     Drag(5, 5, 5, 5);
     EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32));
-    EXPECT_EQ(slot().DocumentModified, kTrue);
+    EXPECT_TRUE(slot().DocumentModified);
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(DrawingTest, AFillReleasedOffTheCanvasFollowsTheRangeTest) {
         Up(c.x, Centre(5));
         EXPECT_EQ(window().Image().At(0, 5) == raster::kBlack, c.filled) << c.x;
         EXPECT_EQ(LastRepaint(), c.repaint) << c.x;
-        EXPECT_EQ(slot().DocumentModified, kTrue);
+        EXPECT_TRUE(slot().DocumentModified);
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(DrawingTest, ALineIncludesBothEndsAndSquaresWithShiftCtrlOrAlt) {
 
 TEST_F(DrawingTest, ShapesReleasedWithoutAMoveDrawAtTheirStart) {
     const struct {
-        std::int16_t tool;
+        int tool;
         bool drawn;
     } cases[] = {{kLine, true}, {kBox, true}, {kBoxF, true}, {kCircle, false}};
     for (const auto& c : cases) {
@@ -240,7 +240,7 @@ TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {
 }
 
 TEST_F(DrawingTest, RubberBandsAreErasedAndTheImageIsTouchedOnlyAtRelease) {
-    for (std::int16_t tool : {kLine, kBox, kBoxF, kCircle, kCircleF}) {
+    for (int tool : {kLine, kBox, kBoxF, kCircle, kCircleF}) {
         Tool(tool);
         window().Image() = raster::Bitmap(32, 32);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
@@ -284,7 +284,7 @@ TEST_F(DrawingTest, ASecondButtonIsIgnoredAndTheMiddleOneNeverDrags) {
 }
 
 TEST_F(DrawingTest, ALostMouseErasesTheBandDrawsNothingAndTheNextClickIsOrdinary) {
-    for (std::int16_t tool : {kSelector, kLine, kBox, kBoxF, kCircle, kCircleF, kFill}) {
+    for (int tool : {kSelector, kLine, kBox, kBoxF, kCircle, kCircleF, kFill}) {
         SCOPED_TRACE(tool);
         Tool(tool);
         window().Image() = raster::Bitmap(32, 32);
@@ -315,7 +315,7 @@ TEST_F(DrawingTest, ALostMouseKeepsThePencilStrokeAndTheNextPressDraws) {
     Move(Centre(2), Centre(1));
     CanvasMouseLost(t.editor, 1);
     EXPECT_EQ(ToAscii(window().Image())[1].substr(0, 4), ".##.");
-    EXPECT_EQ(slot().DocumentModified, kTrue);
+    EXPECT_TRUE(slot().DocumentModified);
     EXPECT_TRUE(window().EditIcon == Rendered());
     Up(Centre(2), Centre(1));
     Drag(5, 5, 5, 5);  // no longer taken for a second button
@@ -324,7 +324,7 @@ TEST_F(DrawingTest, ALostMouseKeepsThePencilStrokeAndTheNextPressDraws) {
 
 TEST_F(DrawingTest, ADragReleasedFarAwayIsClippedToTheImage) {
     const float far[] = {10000, -10000, 1e30f, -1e30f};
-    for (std::int16_t tool : {kPencil, kFill, kLine, kBoxF, kCircleF}) {
+    for (int tool : {kPencil, kFill, kLine, kBoxF, kCircleF}) {
         Tool(tool);
         BrushCommand(t.editor, 5);
         for (float f : far) {

@@ -58,9 +58,9 @@ class EditingTest : public testing::CanvasFixture {
     bool Enabled(MenuItem item) const { return t.mainWindow.ItemEnabled(item); }
     // The canvas pixels where the canvas differs from a repaint with no selection shown.
     std::set<std::pair<int, int>> FramePixels() {
-        const Flag active = slot().SelectionActive, floating = slot().SelectionFloating;
-        slot().SelectionActive = kFalse;
-        slot().SelectionFloating = kFalse;
+        const bool active = slot().SelectionActive, floating = slot().SelectionFloating;
+        slot().SelectionActive = false;
+        slot().SelectionFloating = false;
         const raster::Bitmap plain = Rendered();
         slot().SelectionActive = active;
         slot().SelectionFloating = floating;
@@ -118,18 +118,18 @@ TEST_F(EditingTest, AnEmptyRectangleOrADragPastTheEdgesIsClamped) {
     Select(-40, 100, 400, 130);
     const CanvasRect& r = slot().SelectionRect;
     EXPECT_EQ((std::vector<int>{r.X1, r.Y1, r.X2, r.Y2}), (std::vector<int>{0, 104, 256, 128}));
-    EXPECT_EQ(slot().SelectionMovable, kTrue);  // as wide as the canvas, not as high
+    EXPECT_TRUE(slot().SelectionMovable);  // as wide as the canvas, not as high
 }
 
 TEST_F(EditingTest, AWholeCanvasSelectionCannotBeGrabbed) {
     Paint({"r"}, 5, 5);
     EditCommand(t.editor, kSelectAll);
-    EXPECT_EQ(slot().SelectionMovable, kFalse);
-    EXPECT_EQ(slot().DocumentModified, kFalse);
+    EXPECT_FALSE(slot().SelectionMovable);
+    EXPECT_FALSE(slot().DocumentModified);
     ExpectCanvasCurrent();
     Down(Centre(5), Centre(5));  // inside, but not movable: put down, a new rectangle starts
     EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::Drawing);
-    EXPECT_EQ(slot().DocumentModified, kTrue);
+    EXPECT_TRUE(slot().DocumentModified);
     Up(Centre(5), Centre(5));
     EXPECT_EQ(Image(5, 5, 1, 1), Picture{"r"});
 }
@@ -457,7 +457,7 @@ TEST_F(EditingTest, ACommandWhileASelectionIsDraggedEndsTheDragFirst) {
 TEST_F(EditingTest, SavingPutsAFloatingPasteDownWithoutAnUndoStep) {
     t.clipboard.picture = FromAscii({"rg", "bc"});
     EditCommand(t.editor, kPaste);
-    EXPECT_EQ(slot().DocumentModified, kTrue);           // so closing asks
+    EXPECT_TRUE(slot().DocumentModified);                // so closing asks
     Select(Centre(0), Centre(0), Centre(2), Centre(3));  // moved by (2, 3)
     const int undoIndex = window().Undo.UndoIndex();
     const bool canRedo = window().Undo.CanRedo();
@@ -468,7 +468,7 @@ TEST_F(EditingTest, SavingPutsAFloatingPasteDownWithoutAnUndoStep) {
     EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
     EXPECT_EQ(window().Undo.UndoIndex(), undoIndex);
     EXPECT_EQ(window().Undo.CanRedo(), canRedo);
-    EXPECT_EQ(slot().DocumentModified, kFalse);
+    EXPECT_FALSE(slot().DocumentModified);
     ExpectCanvasCurrent();
     const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
@@ -485,7 +485,7 @@ TEST_F(EditingTest, TheCloseQuestionsSaveIncludesAFloatingPaste) {
     t.documents.Close(1);
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].text, "Save changes to:\r[untitled 1]\r");
-    EXPECT_EQ(state().Documents[1].DocumentOpen, kFalse);
+    EXPECT_FALSE(state().Documents[1].DocumentOpen);
     const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
     EXPECT_EQ(saved.image.At(0, 0), MakePixel(255, 0, 0));

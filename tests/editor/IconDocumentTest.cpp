@@ -173,10 +173,10 @@ TEST_F(IconDocumentTest, PageKeysWalkTheEntriesThatCanBeEditedAndKeepTheCursorIn
 TEST_F(IconDocumentTest, SwitchingEntriesPutsTheSelectionDown) {
     Open(kIcons / "every-kind.ico");
     EditCommand(t.editor, kSelectAll);
-    ASSERT_EQ(slot().SelectionActive, kTrue);
+    ASSERT_TRUE(slot().SelectionActive);
     Key(CanvasKeyCode::NextEntry);
-    EXPECT_EQ(slot().SelectionActive, kFalse);
-    EXPECT_EQ(slot().SelectionFloating, kFalse);
+    EXPECT_FALSE(slot().SelectionActive);
+    EXPECT_FALSE(slot().SelectionFloating);
     EXPECT_EQ(document().current, 6);
 }
 

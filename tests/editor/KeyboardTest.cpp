@@ -66,7 +66,7 @@ TEST(Keyboard, KeysDrawWhatTheSameMouseEventsDraw) {
     const struct {
         const char* name;
         const char* keys;
-        std::int16_t tool;
+        int tool;
         std::function<void(Driven&)> mouse;
     } cases[] = {
         {"pencil dot", "P>>>vvvv__", kPencil,
@@ -164,7 +164,7 @@ TEST(Keyboard, TheCursorStaysOnTheIconAndThePositionLabelsFollowIt) {
     d.Keys("<<^^");
     EXPECT_EQ(d.slot().KeyCursorX, 0);
     EXPECT_EQ(d.slot().KeyCursorY, 0);
-    EXPECT_EQ(d.slot().KeyCursorShown, kTrue);
+    EXPECT_TRUE(d.slot().KeyCursorShown);
     d.Keys(std::string(40, '>') + std::string(40, 'v'));
     EXPECT_EQ(d.slot().KeyCursorX, 31);
     EXPECT_EQ(d.slot().KeyCursorY, 31);
@@ -172,9 +172,9 @@ TEST(Keyboard, TheCursorStaysOnTheIconAndThePositionLabelsFollowIt) {
     EXPECT_EQ(d.t.mainWindow.mouseY, "31");
     // A mouse move hides it until the next arrow.
     CanvasMouseMove(d.t.editor, 1, {0, 0, 10, 10});
-    EXPECT_EQ(d.slot().KeyCursorShown, kFalse);
+    EXPECT_FALSE(d.slot().KeyCursorShown);
     d.Keys("<");
-    EXPECT_EQ(d.slot().KeyCursorShown, kTrue);
+    EXPECT_TRUE(d.slot().KeyCursorShown);
     EXPECT_EQ(d.slot().KeyCursorX, 30);
 }
 
@@ -265,7 +265,7 @@ TEST(Keyboard, ToolKeysChooseTheToolAndTheToolWindowFollows) {
     const struct {
         char letter;
         int shift;
-        std::int16_t tool;
+        int tool;
     } keys[] = {{'S', 0, kSelector}, {'P', 0, kPencil},
                 {'F', 0, kFill},     {'L', 0, kLine},
                 {'B', 0, kBox},      {'B', kShiftKey, kBoxF},

@@ -143,7 +143,7 @@ TEST_F(PreviewTest, PanelTogglesResizeAndRestackWithoutRenderingAnyDocument) {
     View(item::ViewUndoWindow);
     View(item::ViewZoomControl);
     EXPECT_FALSE(t.preview.shown);
-    EXPECT_EQ(state().PreviewLoaded, kFalse);
+    EXPECT_FALSE(state().PreviewLoaded);
 }
 
 TEST_F(PreviewTest, ClosingThePreviewSwitchesEveryPanelOffAndOnePanelBringsItBackAlone) {

@@ -142,14 +142,14 @@ TEST_F(RecoveryTest, CopiesOfAGoneEditorAreOfferedAndYesRestoresThemChanged) {
     EXPECT_GE(t.mainWindow.showRequests, 1);
 
     const DocumentSlot& logo = state().Documents[1];
-    ASSERT_EQ(logo.DocumentOpen, kTrue);
-    EXPECT_EQ(logo.DocumentModified, kTrue);
+    ASSERT_TRUE(logo.DocumentOpen);
+    EXPECT_TRUE(logo.DocumentModified);
     EXPECT_EQ(logo.Window->Caption, "logo.ico");
     EXPECT_EQ(logo.Window->ImageTag, path);
     EXPECT_TRUE(logo.Window->Image() == Drawn(raster::MakePixel(200, 0, 0)));
     const DocumentSlot& untitled = state().Documents[2];
     EXPECT_EQ(untitled.Window->Caption, "[untitled 2]");
-    EXPECT_EQ(untitled.DocumentModified, kTrue);
+    EXPECT_TRUE(untitled.DocumentModified);
     EXPECT_TRUE(IsUntitled(*untitled.Window));
 
     // Taken over at once: two copies of this editor's and the running one's; the old ones gone.
@@ -183,7 +183,7 @@ TEST_F(RecoveryTest, NoDeletesTheCopiesAndTheNewestOfOnePathIsTheOneOffered) {
         MainWindowLoad(other.editor);
         ASSERT_EQ(other.dialogs.messages.size(), 1u);
         EXPECT_EQ(other.dialogs.messages[0].text, "Recover the unsaved changes of:\rsame.ico");
-        EXPECT_EQ(CheckAnyDocumentOpen(other.editor.state), kFalse);
+        EXPECT_FALSE(CheckAnyDocumentOpen(other.editor.state));
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(other.folder + "/recovery", error))
             EXPECT_NE(entry.path().extension(), ".qvr") << entry.path();
@@ -192,7 +192,7 @@ TEST_F(RecoveryTest, NoDeletesTheCopiesAndTheNewestOfOnePathIsTheOneOffered) {
     t.dialogs.answers.push_back(Answer::Yes);
     MainWindowLoad(t.editor);
     EXPECT_EQ(state().Documents[1].Window->Image().At(4, 5), raster::MakePixel(2, 2, 2));
-    EXPECT_EQ(state().Documents[2].DocumentOpen, kFalse);
+    EXPECT_FALSE(state().Documents[2].DocumentOpen);
     EXPECT_EQ(Copies().size(), 1u);  // this editor's own
 }
 
@@ -236,8 +236,8 @@ TEST_F(RecoveryTest, DamagedOrPartialCopiesAreNamedAndRemovedWithTheAnswer) {
               "Recover the unsaved changes of:\rgood.ico\rgone-1.1.qvr (could not be read)\r"
               "gone-1.2.qvr (could not be read)\rgone-1.3.qvr (could not be read)\r"
               "gone-1.4.qvr (could not be read)");
-    EXPECT_EQ(CheckAnyDocumentOpen(state()), kTrue);
-    EXPECT_EQ(state().Documents[2].DocumentOpen, kFalse);
+    EXPECT_TRUE(CheckAnyDocumentOpen(state()));
+    EXPECT_FALSE(state().Documents[2].DocumentOpen);
     EXPECT_EQ(Copies().size(), 1u);  // this editor's own copy of good.ico; the damaged ones gone
     EXPECT_TRUE(RecoveryStore::Decode(whole).has_value());
 }
@@ -290,7 +290,7 @@ TEST_F(RecoveryTest, CopiesThatStopBeingWritableAreSaidOnce) {
     }
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].title, "Recovery Error");
-    EXPECT_EQ(state().Documents[1].DocumentModified, kTrue);  // nothing else changes
+    EXPECT_TRUE(state().Documents[1].DocumentModified);  // nothing else changes
 }
 
 }  // namespace

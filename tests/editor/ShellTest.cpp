@@ -60,12 +60,12 @@ TEST(Startup, TheCommandLineOpensItsIconOrReportsIt) {
     ASSERT_EQ(bad.dialogs.messages.size(), 1u);
     EXPECT_EQ(shownBeforeMessage, 1);  // the message stands in front of the main window
     EXPECT_EQ(bad.dialogs.messages[0].title, "Load Error");
-    EXPECT_EQ(CheckAnyDocumentOpen(bad.editor.state), kFalse);
+    EXPECT_FALSE(CheckAnyDocumentOpen(bad.editor.state));
 
     TestEditor good(std::string(QV_FIXTURES) + "/ico/bmp4.ico");
     MainWindowLoad(good.editor);
     EXPECT_TRUE(good.dialogs.messages.empty());
-    EXPECT_EQ(good.editor.state.Documents[1].DocumentOpen, kTrue);
+    EXPECT_TRUE(good.editor.state.Documents[1].DocumentOpen);
 }
 
 TEST(Settings, StoredValuesAreReadAsThePlatformReadsThemAndOddOnesFallBack) {
@@ -86,15 +86,15 @@ TEST(Settings, StoredValuesAreReadAsThePlatformReadsThemAndOddOnesFallBack) {
     EXPECT_EQ(s.MainWindowTop, 300);
     EXPECT_EQ(s.MainWindowLeft, -45);    // used as read, even off the screen
     EXPECT_EQ(s.MainWindowWidth, 7095);  // beyond 16 bits: the default
-    EXPECT_EQ(s.ToolBarShown, kTrue);    // "7" is shown
-    EXPECT_EQ(s.GridOn, kFalse);         // a word reads as 0
+    EXPECT_TRUE(s.ToolBarShown);         // "7" is shown
+    EXPECT_FALSE(s.GridOn);              // a word reads as 0
     EXPECT_EQ(s.GridType, 0);
     EXPECT_EQ(s.BrushSize, 1);
     EXPECT_EQ(s.CurrentTool, 3);
     EXPECT_EQ(s.PaletteBackColor, "-2147483643");
     EXPECT_EQ(s.RecentFiles[1], "");
     EXPECT_EQ(s.RecentFiles[2], path.substr(0, 200));
-    EXPECT_EQ(s.SettingsLoading, kFalse);
+    EXPECT_FALSE(s.SettingsLoading);
 }
 
 TEST(Settings, AFirstRunWritesTheTwentyFiveKeysInOrderAndNoEmptyRecentEntries) {
@@ -139,14 +139,14 @@ TEST(Closing, ARefusedPromptStopsTheClosingAndWritesNothing) {
     MainWindowLoad(t.editor);
     NewDocument(t.editor);
     NewDocument(t.editor);
-    t.editor.state.Documents[1].DocumentModified = kTrue;
-    t.editor.state.Documents[2].DocumentModified = kTrue;
+    t.editor.state.Documents[1].DocumentModified = true;
+    t.editor.state.Documents[2].DocumentModified = true;
     t.dialogs.answers = {Answer::No, Answer::Cancel};
     EXPECT_FALSE(MainWindowQueryUnload(t.editor));
-    EXPECT_EQ(t.editor.state.Documents[1].DocumentOpen, kFalse);
-    EXPECT_EQ(t.editor.state.Documents[2].DocumentOpen, kTrue);
-    EXPECT_EQ(t.editor.state.ClosingAll, kFalse);
-    EXPECT_EQ(t.editor.state.CloseCancelled, kFalse);
+    EXPECT_FALSE(t.editor.state.Documents[1].DocumentOpen);
+    EXPECT_TRUE(t.editor.state.Documents[2].DocumentOpen);
+    EXPECT_FALSE(t.editor.state.ClosingAll);
+    EXPECT_FALSE(t.editor.state.CloseCancelled);
     EXPECT_FALSE(std::filesystem::exists(t.editor.settingsFile));
 
     t.dialogs.answers = {Answer::No};
@@ -159,7 +159,7 @@ TEST(Closing, TheQuestionBringsItsDocumentToTheFrontAndCancelLeavesItActive) {
     MainWindowLoad(t.editor);
     for (int i = 0; i < 3; ++i)
         NewDocument(t.editor);
-    t.editor.state.Documents[2].DocumentModified = kTrue;
+    t.editor.state.Documents[2].DocumentModified = true;
     t.documents.minimised.insert(2);
     ASSERT_EQ(t.editor.state.ActiveDocument, 3);
     t.dialogs.answers = {Answer::Cancel};
@@ -217,7 +217,7 @@ TEST(Commands, BrushAndGridMarksFollowTheirMenus) {
 
     OptionsCommand(t.editor, 0);
     EXPECT_FALSE(t.mainWindow.ItemChecked(item::OptionsGrid));
-    EXPECT_EQ(t.editor.state.GridOn, kFalse);
+    EXPECT_FALSE(t.editor.state.GridOn);
     GridTypeCommand(t.editor, 1);
     EXPECT_TRUE(t.mainWindow.ItemChecked(item::GridDotted));
     EXPECT_FALSE(t.mainWindow.ItemChecked(item::GridLine));
@@ -234,7 +234,7 @@ TEST(Commands, HelpAndToolbarButtonsRunTheirCommands) {
     EXPECT_EQ(t.dialogs.quickHelp, 2);
     EXPECT_EQ(t.dialogs.about, 1);
     ToolBarCommand(t.editor, "New");
-    EXPECT_EQ(t.editor.state.Documents[1].DocumentOpen, kTrue);
+    EXPECT_TRUE(t.editor.state.Documents[1].DocumentOpen);
     FileCommand(t.editor, 7);
     EXPECT_EQ(t.mainWindow.closeRequests, 1);
 }

@@ -110,7 +110,7 @@ TEST_F(ToolWindowsTest, SwatchClicksSetTheBoxesAndSurviveClosingAndReopening) {
     ViewCommand(t.editor, item::ViewPalette.index);
     EXPECT_FALSE(t.palette.shown);
     EXPECT_FALSE(t.mainWindow.ItemChecked(item::ViewPalette));
-    EXPECT_EQ(state().PaletteShown, kFalse);
+    EXPECT_FALSE(state().PaletteShown);
     EXPECT_EQ(state().PaletteForeColor, "16777215");
     EXPECT_EQ(state().PaletteBackColor, "0");
     EXPECT_EQ(ForegroundColour(t.editor), RgbColour(255, 255, 255));
@@ -131,7 +131,7 @@ TEST_F(ToolWindowsTest, ClosingWithoutPickingKeepsTheDefaultColoursAsDecimalText
 TEST_F(ToolWindowsTest, ToolButtonsChooseTheToolByKey) {
     const struct {
         const char* key;
-        std::int16_t tool;
+        int tool;
     } keys[] = {{"Selector", kSelector}, {"Pencil", kPencil},  {"Fill", kFill},
                 {"Line", kLine},         {"Box", kBox},        {"BoxF", kBoxF},
                 {"Circle", kCircle},     {"CircleF", kCircleF}};
@@ -150,7 +150,7 @@ TEST_F(ToolWindowsTest, TheToolWindowReopensWithTheCurrentToolPressedWhereItWas)
     t.toolSelection.width = 1560;
     ViewCommand(t.editor, item::ViewToolSelection.index);
     EXPECT_FALSE(t.toolSelection.shown);
-    EXPECT_EQ(state().ToolBoxShown, kFalse);
+    EXPECT_FALSE(state().ToolBoxShown);
     EXPECT_FALSE(t.mainWindow.ItemChecked(item::ViewToolSelection));
     state().CurrentTool = kFill;  // changed while closed
     t.toolSelection.place = {};
@@ -163,7 +163,7 @@ TEST_F(ToolWindowsTest, TheToolWindowReopensWithTheCurrentToolPressedWhereItWas)
 
 TEST_F(ToolWindowsTest, ActivatingADocumentWithASelectionPressesTheSelector) {
     NewDocument(t.editor);
-    state().Documents[1].SelectionActive = kTrue;
+    state().Documents[1].SelectionActive = true;
     DocumentActivate(t.editor, 1);
     EXPECT_EQ(state().CurrentTool, kSelector);
     EXPECT_EQ(t.toolSelection.pressed, kSelector + 1);

@@ -154,7 +154,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!h.window.Item(item::BrushSmall)->isChecked());
         h.window.Item(item::BrushLarge)->trigger();  // the checked brush stays checked
         QVERIFY(h.window.Item(item::BrushLarge)->isChecked());
-        QCOMPARE(h.editor.state.BrushSize, std::int16_t{5});
+        QCOMPARE(h.editor.state.BrushSize, int{5});
 
         h.window.Button(ToolButton::New)->trigger();  // New
         const auto windows = h.window.DocumentArea()->subWindowList();
@@ -225,7 +225,7 @@ class MainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
         h.window.Button(ToolButton::New)->trigger();
         h.window.Button(ToolButton::New)->trigger();
-        h.editor.state.Documents[1].DocumentModified = qv::kTrue;
+        h.editor.state.Documents[1].DocumentModified = true;
         QMdiArea* area = h.window.DocumentArea();
         QCOMPARE(area->activeSubWindow(), h.documents.View(2));
         QMdiSubWindow* inFront = nullptr;
@@ -236,8 +236,8 @@ class MainWindowTest : public QObject {
         QVERIFY(!h.window.close());
         QCOMPARE(inFront, h.documents.View(1));
         QCOMPARE(area->activeSubWindow(), h.documents.View(1));
-        QCOMPARE(h.editor.state.ActiveDocument, std::int16_t{1});
-        h.editor.state.Documents[1].DocumentModified = qv::kFalse;
+        QCOMPARE(h.editor.state.ActiveDocument, int{1});
+        h.editor.state.Documents[1].DocumentModified = false;
     }
 
     void theBarIsItsDesignedHeightWithRedLabels() {
@@ -351,8 +351,8 @@ class MainWindowTest : public QObject {
             shown.fill(Qt::black);
             view->Canvas()->render(&shown);
             // Inside the border every device pixel is one of the icon's colours: no smoothing.
-            const int inner = static_cast<int>(256 * scale);
-            const int edge = static_cast<int>(std::ceil(scale));
+            const int inner = 256 * scale;
+            const int edge = std::ceil(scale);
             for (int y = edge; y < inner; ++y) {
                 for (int x = edge; x < inner; ++x) {
                     const QColor c = shown.pixelColor(x, y);

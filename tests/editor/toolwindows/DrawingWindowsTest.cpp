@@ -109,7 +109,7 @@ class DrawingWindowsTest : public QObject {
         QMessageBox message(&p.windows.window);
         message.exec();
         Send(canvas, QEvent::MouseButtonRelease, {1 + 90, 1 + 60}, Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(p.editor.state.DragButton, std::int16_t{0});
+        QCOMPARE(p.editor.state.DragButton, 0);
         QVERIFY(window.EditIcon == before);
         QVERIFY(window.Image() == qv::raster::Bitmap(32, 32, qv::raster::kWhite));
     }
@@ -123,7 +123,7 @@ class DrawingWindowsTest : public QObject {
         QVERIFY(zoom != nullptr);
         QTest::keyClick(zoom, Qt::Key_Right);
         QTest::keyClick(zoom, Qt::Key_P);
-        QCOMPARE(slot.KeyCursorX, std::int16_t{0});
+        QCOMPARE(slot.KeyCursorX, 0);
         QCOMPARE(p.editor.state.CurrentTool, kLine);
 
         CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
@@ -138,17 +138,17 @@ class DrawingWindowsTest : public QObject {
 
         // - and + zoom from the canvas; the zoom control's arrow keys once Tab gives it the focus.
         QTest::keyClick(canvas, Qt::Key_Minus);
-        QCOMPARE(slot.ZoomFactor, std::int16_t{7});
+        QCOMPARE(slot.ZoomFactor, 7);
         QTest::keyClick(canvas, Qt::Key_Plus, Qt::ShiftModifier);
-        QCOMPARE(slot.ZoomFactor, std::int16_t{8});
+        QCOMPARE(slot.ZoomFactor, 8);
         QTest::keyClick(canvas, Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(slot.ZoomFactor, std::int16_t{7});
+        QCOMPARE(slot.ZoomFactor, 7);
         QCOMPARE(zoom->focusPolicy(), Qt::TabFocus);
         zoom->setFocus(Qt::TabFocusReason);
         QTest::keyClick(zoom, Qt::Key_Down);
-        QCOMPARE(slot.ZoomFactor, std::int16_t{6});
+        QCOMPARE(slot.ZoomFactor, 6);
         QTest::keyClick(zoom, Qt::Key_Up);
-        QCOMPARE(slot.ZoomFactor, std::int16_t{7});
+        QCOMPARE(slot.ZoomFactor, 7);
     }
 
     void toolWindowsStayInsideTheAreaWhenTheToolbarShowsOrHides() {
@@ -194,16 +194,16 @@ class DrawingWindowsTest : public QObject {
             ZoomScrollChanged(p.editor, 258 - 32 * (z - 1));
             QCOMPARE(slot.ZoomFactor, z);
             for (bool grid : {true, false}) {
-                if (qv::IsSet(p.editor.state.GridOn) != grid)
+                if (p.editor.state.GridOn != grid)
                     p.windows.window.Item(item::OptionsGrid)->trigger();
                 for (const QColor& colour : colours) {
                     slot.Window->Image() = qv::raster::Bitmap(
                         32, 32, qv::raster::MakePixel(colour.red(), colour.green(), colour.blue()));
                     RenderPixelRect(p.editor, 0, 0, 31, 31);
                     slot.KeyCursorX = slot.KeyCursorY = 5;
-                    slot.KeyCursorShown = qv::kFalse;
+                    slot.KeyCursorShown = false;
                     const QImage without = canvas->grab().toImage();
-                    slot.KeyCursorShown = qv::kTrue;
+                    slot.KeyCursorShown = true;
                     const QImage with = canvas->grab().toImage();
                     // On each side of the cell a whole line of pixels around it changes plainly.
                     auto plain = [&](int x, int y) {
@@ -258,7 +258,7 @@ class DrawingWindowsTest : public QObject {
         QVERIFY(toolsOnTop());
         area->setActiveSubWindow(p.windows.documents.View(1));
         QVERIFY(toolsOnTop());
-        QCOMPARE(p.editor.state.ActiveDocument, std::int16_t{1});
+        QCOMPARE(p.editor.state.ActiveDocument, 1);
         p.windows.window.resize(p.windows.window.size() - QSize(120, 90));
         QVERIFY(toolsOnTop());
         QVERIFY(p.windows.documents.View(1)->Canvas()->hasFocus() ||
@@ -310,14 +310,14 @@ class DrawingWindowsTest : public QObject {
         Program p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
         p.windows.palette.close();  // the close box
-        QCOMPARE(p.editor.state.PaletteShown, qv::kFalse);
+        QCOMPARE(p.editor.state.PaletteShown, false);
         QVERIFY(!p.windows.window.Item(item::ViewPalette)->isChecked());
         p.windows.window.Item(item::ViewPalette)->trigger();
         QVERIFY(p.windows.palette.isVisible());
         QVERIFY(p.windows.window.Item(item::ViewPalette)->isChecked());
         p.windows.window.Item(item::ViewToolSelection)->trigger();
         QVERIFY(!p.windows.toolSelection.isVisible());
-        QCOMPARE(p.editor.state.ToolBoxShown, qv::kFalse);
+        QCOMPARE(p.editor.state.ToolBoxShown, false);
         QVERIFY(p.windows.window.close());
     }
 };
