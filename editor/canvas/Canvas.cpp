@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/raster/Blit.h"
+#include "editor/canvas/PreviewPictures.h"
 
 namespace qv::editor {
 
@@ -181,6 +182,24 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     }
     ShowCanvasArea(editor, changed);
     if (slot.SelectionActive) DrawSelectionFrame(editor);
+}
+
+void PixelsChanged(Editor& editor, const IconCorners& area) {
+    if (!editor.state.ActiveOpen()) return;
+    MarkImageChanged(editor.state.Active());
+    RefreshIconPreview(editor);
+    RenderPixelRect(editor, area.x1, area.y1, area.x2, area.y2);
+}
+
+void PaintCanvasCells(Editor& editor, const IconCorners& cells, raster::Pixel colour) {
+    if (!editor.state.ActiveOpen()) return;
+    DocumentWindow& window = *editor.state.Active().Window;
+    const int cell = window.CellSize;
+    const raster::Rect area{cell * cells.x1, cell * cells.y1, cell * (cells.x2 + 1),
+                            cell * (cells.y2 + 1)};
+    raster::FillRect(window.EditIcon, area, colour);
+    ApplyGrid(editor, window.EditIcon, cells.x1, cells.y1, cells.x2 + 1, cells.y2 + 1);
+    ShowCanvasArea(editor, area);
 }
 
 void RenderWholeCanvas(Editor& editor) {

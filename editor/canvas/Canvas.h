@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/canvas/Geometry.h"
 #include "editor/core/Editor.h"
 
 namespace qv::editor {
@@ -21,6 +22,15 @@ void SetCanvasScale(Editor& editor, int slot, double scale);
 // Redraws icon pixels (x1, y1)-(x2, y2) of the active document's canvas, corners included and in
 // any order, clamped to the icon: magnified image, grid, floating selection, selection frame.
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2);
+
+// The one way a change to the active document's pixels reaches the views: the document is
+// marked changed, the preview and the canvas over the area (icon pixels, corners included, in
+// any order) drawn again.
+void PixelsChanged(Editor& editor, const IconCorners& area);
+
+// Icon pixels painted in one opaque colour shown straight on the canvas, without a repaint from
+// the image (the pencil's stroke): their cells, and the grid over them.
+void PaintCanvasCells(Editor& editor, const IconCorners& cells, raster::Pixel colour);
 
 // Redraws the whole of the active document's canvas.
 void RenderWholeCanvas(Editor& editor);

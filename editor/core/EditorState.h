@@ -95,7 +95,6 @@ struct EditorState {
 
     int CurrentTool = 3;
     int BrushSize = 1;
-    int BrushHalfWidth = 0;
     int DragButton = 0;
     int KeyButton = 0;  // the button Space holds down, 0 for none
     bool FloatCopyMode = true;

@@ -1,6 +1,7 @@
 #include "editor/input/Mouse.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/Units.h"
@@ -147,7 +148,11 @@ void CanvasMouseMove(Editor& editor, int slotNumber, const CanvasMouse& event) {
     if (state.CurrentTool == kSelector) {
         TrackSelection(editor, mouse.shift, mouse.x, mouse.y);
     } else if (state.CurrentTool == kPencil) {
-        PaintBrush(editor, px, py);
+        DocumentWindow& window = *slot.Window;
+        const raster::Pixel colour = window.CanvasPen.colour;
+        PaintCanvasCells(editor, PaintBrush(window.Image(), px, py, state.BrushSize, colour),
+                         colour);
+        RefreshIconPreview(editor);
     } else if (IsShapeTool(state.CurrentTool)) {
         TrackShape(editor, mouse.shift, mouse.x, mouse.y);
     }
@@ -161,21 +166,38 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
     DocumentSlot& slot = state.Active();
     slot.Window->CanvasPen.mode = raster::PenMode::Copy;
 
+    DocumentWindow& window = *slot.Window;
     IconCorners repaint;
     if (state.CurrentTool == kSelector) {
         repaint = FinishSelection(editor);
     } else if (state.CurrentTool == kFill) {
         TakeUndoSnapshot(editor);
-        FloodFill(editor, mouse.x, mouse.y, repaint);
+        const int z = slot.ZoomFactor;
+        // The range test takes absolute values: a release up to a canvas's width left of or
+        // above it still fills, from the nearest icon pixel's row or column when the seed
+        // rounds into it.
+        if (std::fabs(mouse.x) <= static_cast<float>(window.ImageWidth() * z) &&
+            std::fabs(mouse.y) <= static_cast<float>(window.ImageHeight() * z)) {
+            editor.ports.mainWindow.SetBusy(true);
+            FloodFill(window.Image(), IconPixelAt(mouse.x, z), IconPixelAt(mouse.y, z),
+                      window.CanvasPen.colour);
+            editor.ports.mainWindow.SetBusy(false);
+            repaint = {0, 0, window.ImageWidth() - 1, window.ImageHeight() - 1};
+        }
     } else if (IsShapeTool(state.CurrentTool)) {
         TakeUndoSnapshot(editor);
-        repaint = DrawShape(editor);
+        const raster::Pen pen{window.CanvasPen.colour, state.BrushSize, raster::PenStyle::Solid,
+                              raster::PenMode::Copy};
+        repaint =
+            DrawShape(window.Image(), state.CurrentTool, ConvertSelectionRect(editor, false), pen);
+        state.CircleRadius = 0;  // the ellipse is drawn: no rubber band any more
     }
-    if (state.CurrentTool != kSelector || slot.SelectionFloating) {
+    if (state.CurrentTool == kPencil) {
+        // The stroke is on the canvas already.
         MarkImageChanged(slot);
         RefreshIconPreview(editor);
-        if (state.CurrentTool != kPencil)
-            RenderPixelRect(editor, repaint.x1, repaint.y1, repaint.x2, repaint.y2);
+    } else if (state.CurrentTool != kSelector || slot.SelectionFloating) {
+        PixelsChanged(editor, repaint);
     }
     state.DragButton = 0;
 }

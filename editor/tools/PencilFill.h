@@ -4,14 +4,12 @@
 
 namespace qv::editor {
 
-// The pencil: the brush square (1 x 1, 3 x 3 or 5 x 5) centred on icon pixel (px, py), painted in
-// the drawing colour into the image and straight onto the canvas, the grid re-applied over it,
-// the preview brought up to date. No repaint from the image. Returns the square, unclipped.
-IconCorners PaintBrush(Editor& editor, int px, int py);
+// The pencil: the brush square (1 x 1, 3 x 3 or 5 x 5) centred on icon pixel (px, py), painted
+// in the colour into the image. Returns the square, unclipped.
+IconCorners PaintBrush(raster::Bitmap& image, int px, int py, int brushSize, raster::Pixel colour);
 
-// The fill at a release position in canvas pixels: the 4-connected area of the seed pixel's
-// colour takes the drawing colour. Sets area's right and bottom corner to the image's last column
-// and row when it got as far as filling; a release too far off the canvas leaves area as it was.
-void FloodFill(Editor& editor, float x, float y, IconCorners& area);
+// The fill: the 4-connected area of the seed pixel's colour (its alpha included) takes the
+// colour. False, with nothing changed, when the seed lies outside the image.
+bool FloodFill(raster::Bitmap& image, int sx, int sy, raster::Pixel colour);
 
 }  // namespace qv::editor

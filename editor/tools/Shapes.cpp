@@ -93,46 +93,45 @@ void ConstrainSquare(Editor& editor) {
     r.Y2 = r.Y1 + d * Sign(dy);
 }
 
-int ComputeEllipse(Editor& editor, int x1, int y1, int x2, int y2) {
-    EditorState& state = editor.state;
-    if (!state.ActiveOpen()) return 0;
+std::optional<Ellipse> EllipseIn(int x1, int y1, int x2, int y2) {
     const int w = std::abs(x2 - x1);
-    if (w == 0) return 0;
+    if (w == 0) return std::nullopt;
     const int h = std::abs(y2 - y1);
-    state.CircleAspect = static_cast<float>(h) / static_cast<float>(w);
-    state.CircleRadius = static_cast<float>(h < w ? w : h) / 2.0f;
-    state.CircleCenterX = static_cast<float>(x1 + (x2 - x1) / 2.0);
-    state.CircleCenterY = static_cast<float>(y1 + (y2 - y1) / 2.0);
-    return w;
+    return Ellipse{
+        static_cast<float>(x1 + (x2 - x1) / 2.0), static_cast<float>(y1 + (y2 - y1) / 2.0),
+        static_cast<float>(h < w ? w : h) / 2.0f, static_cast<float>(h) / static_cast<float>(w)};
 }
 
-IconCorners DrawShape(Editor& editor) {
+int ComputeEllipse(Editor& editor, int x1, int y1, int x2, int y2) {
     EditorState& state = editor.state;
-    if (!state.ActiveOpen()) return {};
-    DocumentWindow& window = *state.Active().Window;
-    raster::Pen pen{window.CanvasPen.colour, state.BrushSize, raster::PenStyle::Solid,
-                    raster::PenMode::Copy};
-    IconCorners c = ConvertSelectionRect(editor, false);
-    switch (state.CurrentTool) {
+    const std::optional<Ellipse> ellipse = EllipseIn(x1, y1, x2, y2);
+    if (!state.ActiveOpen() || !ellipse) return 0;
+    state.CircleAspect = ellipse->aspect;
+    state.CircleRadius = ellipse->radius;
+    state.CircleCenterX = ellipse->centreX;
+    state.CircleCenterY = ellipse->centreY;
+    return std::abs(x2 - x1);
+}
+
+IconCorners DrawShape(raster::Bitmap& image, int tool, IconCorners c, const raster::Pen& pen) {
+    switch (tool) {
         case kLine:
-            raster::DrawLine(window.Image(), c.x1, c.y1, c.x2, c.y2, pen);
+            raster::DrawLine(image, c.x1, c.y1, c.x2, c.y2, pen);
             // The line leaves out its end point; a one-pixel pen adds it.
-            if (state.BrushSize == 1) raster::SetPixel(window.Image(), c.x2, c.y2, pen.colour);
+            if (pen.width == 1) raster::SetPixel(image, c.x2, c.y2, pen.colour);
             break;
         case kBoxF:
-            raster::FillBox(window.Image(), c.x1, c.y1, c.x2, c.y2, pen);
+            raster::FillBox(image, c.x1, c.y1, c.x2, c.y2, pen);
             [[fallthrough]];
         case kBox:
-            raster::DrawFrame(window.Image(), c.x1, c.y1, c.x2, c.y2, pen);
+            raster::DrawFrame(image, c.x1, c.y1, c.x2, c.y2, pen);
             break;
         case kCircle:
         case kCircleF:
-            if (ComputeEllipse(editor, c.x1, c.y1, c.x2, c.y2) != 0) {
+            if (const std::optional<Ellipse> e = EllipseIn(c.x1, c.y1, c.x2, c.y2)) {
                 std::optional<raster::Pixel> fill;
-                if (state.CurrentTool == kCircleF) fill = pen.colour;
-                raster::DrawEllipse(window.Image(), state.CircleCenterX, state.CircleCenterY,
-                                    state.CircleRadius, state.CircleAspect, pen, fill);
-                state.CircleRadius = 0;
+                if (tool == kCircleF) fill = pen.colour;
+                raster::DrawEllipse(image, e->centreX, e->centreY, e->radius, e->aspect, pen, fill);
             }
             break;
         default:
@@ -140,9 +139,8 @@ IconCorners DrawShape(Editor& editor) {
     }
     if (c.x2 < c.x1) std::swap(c.x1, c.x2);
     if (c.y2 < c.y1) std::swap(c.y1, c.y2);
-    if (state.BrushSize >= 2) {
-        state.BrushHalfWidth = state.BrushSize / 2;
-        const int grow = state.BrushHalfWidth + 1;
+    if (pen.width >= 2) {
+        const int grow = pen.width / 2 + 1;
         c = {c.x1 - grow, c.y1 - grow, c.x2 + grow, c.y2 + grow};
     }
     return c;

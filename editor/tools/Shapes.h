@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "common/raster/Draw.h"
 #include "editor/canvas/Geometry.h"
 
 namespace qv::editor {
@@ -21,12 +24,20 @@ void DrawRubberEllipse(Editor& editor);
 // Makes the drag rectangle square: the longer side wins, a side of length zero stays zero.
 void ConstrainSquare(Editor& editor);
 
-// The ellipse inscribed in the rectangle (x1, y1)-(x2, y2): sets the Circle values and returns
-// the width |x2 - x1|, or 0 (values untouched) when no ellipse fits.
+// The platform's ellipse (centre, radius and aspect) inscribed in the rectangle (x1, y1)-(x2,
+// y2); nothing when the rectangle has no width.
+struct Ellipse {
+    float centreX = 0, centreY = 0, radius = 0, aspect = 0;
+};
+std::optional<Ellipse> EllipseIn(int x1, int y1, int x2, int y2);
+
+// The rubber band's ellipse in the rectangle: sets the Circle values and returns the width
+// |x2 - x1|, or 0 (values untouched) when no ellipse fits.
 int ComputeEllipse(Editor& editor, int x1, int y1, int x2, int y2);
 
-// Draws the finished shape into the image with the pen of width BrushSize; returns the icon
-// rectangle to repaint, grown by the pen's reach for wide pens.
-IconCorners DrawShape(Editor& editor);
+// Draws a finished shape of a tool into the image through the corners (icon pixels, either
+// order) with the pen, whose width is the brush's; returns the icon rectangle to repaint, grown
+// by the pen's reach for wide pens.
+IconCorners DrawShape(raster::Bitmap& image, int tool, IconCorners c, const raster::Pen& pen);
 
 }  // namespace qv::editor

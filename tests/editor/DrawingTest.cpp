@@ -210,9 +210,11 @@ TEST_F(DrawingTest, ShapesReleasedWithoutAMoveDrawAtTheirStart) {
 TEST_F(DrawingTest, TheCircleFromTwoTwoToNineFiveIsInscribedInItsRectangle) {
     Tool(kCircle);
     Drag(2, 2, 9, 5);
-    EXPECT_FLOAT_EQ(state().CircleCenterX, 5.5f);
-    EXPECT_FLOAT_EQ(state().CircleCenterY, 3.5f);
-    EXPECT_FLOAT_EQ(state().CircleAspect, 3.0f / 7.0f);
+    const Ellipse ellipse = *EllipseIn(2, 2, 9, 5);
+    EXPECT_FLOAT_EQ(ellipse.centreX, 5.5f);
+    EXPECT_FLOAT_EQ(ellipse.centreY, 3.5f);
+    EXPECT_FLOAT_EQ(ellipse.aspect, 3.0f / 7.0f);
+    EXPECT_FLOAT_EQ(ellipse.radius, 3.5f);
     EXPECT_FLOAT_EQ(state().CircleRadius, 0);  // spent by the final drawing
     EXPECT_EQ(ComputeEllipse(t.editor, 2, 2, 9, 5), 7);
     EXPECT_FLOAT_EQ(state().CircleRadius, 3.5f);
@@ -228,15 +230,16 @@ TEST_F(DrawingTest, TheCircleFromTwoTwoToNineFiveIsInscribedInItsRectangle) {
 }
 
 TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {
-    Tool(kBox);
-    BrushCommand(t.editor, 5);
+    const auto box = [this](int width) {
+        const raster::Pen pen{raster::kBlack, width, raster::PenStyle::Solid,
+                              raster::PenMode::Copy};
+        return DrawShape(window().Image(), kBox, ConvertSelectionRect(t.editor, false), pen);
+    };
     slot().SelectionRect = {4, 4, 252, 252};
-    EXPECT_EQ(DrawShape(t.editor), (IconCorners{-3, -3, 34, 34}));
-    BrushCommand(t.editor, 2);
+    EXPECT_EQ(box(5), (IconCorners{-3, -3, 34, 34}));
     slot().SelectionRect = {100, 60, 20, 20};  // any order: the rectangle comes sorted
-    EXPECT_EQ(DrawShape(t.editor), (IconCorners{0, 0, 14, 9}));
-    BrushCommand(t.editor, 1);
-    EXPECT_EQ(DrawShape(t.editor), (IconCorners{2, 2, 12, 7}));
+    EXPECT_EQ(box(2), (IconCorners{0, 0, 14, 9}));
+    EXPECT_EQ(box(1), (IconCorners{2, 2, 12, 7}));
 }
 
 TEST_F(DrawingTest, RubberBandsAreErasedAndTheImageIsTouchedOnlyAtRelease) {
