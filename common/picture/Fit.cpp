@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 #include <thread>
+#include <type_traits>
 
 #include "common/raster/Pixel.h"
 
@@ -179,6 +180,31 @@ void InParts(const RgbaView& source, int parts,
     helper.join();
 }
 
+// Rows of 32-bit pixels, the top one at top, each next one stride words on.
+struct WordRows {
+    const RgbaPixel* top = nullptr;
+    std::ptrdiff_t stride = 0;
+};
+
+// Rows first..end of either kind, from the first.
+template <typename Rows>
+Rows RowsFrom(Rows rows, std::ptrdiff_t first) {
+    return {rows.top + first * rows.stride, rows.stride};
+}
+
+// The levels of pixel x of a row.
+struct Levels {
+    unsigned red, green, blue, alpha;
+};
+Levels LevelsAt(const RgbaPixel* row, int x) {
+    const RgbaPixel p = row[x];
+    return {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, p >> 24};
+}
+Levels LevelsAt(const std::uint8_t* row, int x) {
+    const std::uint8_t* p = row + 3 * static_cast<std::ptrdiff_t>(x);
+    return {p[2], p[1], p[0], 255};
+}
+
 // A picture made from a grid: each of its pixels the sum of block x block cells.
 struct Target {
     RgbaImage* image;
@@ -230,9 +256,9 @@ class GridAverage {
         return part;
     }
 
-    // Source rows first..end, stored top first from pixels, taken bottom up when descending.
-    void AddRows(Part& part, int first, int end, const RgbaPixel* pixels, int width,
-                 bool descending) const {
+    // Source rows first..end, the first of them at rows, taken bottom up when descending.
+    template <typename Rows>
+    void AddRows(Part& part, int first, int end, Rows rows, bool descending) const {
         // Neighbouring rows that lie wholly in one cell row are summed as one, so that the work
         // for each cell is done once for all of them.
         for (int i = 0; i < end - first;) {
@@ -244,8 +270,7 @@ class GridAverage {
                 ++count;
             }
             const int top = descending ? k - count + 1 : k;
-            AddRowsOfOneCell(part, first + top, count,
-                             pixels + static_cast<std::size_t>(top) * width, width, descending);
+            AddRowsOfOneCell(part, first + top, count, RowsFrom(rows, top), descending);
             i += count;
         }
     }
@@ -280,7 +305,7 @@ class GridAverage {
         for (int p = 0; p < parts; ++p)
             summed.push_back(NewPart());
         InParts(source, parts, [&](int part, int first, int end, const RgbaPixel* pixels) {
-            AddRows(summed[part], first, end, pixels, source.width, false);
+            AddRows(summed[part], first, end, WordRows{pixels, source.width}, false);
         });
         Finish(summed);
     }
@@ -293,13 +318,15 @@ class GridAverage {
         return top + down_.pixel <= (cell + 1) * down_.cell ? static_cast<int>(cell) : -1;
     }
 
-    // Rows y..y + count, stored top first from in: one row, or several wholly in one cell row.
-    void AddRowsOfOneCell(Part& part, int y, int count, const RgbaPixel* in, int width,
-                          bool descending) const {
-        if (opaque_) {
-            SumRows<true>(in, count, width, part.row);
+    // Rows y..y + count, the first at rows: one row, or several wholly in one cell row.
+    template <typename Rows>
+    void AddRowsOfOneCell(Part& part, int y, int count, Rows rows, bool descending) const {
+        if constexpr (std::is_same_v<Rows, BgrRows>) {
+            SumRows<true>(rows, count, part.row);
+        } else if (opaque_) {
+            SumRows<true>(rows, count, part.row);
         } else {
-            SumRows<false>(in, count, width, part.row);
+            SumRows<false>(rows, count, part.row);
         }
         const std::int64_t top = down_.offset + y * down_.pixel, bottom = top + down_.pixel;
         const std::int64_t firstCell = std::max<std::int64_t>(0, FloorDiv(top, down_.cell));
@@ -363,11 +390,11 @@ class GridAverage {
             out[i] = PixelOf(sums[i], area);
     }
 
-    // Each column's sum over count source rows (rows width words apart), first in shares of a
-    // whole pixel, then in units. The pixels are added in single precision, a few dozen at a time,
-    // then widened: the hot loop of a large picture.
-    template <bool Opaque>
-    void SumRows(const RgbaPixel* rows, int count, int width, std::vector<RowSum>& row) const {
+    // Each column's sum over count source rows, first in shares of a whole pixel, then in units.
+    // The pixels are added in single precision, a few dozen at a time, then widened: the hot loop
+    // of a large picture.
+    template <bool Opaque, typename Rows>
+    void SumRows(Rows rows, int count, std::vector<RowSum>& row) const {
         const SrgbCurve& curve = SrgbCurve::Get();
         const float* linear = curve.LinearFloats();
         const float* share = curve.AlphaShares();
@@ -381,17 +408,17 @@ class GridAverage {
             float b0 = 0, b1 = 0, b2 = 0, b3 = 0;
             std::uint32_t levels = 0;
             int added = 0;  // since the last widening
-            const auto add = [&](RgbaPixel p, float& r, float& g, float& b) {
+            const auto add = [&](Levels p, float& r, float& g, float& b) {
                 if constexpr (Opaque) {
-                    r += linear[(p >> 16) & 0xff];
-                    g += linear[(p >> 8) & 0xff];
-                    b += linear[p & 0xff];
+                    r += linear[p.red];
+                    g += linear[p.green];
+                    b += linear[p.blue];
                 } else {
-                    const float a = share[p >> 24];
-                    r += linear[(p >> 16) & 0xff] * a;
-                    g += linear[(p >> 8) & 0xff] * a;
-                    b += linear[p & 0xff] * a;
-                    levels += p >> 24;
+                    const float a = share[p.alpha];
+                    r += linear[p.red] * a;
+                    g += linear[p.green] * a;
+                    b += linear[p.blue] * a;
+                    levels += p.alpha;
                 }
             };
             const auto widen = [&] {
@@ -404,31 +431,31 @@ class GridAverage {
                 added = 0;
             };
             for (int k = 0; k < count; ++k) {
-                const RgbaPixel* in = rows + static_cast<std::size_t>(k) * width;
+                const auto in = rows.top + k * rows.stride;
                 for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
                     const int stop = std::min(cover.wholeEnd, x + 64 - added);
                     added += stop - x;
                     for (; x + 4 <= stop; x += 4) {
-                        add(in[x], r0, g0, b0);
-                        add(in[x + 1], r1, g1, b1);
-                        add(in[x + 2], r2, g2, b2);
-                        add(in[x + 3], r3, g3, b3);
+                        add(LevelsAt(in, x), r0, g0, b0);
+                        add(LevelsAt(in, x + 1), r1, g1, b1);
+                        add(LevelsAt(in, x + 2), r2, g2, b2);
+                        add(LevelsAt(in, x + 3), r3, g3, b3);
                     }
                     for (; x < stop; ++x)
-                        add(in[x], r0, g0, b0);
+                        add(LevelsAt(in, x), r0, g0, b0);
                     if (added >= 64) widen();
                 }
                 // The pixels covered in part count by their share, in the same lanes.
                 for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
-                    const RgbaPixel p = in[cover.part[i]];
+                    const Levels p = LevelsAt(in, cover.part[i]);
                     float weight = cover.partShare[i];
                     if constexpr (!Opaque) {
-                        weight *= share[p >> 24];
-                        partAlpha += static_cast<std::uint64_t>(Alpha(p)) * cover.partCovered[i];
+                        weight *= share[p.alpha];
+                        partAlpha += static_cast<std::uint64_t>(p.alpha) * cover.partCovered[i];
                     }
-                    r1 += linear[(p >> 16) & 0xff] * weight;
-                    g1 += linear[(p >> 8) & 0xff] * weight;
-                    b1 += linear[p & 0xff] * weight;
+                    r1 += linear[p.red] * weight;
+                    g1 += linear[p.green] * weight;
+                    b1 += linear[p.blue] * weight;
                 }
                 added += 2;
             }
@@ -550,9 +577,18 @@ CentredFitStream::~CentredFitStream() = default;
 
 void CentredFitStream::AddRows(int part, int first, int end, const RgbaPixel* rows,
                                bool descending) {
+    Add(part, first, end, WordRows{rows, state_->width}, descending);
+}
+
+void CentredFitStream::AddRows(int part, int first, int end, BgrRows rows, bool descending) {
+    Add(part, first, end, rows, descending);
+}
+
+template <typename Rows>
+void CentredFitStream::Add(int part, int first, int end, Rows rows, bool descending) {
     for (std::size_t p = 0; p < state_->passes.size(); ++p) {
         state_->passes[p].AddRows(state_->parts[p][static_cast<std::size_t>(part)], first, end,
-                                  rows, state_->width, descending);
+                                  rows, descending);
     }
 }
 
