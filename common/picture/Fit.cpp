@@ -19,6 +19,9 @@ namespace {
 // Alpha times covered area summed over a cell: up to 255 x (2 x 2^28)^2, beyond 64 bits.
 __extension__ typedef unsigned __int128 Wide;
 
+// Blue, green and red (and one unused) added at once.
+typedef float Float4 __attribute__((vector_size(16)));
+
 // The exact sRGB curve, from the sRGB value c (0 to 1) to linear light.
 double Linear(double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -192,19 +195,6 @@ Rows RowsFrom(Rows rows, std::ptrdiff_t first) {
     return {rows.top + first * rows.stride, rows.stride};
 }
 
-// The levels of pixel x of a row.
-struct Levels {
-    unsigned red, green, blue, alpha;
-};
-Levels LevelsAt(const RgbaPixel* row, int x) {
-    const RgbaPixel p = row[x];
-    return {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, p >> 24};
-}
-Levels LevelsAt(const std::uint8_t* row, int x) {
-    const std::uint8_t* p = row + 3 * static_cast<std::ptrdiff_t>(x);
-    return {p[2], p[1], p[0], 255};
-}
-
 // A picture made from a grid: each of its pixels the sum of block x block cells.
 struct Target {
     RgbaImage* image;
@@ -240,6 +230,8 @@ class GridAverage {
             int row;
             std::vector<CellSum> sums;
         };
+        std::vector<Float4> columns;        // of the source, summed down
+        std::vector<std::uint32_t> alphas;  // of the source's columns, summed down
         std::vector<RowSum> row;
         std::vector<CellSum> cellRow;
         int cellRowIndex = -1;
@@ -249,6 +241,8 @@ class GridAverage {
 
     Part NewPart() const {
         Part part;
+        part.columns.resize(static_cast<std::size_t>(across_.sourceLength));
+        if (!opaque_) part.alphas.resize(static_cast<std::size_t>(across_.sourceLength));
         part.row.resize(columns_.size());
         part.cellRow.resize(columns_.size());
         for (const Target& t : targets_)
@@ -322,11 +316,11 @@ class GridAverage {
     template <typename Rows>
     void AddRowsOfOneCell(Part& part, int y, int count, Rows rows, bool descending) const {
         if constexpr (std::is_same_v<Rows, BgrRows>) {
-            SumRows<true>(rows, count, part.row);
+            SumRows<true>(rows, count, part);
         } else if (opaque_) {
-            SumRows<true>(rows, count, part.row);
+            SumRows<true>(rows, count, part);
         } else {
-            SumRows<false>(rows, count, part.row);
+            SumRows<false>(rows, count, part);
         }
         const std::int64_t top = down_.offset + y * down_.pixel, bottom = top + down_.pixel;
         const std::int64_t firstCell = std::max<std::int64_t>(0, FloorDiv(top, down_.cell));
@@ -390,82 +384,139 @@ class GridAverage {
             out[i] = PixelOf(sums[i], area);
     }
 
-    // Each column's sum over count source rows, first in shares of a whole pixel, then in units.
-    // The pixels are added in single precision, a few dozen at a time, then widened: the hot loop
-    // of a large picture.
+    // Each column's sum over count source rows, first in shares of a whole pixel, then in units:
+    // the hot loop of a large picture. The rows are summed down each source column, then the
+    // columns across each cell, in single precision a block of at most kRun x kRun pixels at a
+    // time, then widened.
     template <bool Opaque, typename Rows>
-    void SumRows(Rows rows, int count, std::vector<RowSum>& row) const {
-        const SrgbCurve& curve = SrgbCurve::Get();
-        const float* linear = curve.LinearFloats();
-        const float* share = curve.AlphaShares();
-        const double unit = static_cast<double>(across_.pixel);
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const Cover& cover = columns_[c];
-            double red = 0, green = 0, blue = 0;
-            std::uint64_t alpha = 0, partAlpha = 0;
-            // Four lanes of sums, so that the additions do not wait on each other.
-            float r0 = 0, r1 = 0, r2 = 0, r3 = 0, g0 = 0, g1 = 0, g2 = 0, g3 = 0;
-            float b0 = 0, b1 = 0, b2 = 0, b3 = 0;
-            std::uint32_t levels = 0;
-            int added = 0;  // since the last widening
-            const auto add = [&](Levels p, float& r, float& g, float& b) {
-                if constexpr (Opaque) {
-                    r += linear[p.red];
-                    g += linear[p.green];
-                    b += linear[p.blue];
-                } else {
-                    const float a = share[p.alpha];
-                    r += linear[p.red] * a;
-                    g += linear[p.green] * a;
-                    b += linear[p.blue] * a;
-                    levels += p.alpha;
-                }
-            };
-            const auto widen = [&] {
-                red += (r0 + r1) + (r2 + r3);
-                green += (g0 + g1) + (g2 + g3);
-                blue += (b0 + b1) + (b2 + b3);
-                alpha += levels;
-                r0 = r1 = r2 = r3 = g0 = g1 = g2 = g3 = b0 = b1 = b2 = b3 = 0;
-                levels = 0;
-                added = 0;
-            };
-            for (int k = 0; k < count; ++k) {
-                const auto in = rows.top + k * rows.stride;
-                for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
-                    const int stop = std::min(cover.wholeEnd, x + 64 - added);
-                    added += stop - x;
-                    for (; x + 4 <= stop; x += 4) {
-                        add(LevelsAt(in, x), r0, g0, b0);
-                        add(LevelsAt(in, x + 1), r1, g1, b1);
-                        add(LevelsAt(in, x + 2), r2, g2, b2);
-                        add(LevelsAt(in, x + 3), r3, g3, b3);
-                    }
-                    for (; x < stop; ++x)
-                        add(LevelsAt(in, x), r0, g0, b0);
-                    if (added >= 64) widen();
-                }
-                // The pixels covered in part count by their share, in the same lanes.
-                for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
-                    const Levels p = LevelsAt(in, cover.part[i]);
-                    float weight = cover.partShare[i];
-                    if constexpr (!Opaque) {
-                        weight *= share[p.alpha];
-                        partAlpha += static_cast<std::uint64_t>(p.alpha) * cover.partCovered[i];
-                    }
-                    r1 += linear[p.red] * weight;
-                    g1 += linear[p.green] * weight;
-                    b1 += linear[p.blue] * weight;
-                }
-                added += 2;
-            }
-            widen();
-            const std::uint64_t alphaSum =
-                Opaque ? cover.opaqueAlpha * static_cast<std::uint64_t>(count)
-                       : alpha * static_cast<std::uint64_t>(across_.pixel) + partAlpha;
-            row[c] = {red * unit, green * unit, blue * unit, alphaSum};
+    void SumRows(Rows rows, int count, Part& part) const {
+        std::fill(part.row.begin(), part.row.end(), RowSum{});
+        for (int k = 0; k < count; k += kRun) {
+            const int n = std::min(kRun, count - k);
+            SumColumns<Opaque>(RowsFrom(rows, k), n, part);
+            SumAcross<Opaque>(n, part);
         }
     }
+
+    // Each source column's sum over n rows: its colours in linear light times their alpha share
+    // (blue, green, red) and, unless opaque, its alphas.
+    template <bool Opaque, typename Rows>
+    void SumColumns(Rows rows, int n, Part& part) const {
+        const SrgbCurve& curve = SrgbCurve::Get();
+        const float* linear = curve.LinearFloats();
+        const int width = across_.sourceLength;
+        Float4* out = part.columns.data();
+        if constexpr (!Opaque) {
+            const float* share = curve.AlphaShares();
+            for (int x = 0; x < width; ++x) {
+                float r = 0, g = 0, b = 0;
+                std::uint32_t alpha = 0;
+                for (int k = 0; k < n; ++k) {
+                    const RgbaPixel p = rows.top[k * rows.stride + x];
+                    const float a = share[p >> 24];
+                    r += linear[(p >> 16) & 0xff] * a;
+                    g += linear[(p >> 8) & 0xff] * a;
+                    b += linear[p & 0xff] * a;
+                    alpha += p >> 24;
+                }
+                out[x] = Float4{b, g, r, 0};
+                part.alphas[static_cast<std::size_t>(x)] = alpha;
+            }
+        } else {
+            // The bytes of a pixel, blue, green and red first: three, or four with a word's alpha.
+            constexpr std::ptrdiff_t size = sizeof(*rows.top) == 1 ? 3 : 4;
+            const auto* top = reinterpret_cast<const std::uint8_t*>(rows.top);
+            const std::ptrdiff_t stride =
+                rows.stride * static_cast<std::ptrdiff_t>(sizeof(*rows.top));
+            // Four pixels at once, so that the additions do not wait on each other.
+            int x = 0;
+            for (; x + 4 <= width; x += 4) {
+                float b0 = 0, g0 = 0, r0 = 0, b1 = 0, g1 = 0, r1 = 0;
+                float b2 = 0, g2 = 0, r2 = 0, b3 = 0, g3 = 0, r3 = 0;
+                const std::uint8_t* in = top + size * x;
+                for (int k = 0; k < n; ++k, in += stride) {
+                    b0 += linear[in[0]];
+                    g0 += linear[in[1]];
+                    r0 += linear[in[2]];
+                    b1 += linear[in[size]];
+                    g1 += linear[in[size + 1]];
+                    r1 += linear[in[size + 2]];
+                    b2 += linear[in[2 * size]];
+                    g2 += linear[in[2 * size + 1]];
+                    r2 += linear[in[2 * size + 2]];
+                    b3 += linear[in[3 * size]];
+                    g3 += linear[in[3 * size + 1]];
+                    r3 += linear[in[3 * size + 2]];
+                }
+                out[x] = Float4{b0, g0, r0, 0};
+                out[x + 1] = Float4{b1, g1, r1, 0};
+                out[x + 2] = Float4{b2, g2, r2, 0};
+                out[x + 3] = Float4{b3, g3, r3, 0};
+            }
+            for (; x < width; ++x) {
+                float b = 0, g = 0, r = 0;
+                const std::uint8_t* in = top + size * x;
+                for (int k = 0; k < n; ++k, in += stride) {
+                    b += linear[in[0]];
+                    g += linear[in[1]];
+                    r += linear[in[2]];
+                }
+                out[x] = Float4{b, g, r, 0};
+            }
+        }
+    }
+
+    // Adds the column sums of n rows across each cell into part.row, the columns covered in part
+    // by their share.
+    template <bool Opaque>
+    void SumAcross(int n, Part& part) const {
+        const Float4* in = part.columns.data();
+        const double unit = static_cast<double>(across_.pixel);
+        for (std::size_t c = 0; c < part.row.size(); ++c) {
+            const Cover& cover = columns_[c];
+            double red = 0, green = 0, blue = 0;
+            std::uint64_t alpha = 0;
+            // Two lanes of sums, so that the additions do not wait on each other.
+            Float4 sum0{}, sum1{};
+            const auto widen = [&] {
+                const Float4 sum = sum0 + sum1;
+                blue += sum[0];
+                green += sum[1];
+                red += sum[2];
+                sum0 = sum1 = Float4{};
+            };
+            for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
+                const int stop = std::min(cover.wholeEnd, x + kRun);
+                for (; x + 2 <= stop; x += 2) {
+                    sum0 += in[x];
+                    sum1 += in[x + 1];
+                }
+                if (x < stop) sum0 += in[x++];
+                widen();
+            }
+            if constexpr (!Opaque) {
+                for (int x = cover.wholeFirst; x < cover.wholeEnd; ++x)
+                    alpha += part.alphas[static_cast<std::size_t>(x)];
+                alpha *= static_cast<std::uint64_t>(across_.pixel);
+            }
+            for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
+                sum0 += in[cover.part[i]] * cover.partShare[i];
+                if constexpr (!Opaque) {
+                    alpha += std::uint64_t{part.alphas[static_cast<std::size_t>(cover.part[i])]} *
+                             static_cast<std::uint64_t>(cover.partCovered[i]);
+                }
+            }
+            widen();
+            RowSum& sum = part.row[c];
+            sum.red += red * unit;
+            sum.green += green * unit;
+            sum.blue += blue * unit;
+            sum.alpha += Opaque ? cover.opaqueAlpha * static_cast<std::uint64_t>(n) : alpha;
+        }
+    }
+
+    // The most pixels summed in single precision down a column or across a cell.
+    static constexpr int kRun = 16;
 
     bool opaque_;
     Axis across_, down_;
