@@ -240,6 +240,9 @@ TEST(FitCentred, EverySizeOfOnePassFollowsTheDefinition) {
         {23, 90, false, {64, 48, 17}},
         // Large enough to be summed on two threads.
         {1500, 700, false, {256, 48, 16}},
+        // Cells of many more rows and columns than are summed in single precision at once.
+        {733, 500, false, {16}},
+        {733, 500, true, {24, 8}},
     };
     for (const auto& c : cases) {
         const RgbaImage source = Noise(c.width, c.height, c.opaque, static_cast<unsigned>(c.width));
