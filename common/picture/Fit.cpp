@@ -315,7 +315,7 @@ class GridAverage {
     // Rows y..y + count, the first at rows: one row, or several wholly in one cell row.
     template <typename Rows>
     void AddRowsOfOneCell(Part& part, int y, int count, Rows rows, bool descending) const {
-        if constexpr (std::is_same_v<Rows, BgrRows>) {
+        if constexpr (std::is_same_v<Rows, BgrRows>) {  // always opaque
             SumRows<true>(rows, count, part);
         } else if (opaque_) {
             SumRows<true>(rows, count, part);
