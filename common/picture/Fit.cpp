@@ -354,8 +354,13 @@ class GridAverage {
                 Emit(part, t, false);
                 o.row = row;
             }
-            for (std::size_t c = 0; c < part.cellRow.size(); ++c)
-                o.sums[c / targets_[t].block].Add(part.cellRow[c]);
+            // Block by block, without a division for each cell.
+            const std::size_t block = static_cast<std::size_t>(targets_[t].block);
+            const CellSum* cell = part.cellRow.data();
+            for (CellSum& sum : o.sums) {
+                for (std::size_t c = 0; c < block; ++c)
+                    sum.Add(*cell++);
+            }
         }
         std::fill(part.cellRow.begin(), part.cellRow.end(), CellSum{});
         part.cellRowIndex = -1;
