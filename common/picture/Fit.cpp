@@ -20,9 +20,6 @@ namespace {
 // Alpha times covered area summed over a cell: up to 255 x (2 x 2^28)^2, beyond 64 bits.
 __extension__ typedef unsigned __int128 Wide;
 
-// Blue, green and red (and one unused) added at once.
-typedef float Float4 __attribute__((vector_size(16)));
-
 // The exact sRGB curve, from the sRGB value c (0 to 1) to linear light.
 double Linear(double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -36,10 +33,9 @@ class SrgbCurve {
         return curve;
     }
 
-    double LinearOf(int level) const { return linear_[level]; }
-    // Single precision, for the sums of a few dozen pixels the hot loop adds before widening.
-    const float* LinearFloats() const { return linearFloat_.data(); }
-    const float* AlphaShares() const { return alphaShare_.data(); }
+    // The linear light of each level, and its share of full alpha.
+    const double* Linears() const { return linear_.data(); }
+    const double* AlphaShares() const { return alphaShare_.data(); }
 
     // Rounded half up: the number of levels 1 to 255 whose lower bound, the linear light of the
     // level less a half, linear reaches. Averages of levels on the curve's straight part (up to
@@ -60,8 +56,7 @@ class SrgbCurve {
     SrgbCurve() {
         for (int v = 0; v < 256; ++v) {
             linear_[v] = Linear(v / 255.0);
-            linearFloat_[v] = static_cast<float>(linear_[v]);
-            alphaShare_[v] = static_cast<float>(v / 255.0);
+            alphaShare_[v] = v / 255.0;
         }
         for (int v = 1; v < 256; ++v)
             lowerBounds_[v - 1] = Linear((v - 0.5 - 1e-7) / 255);
@@ -74,8 +69,7 @@ class SrgbCurve {
     }
 
     std::array<double, 256> linear_{};
-    std::array<float, 256> linearFloat_{};
-    std::array<float, 256> alphaShare_{};
+    std::array<double, 256> alphaShare_{};
     std::array<double, 255> lowerBounds_{};  // of levels 1 to 255
     std::array<std::uint8_t, kSteps + 1> levelAt_{};
 };
@@ -97,8 +91,6 @@ struct Cover {
     int wholeFirst = 0, wholeEnd = 0;
     std::array<int, 2> part{-1, -1};
     std::array<std::int64_t, 2> partCovered{};
-    // Each part's share of a whole pixel, worked out once for every row.
-    std::array<float, 2> partShare{};
     // The sum of the alphas of an opaque row under the cell times the length each covers.
     std::uint64_t opaqueAlpha = 0;
 };
@@ -120,8 +112,6 @@ Cover CoverOf(const Axis& axis, int c) {
             std::min(end, (x + 1) * axis.pixel) - std::max(begin, x * axis.pixel);
         cover.part[parts] = static_cast<int>(x);
         cover.partCovered[parts] = covered;
-        cover.partShare[parts] =
-            static_cast<float>(static_cast<double>(covered) / static_cast<double>(axis.pixel));
         ++parts;
     }
     std::int64_t covered = std::int64_t{cover.wholeEnd - cover.wholeFirst} * axis.pixel;
@@ -130,6 +120,18 @@ Cover CoverOf(const Axis& axis, int c) {
     cover.opaqueAlpha = 255u * static_cast<std::uint64_t>(covered);
     return cover;
 }
+
+// A source column summed down: its colours in linear light times their alpha share.
+struct ColumnSum {
+    double blue = 0, green = 0, red = 0;
+
+    // s times weight.
+    void Add(const ColumnSum& s, double weight) {
+        blue += s.blue * weight;
+        green += s.green * weight;
+        red += s.red * weight;
+    }
+};
 
 // One source row summed across into the grid's columns: colours in linear light times their
 // alpha share times the length covered; alphas times the length covered (at most 2^37).
@@ -231,8 +233,8 @@ class GridAverage {
             int row;
             std::vector<CellSum> sums;
         };
-        std::vector<Float4> columns;        // of the source, summed down
-        std::vector<std::uint32_t> alphas;  // of the source's columns, summed down
+        std::vector<ColumnSum> columns;     // of the source, summed down
+        std::vector<std::uint64_t> alphas;  // of the source's columns, summed down
         std::vector<RowSum> row;
         std::vector<CellSum> cellRow;
         int cellRowIndex = -1;
@@ -390,42 +392,38 @@ class GridAverage {
             out[i] = PixelOf(sums[i], area);
     }
 
-    // Each column's sum over count source rows, first in shares of a whole pixel, then in units:
-    // the hot loop of a large picture. The rows are summed down each source column, then the
-    // columns across each cell, in single precision a block of at most kRun x kRun pixels at a
-    // time, then widened.
+    // Each grid column's sum over count source rows, in units: the hot loop of a large picture.
+    // The rows are summed down each source column, then the columns across each cell.
     template <bool Opaque, typename Rows>
     void SumRows(Rows rows, int count, Part& part) const {
-        std::fill(part.row.begin(), part.row.end(), RowSum{});
-        for (int k = 0; k < count; k += kRun) {
-            const int n = std::min(kRun, count - k);
-            SumColumns<Opaque>(RowsFrom(rows, k), n, part);
-            SumAcross<Opaque>(n, part);
-        }
+        SumColumns<Opaque>(rows, count, part);
+        SumAcross<Opaque>(count, part);
     }
 
-    // Each source column's sum over n rows: its colours in linear light times their alpha share
-    // (blue, green, red) and, unless opaque, its alphas.
+    // Each source column's sum over count rows: its colours in linear light times their alpha
+    // share and, unless opaque, its alphas. In double precision, so that an average that is an
+    // exact half level, as those of the dark levels on the curve's straight part can be, is not
+    // missed by more than LevelOf allows.
     template <bool Opaque, typename Rows>
-    void SumColumns(Rows rows, int n, Part& part) const {
+    void SumColumns(Rows rows, int count, Part& part) const {
         const SrgbCurve& curve = SrgbCurve::Get();
-        const float* linear = curve.LinearFloats();
+        const double* linear = curve.Linears();
         const int width = across_.sourceLength;
-        Float4* out = part.columns.data();
+        ColumnSum* out = part.columns.data();
         if constexpr (!Opaque) {
-            const float* share = curve.AlphaShares();
+            const double* share = curve.AlphaShares();
             for (int x = 0; x < width; ++x) {
-                float r = 0, g = 0, b = 0;
-                std::uint32_t alpha = 0;
-                for (int k = 0; k < n; ++k) {
+                double r = 0, g = 0, b = 0;
+                std::uint64_t alpha = 0;
+                for (int k = 0; k < count; ++k) {
                     const RgbaPixel p = rows.top[k * rows.stride + x];
-                    const float a = share[p >> 24];
+                    const double a = share[p >> 24];
                     r += linear[(p >> 16) & 0xff] * a;
                     g += linear[(p >> 8) & 0xff] * a;
                     b += linear[p & 0xff] * a;
                     alpha += p >> 24;
                 }
-                out[x] = Float4{b, g, r, 0};
+                out[x] = {b, g, r};
                 part.alphas[static_cast<std::size_t>(x)] = alpha;
             }
         } else {
@@ -437,10 +435,10 @@ class GridAverage {
             // Four pixels at once, so that the additions do not wait on each other.
             int x = 0;
             for (; x + 4 <= width; x += 4) {
-                float b0 = 0, g0 = 0, r0 = 0, b1 = 0, g1 = 0, r1 = 0;
-                float b2 = 0, g2 = 0, r2 = 0, b3 = 0, g3 = 0, r3 = 0;
+                double b0 = 0, g0 = 0, r0 = 0, b1 = 0, g1 = 0, r1 = 0;
+                double b2 = 0, g2 = 0, r2 = 0, b3 = 0, g3 = 0, r3 = 0;
                 const std::uint8_t* in = top + size * x;
-                for (int k = 0; k < n; ++k, in += stride) {
+                for (int k = 0; k < count; ++k, in += stride) {
                     // The four pixels' bytes in two loads, taken apart in registers (little-endian
                     // words, as the suite's machines have): fewer loads than one a byte.
                     std::uint64_t low = 0, high = 0;
@@ -462,75 +460,60 @@ class GridAverage {
                     g3 += linear[at(3 * size + 1)];
                     r3 += linear[at(3 * size + 2)];
                 }
-                out[x] = Float4{b0, g0, r0, 0};
-                out[x + 1] = Float4{b1, g1, r1, 0};
-                out[x + 2] = Float4{b2, g2, r2, 0};
-                out[x + 3] = Float4{b3, g3, r3, 0};
+                out[x] = {b0, g0, r0};
+                out[x + 1] = {b1, g1, r1};
+                out[x + 2] = {b2, g2, r2};
+                out[x + 3] = {b3, g3, r3};
             }
             for (; x < width; ++x) {
-                float b = 0, g = 0, r = 0;
+                double b = 0, g = 0, r = 0;
                 const std::uint8_t* in = top + size * x;
-                for (int k = 0; k < n; ++k, in += stride) {
+                for (int k = 0; k < count; ++k, in += stride) {
                     b += linear[in[0]];
                     g += linear[in[1]];
                     r += linear[in[2]];
                 }
-                out[x] = Float4{b, g, r, 0};
+                out[x] = {b, g, r};
             }
         }
     }
 
-    // Adds the column sums of n rows across each cell into part.row, the columns covered in part
-    // by their share.
+    // Adds the column sums of count rows across each cell into part.row, the columns covered in
+    // part by their share.
     template <bool Opaque>
-    void SumAcross(int n, Part& part) const {
-        const Float4* in = part.columns.data();
+    void SumAcross(int count, Part& part) const {
+        const ColumnSum* in = part.columns.data();
         const double unit = static_cast<double>(across_.pixel);
         for (std::size_t c = 0; c < part.row.size(); ++c) {
             const Cover& cover = columns_[c];
-            double red = 0, green = 0, blue = 0;
-            std::uint64_t alpha = 0;
-            // Two lanes of sums, so that the additions do not wait on each other.
-            Float4 sum0{}, sum1{};
-            const auto widen = [&] {
-                const Float4 sum = sum0 + sum1;
-                blue += sum[0];
-                green += sum[1];
-                red += sum[2];
-                sum0 = sum1 = Float4{};
-            };
-            for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
-                const int stop = std::min(cover.wholeEnd, x + kRun);
-                for (; x + 2 <= stop; x += 2) {
-                    sum0 += in[x];
-                    sum1 += in[x + 1];
-                }
-                if (x < stop) sum0 += in[x++];
-                widen();
+            // The whole columns in two lanes, so that the additions do not wait on each other.
+            ColumnSum whole{}, other{};
+            int x = cover.wholeFirst;
+            for (; x + 2 <= cover.wholeEnd; x += 2) {
+                whole.Add(in[x], 1);
+                other.Add(in[x + 1], 1);
             }
+            if (x < cover.wholeEnd) whole.Add(in[x], 1);
+            whole.Add(other, 1);
+            ColumnSum sum{};
+            sum.Add(whole, unit);
+            std::uint64_t alpha = 0;
             if constexpr (!Opaque) {
-                for (int x = cover.wholeFirst; x < cover.wholeEnd; ++x)
+                for (x = cover.wholeFirst; x < cover.wholeEnd; ++x)
                     alpha += part.alphas[static_cast<std::size_t>(x)];
                 alpha *= static_cast<std::uint64_t>(across_.pixel);
             }
             for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
-                sum0 += in[cover.part[i]] * cover.partShare[i];
+                sum.Add(in[cover.part[i]], static_cast<double>(cover.partCovered[i]));
                 if constexpr (!Opaque) {
-                    alpha += std::uint64_t{part.alphas[static_cast<std::size_t>(cover.part[i])]} *
+                    alpha += part.alphas[static_cast<std::size_t>(cover.part[i])] *
                              static_cast<std::uint64_t>(cover.partCovered[i]);
                 }
             }
-            widen();
-            RowSum& sum = part.row[c];
-            sum.red += red * unit;
-            sum.green += green * unit;
-            sum.blue += blue * unit;
-            sum.alpha += Opaque ? cover.opaqueAlpha * static_cast<std::uint64_t>(n) : alpha;
+            part.row[c] = {sum.red, sum.green, sum.blue,
+                           Opaque ? cover.opaqueAlpha * static_cast<std::uint64_t>(count) : alpha};
         }
     }
-
-    // The most pixels summed in single precision down a column or across a cell.
-    static constexpr int kRun = 16;
 
     bool opaque_;
     Axis across_, down_;
