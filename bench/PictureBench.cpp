@@ -84,6 +84,24 @@ void IconSetOfPicture(benchmark::State& state) {
 }
 BENCHMARK(IconSetOfPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The icon set of a bitmap file fitted as it is read, without keeping the picture: against
+// Decode/Rgb24_12000, which only decodes it.
+void IconSetOfBitmapFile(benchmark::State& state) {
+    const auto file = Data("rgb24-12000.bmp");
+    if (!std::filesystem::exists(file)) {
+        state.SkipWithError(("missing " + file.string()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto entries = IconSetOfFile(FileSource(file));
+        if (!entries) state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(entries->data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+BENCHMARK(IconSetOfBitmapFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void EncodeIcon32(benchmark::State& state) {
     raster::Bitmap image(32, 32, raster::kWhite);
     for (int y = 4; y < 28; ++y) {

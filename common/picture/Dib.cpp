@@ -400,6 +400,34 @@ bool UncompressedDataThere(const ByteSource& source, const DibHeader& header,
     return dataOffset <= source.Size() && needed <= source.Size() - dataOffset;
 }
 
+// Reads stored rows [begin, end) of uncompressed data a chunk at a time, handing each to
+// chunk(first, count, bytes): stored rows first..first + count, RowBytes apart.
+template <typename Chunk>
+bool ReadStoredRows(const ByteSource& source, const DibHeader& header, std::uint64_t dataOffset,
+                    std::uint64_t begin, std::uint64_t end, Chunk chunk) {
+    const std::uint64_t rowBytes = header.RowBytes();
+    const std::uint64_t lastRowBytes = LastRowBytes(header);
+    const std::uint64_t chunkRows = ChunkRows(header, begin, end);
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
+    for (std::uint64_t first = begin; first < end; first += chunkRows) {
+        const std::uint64_t count = std::min<std::uint64_t>(chunkRows, end - first);
+        const bool last = first + count == static_cast<std::uint64_t>(header.height);
+        const std::uint64_t bytes = (count - 1) * rowBytes + (last ? lastRowBytes : rowBytes);
+        if (!source.Read(dataOffset + first * rowBytes,
+                         std::span(buffer.data(), static_cast<std::size_t>(bytes)))) {
+            return false;
+        }
+        chunk(static_cast<int>(first), static_cast<int>(count), buffer.data());
+    }
+    return true;
+}
+
+// The picture rows [first, end) of stored rows stored..stored + count.
+std::pair<int, int> PictureRows(const DibHeader& header, int stored, int count) {
+    return header.topDown ? std::pair(stored, stored + count)
+                          : std::pair(header.height - stored - count, header.height - stored);
+}
+
 // Decodes stored rows [begin, end) of uncompressed data a chunk at a time. rowsOf(y) gives where
 // picture row y and its alphas go; chunkDone(first, end) follows each chunk with the picture rows
 // it held.
@@ -407,32 +435,19 @@ template <typename RowsOf, typename ChunkDone>
 bool DecodeStoredRows(const ByteSource& source, const DibHeader& header, const RowDecoder& decoder,
                       std::uint64_t dataOffset, std::uint64_t begin, std::uint64_t end,
                       RowsOf rowsOf, ChunkDone chunkDone) {
-    const int rows = header.height;
     const std::uint64_t rowBytes = header.RowBytes();
-    const std::uint64_t lastRowBytes = LastRowBytes(header);
-    const std::uint64_t chunkRows = ChunkRows(header, begin, end);
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(chunkRows * rowBytes));
-    for (std::uint64_t first = begin; first < end; first += chunkRows) {
-        const std::uint64_t count = std::min<std::uint64_t>(chunkRows, end - first);
-        const bool last = first + count == static_cast<std::uint64_t>(rows);
-        const std::uint64_t bytes = (count - 1) * rowBytes + (last ? lastRowBytes : rowBytes);
-        if (!source.Read(dataOffset + first * rowBytes,
-                         std::span(buffer.data(), static_cast<std::size_t>(bytes)))) {
-            return false;
-        }
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const int stored = static_cast<int>(first + i);
-            const auto [pixels, alphas] = rowsOf(header.topDown ? stored : rows - 1 - stored);
-            decoder.Decode(buffer.data() + i * rowBytes, pixels, alphas);
-        }
-        const int a = static_cast<int>(first), b = static_cast<int>(first + count);
-        if (header.topDown) {
-            chunkDone(a, b);
-        } else {
-            chunkDone(rows - b, rows - a);
-        }
-    }
-    return true;
+    return ReadStoredRows(source, header, dataOffset, begin, end,
+                          [&](int first, int count, const std::uint8_t* bytes) {
+                              for (int i = 0; i < count; ++i) {
+                                  const int stored = first + i;
+                                  const auto [pixels, alphas] =
+                                      rowsOf(header.topDown ? stored : header.height - 1 - stored);
+                                  decoder.Decode(bytes + static_cast<std::size_t>(i) * rowBytes,
+                                                 pixels, alphas);
+                              }
+                              const auto [top, bottom] = PictureRows(header, first, count);
+                              chunkDone(top, bottom);
+                          });
 }
 
 // Runs decode(part, begin, end) over the stored rows: for a large picture in two halves, the
@@ -463,6 +478,21 @@ bool DecodeDibRows(const ByteSource& source, const DibHeader& header,
                    const DecodedRows& rows) {
     const int width = header.width, height = header.height;
     if (header.Compressed() || !UncompressedDataThere(source, header, dataOffset)) return false;
+    if (header.bitCount == 24) {
+        // The stored rows themselves, top row first.
+        const auto rowBytes = static_cast<std::ptrdiff_t>(header.RowBytes());
+        return InParts(width, height, [&](int part, std::uint64_t begin, std::uint64_t end) {
+            return ReadStoredRows(source, header, dataOffset, begin, end,
+                                  [&](int first, int count, const std::uint8_t* bytes) {
+                                      const auto [top, bottom] = PictureRows(header, first, count);
+                                      DecodedChunk chunk{top, bottom, !header.topDown};
+                                      chunk.bgr =
+                                          header.topDown ? bytes : bytes + (count - 1) * rowBytes;
+                                      chunk.stride = header.topDown ? rowBytes : -rowBytes;
+                                      rows(part, chunk);
+                                  });
+        });
+    }
     const RowDecoder decoder(header, palette);
     return InParts(width, height, [&](int part, std::uint64_t begin, std::uint64_t end) {
         // Each part decodes a chunk into pixels of its own, top row first, and hands it on.
@@ -482,7 +512,9 @@ bool DecodeDibRows(const ByteSource& source, const DibHeader& header,
                 const std::size_t count = static_cast<std::size_t>(bottom - top);
                 const Pixel* first =
                     header.topDown ? chunk.data() : chunk.data() + (chunkRows - count) * width;
-                rows(part, top, bottom, first, !header.topDown);
+                DecodedChunk decoded{top, bottom, !header.topDown};
+                decoded.pixels = first;
+                rows(part, decoded);
             });
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,16 +56,18 @@ bool DibBeyondLimits(const ByteSource& source, std::uint64_t offset, bool inIcon
 std::vector<raster::Pixel> ReadPalette(const ByteSource& source, const DibHeader& header,
                                        std::uint64_t limit);
 
-// Decodes the colour data at dataOffset into a bitmap of the header's size. alpha, when given,
-// receives each pixel's alpha (top row first): its alpha bit field where the header has one, else
-// the fourth byte of a 32-bit pixel (0 for other depths). Uncompressed data must be complete
-// (the last row may lack its padding); compressed data is read until its end code or the end
-// of the file, pixels it never sets staying white, and must hold at least a byte for every 4096
-// pixels. Returns nothing when the data is not there.
-// Receives a chunk of decoded rows, first to end, stored top first from rows; descending when the
-// chunks of its part come bottom up.
-using DecodedRows =
-    std::function<void(int part, int first, int end, const raster::Pixel* rows, bool descending)>;
+// A chunk of decoded rows, first to end; descending when the chunks of its part come bottom up.
+// 24-bit rows are handed as they are stored, blue, green and red bytes, since reading them needs
+// no decoding: bgr is the top row's, each next one stride bytes on (negative when stored bottom
+// up). Other rows as pixels, top first from pixels.
+struct DecodedChunk {
+    int first = 0, end = 0;
+    bool descending = false;
+    const raster::Pixel* pixels = nullptr;
+    const std::uint8_t* bgr = nullptr;
+    std::ptrdiff_t stride = 0;
+};
+using DecodedRows = std::function<void(int part, const DecodedChunk& chunk)>;
 
 // The parts (threads) a picture of that size is decoded in: 1 or 2.
 int DecodeParts(int width, int rows);
@@ -77,6 +80,12 @@ bool DecodeDibRows(const ByteSource& source, const DibHeader& header,
                    const std::vector<raster::Pixel>& palette, std::uint64_t dataOffset,
                    const DecodedRows& rows);
 
+// Decodes the colour data at dataOffset into a bitmap of the header's size. alpha, when given,
+// receives each pixel's alpha (top row first): its alpha bit field where the header has one, else
+// the fourth byte of a 32-bit pixel (0 for other depths). Uncompressed data must be complete
+// (the last row may lack its padding); compressed data is read until its end code or the end
+// of the file, pixels it never sets staying white, and must hold at least a byte for every 4096
+// pixels. Returns nothing when the data is not there.
 std::optional<raster::Bitmap> DecodeDibPixels(const ByteSource& source, const DibHeader& header,
                                               const std::vector<raster::Pixel>& palette,
                                               std::uint64_t dataOffset,

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <thread>
+#include <type_traits>
 
 #include "common/raster/Pixel.h"
 
@@ -31,10 +33,9 @@ class SrgbCurve {
         return curve;
     }
 
-    double LinearOf(int level) const { return linear_[level]; }
-    // Single precision, for the sums of a few dozen pixels the hot loop adds before widening.
-    const float* LinearFloats() const { return linearFloat_.data(); }
-    const float* AlphaShares() const { return alphaShare_.data(); }
+    // The linear light of each level, and its share of full alpha.
+    const double* Linears() const { return linear_.data(); }
+    const double* AlphaShares() const { return alphaShare_.data(); }
 
     // Rounded half up: the number of levels 1 to 255 whose lower bound, the linear light of the
     // level less a half, linear reaches. Averages of levels on the curve's straight part (up to
@@ -55,8 +56,7 @@ class SrgbCurve {
     SrgbCurve() {
         for (int v = 0; v < 256; ++v) {
             linear_[v] = Linear(v / 255.0);
-            linearFloat_[v] = static_cast<float>(linear_[v]);
-            alphaShare_[v] = static_cast<float>(v / 255.0);
+            alphaShare_[v] = v / 255.0;
         }
         for (int v = 1; v < 256; ++v)
             lowerBounds_[v - 1] = Linear((v - 0.5 - 1e-7) / 255);
@@ -69,8 +69,7 @@ class SrgbCurve {
     }
 
     std::array<double, 256> linear_{};
-    std::array<float, 256> linearFloat_{};
-    std::array<float, 256> alphaShare_{};
+    std::array<double, 256> alphaShare_{};
     std::array<double, 255> lowerBounds_{};  // of levels 1 to 255
     std::array<std::uint8_t, kSteps + 1> levelAt_{};
 };
@@ -92,8 +91,6 @@ struct Cover {
     int wholeFirst = 0, wholeEnd = 0;
     std::array<int, 2> part{-1, -1};
     std::array<std::int64_t, 2> partCovered{};
-    // Each part's share of a whole pixel, worked out once for every row.
-    std::array<float, 2> partShare{};
     // The sum of the alphas of an opaque row under the cell times the length each covers.
     std::uint64_t opaqueAlpha = 0;
 };
@@ -115,8 +112,6 @@ Cover CoverOf(const Axis& axis, int c) {
             std::min(end, (x + 1) * axis.pixel) - std::max(begin, x * axis.pixel);
         cover.part[parts] = static_cast<int>(x);
         cover.partCovered[parts] = covered;
-        cover.partShare[parts] =
-            static_cast<float>(static_cast<double>(covered) / static_cast<double>(axis.pixel));
         ++parts;
     }
     std::int64_t covered = std::int64_t{cover.wholeEnd - cover.wholeFirst} * axis.pixel;
@@ -125,6 +120,18 @@ Cover CoverOf(const Axis& axis, int c) {
     cover.opaqueAlpha = 255u * static_cast<std::uint64_t>(covered);
     return cover;
 }
+
+// A source column summed down: its colours in linear light times their alpha share.
+struct ColumnSum {
+    double blue = 0, green = 0, red = 0;
+
+    // s times weight.
+    void Add(const ColumnSum& s, double weight) {
+        blue += s.blue * weight;
+        green += s.green * weight;
+        red += s.red * weight;
+    }
+};
 
 // One source row summed across into the grid's columns: colours in linear light times their
 // alpha share times the length covered; alphas times the length covered (at most 2^37).
@@ -179,6 +186,18 @@ void InParts(const RgbaView& source, int parts,
     helper.join();
 }
 
+// Rows of 32-bit pixels, the top one at top, each next one stride words on.
+struct WordRows {
+    const RgbaPixel* top = nullptr;
+    std::ptrdiff_t stride = 0;
+};
+
+// Rows first..end of either kind, from the first.
+template <typename Rows>
+Rows RowsFrom(Rows rows, std::ptrdiff_t first) {
+    return {rows.top + first * rows.stride, rows.stride};
+}
+
 // A picture made from a grid: each of its pixels the sum of block x block cells.
 struct Target {
     RgbaImage* image;
@@ -214,6 +233,8 @@ class GridAverage {
             int row;
             std::vector<CellSum> sums;
         };
+        std::vector<ColumnSum> columns;     // of the source, summed down
+        std::vector<std::uint64_t> alphas;  // of the source's columns, summed down
         std::vector<RowSum> row;
         std::vector<CellSum> cellRow;
         int cellRowIndex = -1;
@@ -223,6 +244,8 @@ class GridAverage {
 
     Part NewPart() const {
         Part part;
+        part.columns.resize(static_cast<std::size_t>(across_.sourceLength));
+        if (!opaque_) part.alphas.resize(static_cast<std::size_t>(across_.sourceLength));
         part.row.resize(columns_.size());
         part.cellRow.resize(columns_.size());
         for (const Target& t : targets_)
@@ -230,9 +253,9 @@ class GridAverage {
         return part;
     }
 
-    // Source rows first..end, stored top first from pixels, taken bottom up when descending.
-    void AddRows(Part& part, int first, int end, const RgbaPixel* pixels, int width,
-                 bool descending) const {
+    // Source rows first..end, the first of them at rows, taken bottom up when descending.
+    template <typename Rows>
+    void AddRows(Part& part, int first, int end, Rows rows, bool descending) const {
         // Neighbouring rows that lie wholly in one cell row are summed as one, so that the work
         // for each cell is done once for all of them.
         for (int i = 0; i < end - first;) {
@@ -244,8 +267,7 @@ class GridAverage {
                 ++count;
             }
             const int top = descending ? k - count + 1 : k;
-            AddRowsOfOneCell(part, first + top, count,
-                             pixels + static_cast<std::size_t>(top) * width, width, descending);
+            AddRowsOfOneCell(part, first + top, count, RowsFrom(rows, top), descending);
             i += count;
         }
     }
@@ -280,7 +302,7 @@ class GridAverage {
         for (int p = 0; p < parts; ++p)
             summed.push_back(NewPart());
         InParts(source, parts, [&](int part, int first, int end, const RgbaPixel* pixels) {
-            AddRows(summed[part], first, end, pixels, source.width, false);
+            AddRows(summed[part], first, end, WordRows{pixels, source.width}, false);
         });
         Finish(summed);
     }
@@ -293,13 +315,15 @@ class GridAverage {
         return top + down_.pixel <= (cell + 1) * down_.cell ? static_cast<int>(cell) : -1;
     }
 
-    // Rows y..y + count, stored top first from in: one row, or several wholly in one cell row.
-    void AddRowsOfOneCell(Part& part, int y, int count, const RgbaPixel* in, int width,
-                          bool descending) const {
-        if (opaque_) {
-            SumRows<true>(in, count, width, part.row);
+    // Rows y..y + count, the first at rows: one row, or several wholly in one cell row.
+    template <typename Rows>
+    void AddRowsOfOneCell(Part& part, int y, int count, Rows rows, bool descending) const {
+        if constexpr (std::is_same_v<Rows, BgrRows>) {  // always opaque
+            SumRows<true>(rows, count, part);
+        } else if (opaque_) {
+            SumRows<true>(rows, count, part);
         } else {
-            SumRows<false>(in, count, width, part.row);
+            SumRows<false>(rows, count, part);
         }
         const std::int64_t top = down_.offset + y * down_.pixel, bottom = top + down_.pixel;
         const std::int64_t firstCell = std::max<std::int64_t>(0, FloorDiv(top, down_.cell));
@@ -333,8 +357,13 @@ class GridAverage {
                 Emit(part, t, false);
                 o.row = row;
             }
-            for (std::size_t c = 0; c < part.cellRow.size(); ++c)
-                o.sums[c / targets_[t].block].Add(part.cellRow[c]);
+            // Block by block, without a division for each cell.
+            const std::size_t block = static_cast<std::size_t>(targets_[t].block);
+            const CellSum* cell = part.cellRow.data();
+            for (CellSum& sum : o.sums) {
+                for (std::size_t c = 0; c < block; ++c)
+                    sum.Add(*cell++);
+            }
         }
         std::fill(part.cellRow.begin(), part.cellRow.end(), CellSum{});
         part.cellRowIndex = -1;
@@ -363,80 +392,126 @@ class GridAverage {
             out[i] = PixelOf(sums[i], area);
     }
 
-    // Each column's sum over count source rows (rows width words apart), first in shares of a
-    // whole pixel, then in units. The pixels are added in single precision, a few dozen at a time,
-    // then widened: the hot loop of a large picture.
-    template <bool Opaque>
-    void SumRows(const RgbaPixel* rows, int count, int width, std::vector<RowSum>& row) const {
+    // Each grid column's sum over count source rows, in units: the hot loop of a large picture.
+    // The rows are summed down each source column, then the columns across each cell.
+    template <bool Opaque, typename Rows>
+    void SumRows(Rows rows, int count, Part& part) const {
+        SumColumns<Opaque>(rows, count, part);
+        SumAcross<Opaque>(count, part);
+    }
+
+    // Each source column's sum over count rows: its colours in linear light times their alpha
+    // share and, unless opaque, its alphas. In double precision, so that an average that is an
+    // exact half level, as those of the dark levels on the curve's straight part can be, is not
+    // missed by more than LevelOf allows.
+    template <bool Opaque, typename Rows>
+    void SumColumns(Rows rows, int count, Part& part) const {
         const SrgbCurve& curve = SrgbCurve::Get();
-        const float* linear = curve.LinearFloats();
-        const float* share = curve.AlphaShares();
-        const double unit = static_cast<double>(across_.pixel);
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const Cover& cover = columns_[c];
-            double red = 0, green = 0, blue = 0;
-            std::uint64_t alpha = 0, partAlpha = 0;
-            // Four lanes of sums, so that the additions do not wait on each other.
-            float r0 = 0, r1 = 0, r2 = 0, r3 = 0, g0 = 0, g1 = 0, g2 = 0, g3 = 0;
-            float b0 = 0, b1 = 0, b2 = 0, b3 = 0;
-            std::uint32_t levels = 0;
-            int added = 0;  // since the last widening
-            const auto add = [&](RgbaPixel p, float& r, float& g, float& b) {
-                if constexpr (Opaque) {
-                    r += linear[(p >> 16) & 0xff];
-                    g += linear[(p >> 8) & 0xff];
-                    b += linear[p & 0xff];
-                } else {
-                    const float a = share[p >> 24];
+        const double* linear = curve.Linears();
+        const int width = across_.sourceLength;
+        ColumnSum* out = part.columns.data();
+        if constexpr (!Opaque) {
+            const double* share = curve.AlphaShares();
+            for (int x = 0; x < width; ++x) {
+                double r = 0, g = 0, b = 0;
+                std::uint64_t alpha = 0;
+                for (int k = 0; k < count; ++k) {
+                    const RgbaPixel p = rows.top[k * rows.stride + x];
+                    const double a = share[p >> 24];
                     r += linear[(p >> 16) & 0xff] * a;
                     g += linear[(p >> 8) & 0xff] * a;
                     b += linear[p & 0xff] * a;
-                    levels += p >> 24;
+                    alpha += p >> 24;
                 }
-            };
-            const auto widen = [&] {
-                red += (r0 + r1) + (r2 + r3);
-                green += (g0 + g1) + (g2 + g3);
-                blue += (b0 + b1) + (b2 + b3);
-                alpha += levels;
-                r0 = r1 = r2 = r3 = g0 = g1 = g2 = g3 = b0 = b1 = b2 = b3 = 0;
-                levels = 0;
-                added = 0;
-            };
-            for (int k = 0; k < count; ++k) {
-                const RgbaPixel* in = rows + static_cast<std::size_t>(k) * width;
-                for (int x = cover.wholeFirst; x < cover.wholeEnd;) {
-                    const int stop = std::min(cover.wholeEnd, x + 64 - added);
-                    added += stop - x;
-                    for (; x + 4 <= stop; x += 4) {
-                        add(in[x], r0, g0, b0);
-                        add(in[x + 1], r1, g1, b1);
-                        add(in[x + 2], r2, g2, b2);
-                        add(in[x + 3], r3, g3, b3);
-                    }
-                    for (; x < stop; ++x)
-                        add(in[x], r0, g0, b0);
-                    if (added >= 64) widen();
-                }
-                // The pixels covered in part count by their share, in the same lanes.
-                for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
-                    const RgbaPixel p = in[cover.part[i]];
-                    float weight = cover.partShare[i];
-                    if constexpr (!Opaque) {
-                        weight *= share[p >> 24];
-                        partAlpha += static_cast<std::uint64_t>(Alpha(p)) * cover.partCovered[i];
-                    }
-                    r1 += linear[(p >> 16) & 0xff] * weight;
-                    g1 += linear[(p >> 8) & 0xff] * weight;
-                    b1 += linear[p & 0xff] * weight;
-                }
-                added += 2;
+                out[x] = {b, g, r};
+                part.alphas[static_cast<std::size_t>(x)] = alpha;
             }
-            widen();
-            const std::uint64_t alphaSum =
-                Opaque ? cover.opaqueAlpha * static_cast<std::uint64_t>(count)
-                       : alpha * static_cast<std::uint64_t>(across_.pixel) + partAlpha;
-            row[c] = {red * unit, green * unit, blue * unit, alphaSum};
+        } else {
+            // The bytes of a pixel, blue, green and red first: three, or four with a word's alpha.
+            constexpr std::ptrdiff_t size = sizeof(*rows.top) == 1 ? 3 : 4;
+            const auto* top = reinterpret_cast<const std::uint8_t*>(rows.top);
+            const std::ptrdiff_t stride =
+                rows.stride * static_cast<std::ptrdiff_t>(sizeof(*rows.top));
+            // Four pixels at once, so that the additions do not wait on each other.
+            int x = 0;
+            for (; x + 4 <= width; x += 4) {
+                double b0 = 0, g0 = 0, r0 = 0, b1 = 0, g1 = 0, r1 = 0;
+                double b2 = 0, g2 = 0, r2 = 0, b3 = 0, g3 = 0, r3 = 0;
+                const std::uint8_t* in = top + size * x;
+                for (int k = 0; k < count; ++k, in += stride) {
+                    // The four pixels' bytes in two loads, taken apart in registers (little-endian
+                    // words, as the suite's machines have): fewer loads than one a byte.
+                    std::uint64_t low = 0, high = 0;
+                    std::memcpy(&low, in, 8);
+                    std::memcpy(&high, in + 8, 4 * size - 8);
+                    const auto at = [&](int i) {
+                        return (i < 8 ? low >> (8 * i) : high >> (8 * (i - 8))) & 0xff;
+                    };
+                    b0 += linear[at(0)];
+                    g0 += linear[at(1)];
+                    r0 += linear[at(2)];
+                    b1 += linear[at(size)];
+                    g1 += linear[at(size + 1)];
+                    r1 += linear[at(size + 2)];
+                    b2 += linear[at(2 * size)];
+                    g2 += linear[at(2 * size + 1)];
+                    r2 += linear[at(2 * size + 2)];
+                    b3 += linear[at(3 * size)];
+                    g3 += linear[at(3 * size + 1)];
+                    r3 += linear[at(3 * size + 2)];
+                }
+                out[x] = {b0, g0, r0};
+                out[x + 1] = {b1, g1, r1};
+                out[x + 2] = {b2, g2, r2};
+                out[x + 3] = {b3, g3, r3};
+            }
+            for (; x < width; ++x) {
+                double b = 0, g = 0, r = 0;
+                const std::uint8_t* in = top + size * x;
+                for (int k = 0; k < count; ++k, in += stride) {
+                    b += linear[in[0]];
+                    g += linear[in[1]];
+                    r += linear[in[2]];
+                }
+                out[x] = {b, g, r};
+            }
+        }
+    }
+
+    // Adds the column sums of count rows across each cell into part.row, the columns covered in
+    // part by their share.
+    template <bool Opaque>
+    void SumAcross(int count, Part& part) const {
+        const ColumnSum* in = part.columns.data();
+        const double unit = static_cast<double>(across_.pixel);
+        for (std::size_t c = 0; c < part.row.size(); ++c) {
+            const Cover& cover = columns_[c];
+            // The whole columns in two lanes, so that the additions do not wait on each other.
+            ColumnSum whole{}, other{};
+            int x = cover.wholeFirst;
+            for (; x + 2 <= cover.wholeEnd; x += 2) {
+                whole.Add(in[x], 1);
+                other.Add(in[x + 1], 1);
+            }
+            if (x < cover.wholeEnd) whole.Add(in[x], 1);
+            whole.Add(other, 1);
+            ColumnSum sum{};
+            sum.Add(whole, unit);
+            std::uint64_t alpha = 0;
+            if constexpr (!Opaque) {
+                for (x = cover.wholeFirst; x < cover.wholeEnd; ++x)
+                    alpha += part.alphas[static_cast<std::size_t>(x)];
+                alpha *= static_cast<std::uint64_t>(across_.pixel);
+            }
+            for (std::size_t i = 0; i < cover.part.size() && cover.part[i] >= 0; ++i) {
+                sum.Add(in[cover.part[i]], static_cast<double>(cover.partCovered[i]));
+                if constexpr (!Opaque) {
+                    alpha += part.alphas[static_cast<std::size_t>(cover.part[i])] *
+                             static_cast<std::uint64_t>(cover.partCovered[i]);
+                }
+            }
+            part.row[c] = {sum.red, sum.green, sum.blue,
+                           Opaque ? cover.opaqueAlpha * static_cast<std::uint64_t>(count) : alpha};
         }
     }
 
@@ -550,9 +625,18 @@ CentredFitStream::~CentredFitStream() = default;
 
 void CentredFitStream::AddRows(int part, int first, int end, const RgbaPixel* rows,
                                bool descending) {
+    Add(part, first, end, WordRows{rows, state_->width}, descending);
+}
+
+void CentredFitStream::AddRows(int part, int first, int end, BgrRows rows, bool descending) {
+    Add(part, first, end, rows, descending);
+}
+
+template <typename Rows>
+void CentredFitStream::Add(int part, int first, int end, Rows rows, bool descending) {
     for (std::size_t p = 0; p < state_->passes.size(); ++p) {
         state_->passes[p].AddRows(state_->parts[p][static_cast<std::size_t>(part)], first, end,
-                                  rows, state_->width, descending);
+                                  rows, descending);
     }
 }
 

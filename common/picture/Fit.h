@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -22,6 +24,14 @@ struct RgbaView {
     static RgbaView Of(const raster::Bitmap& colours) {
         return {colours.Data(), colours.Width(), colours.Height(), true};
     }
+};
+
+// Opaque rows of 24 bits a pixel as a bitmap stores them, blue, green and red bytes, read by the
+// fit as they are without being decoded: the top row at top, each next one stride bytes on
+// (negative for rows stored bottom up).
+struct BgrRows {
+    const std::uint8_t* top = nullptr;
+    std::ptrdiff_t stride = 0;
 };
 
 struct FitSize {
@@ -62,10 +72,14 @@ class CentredFitStream {
     // Rows first..end of the picture, stored top first from rows, taken bottom up when
     // descending. Each part from one thread at a time.
     void AddRows(int part, int first, int end, const RgbaPixel* rows, bool descending);
+    void AddRows(int part, int first, int end, BgrRows rows, bool descending);
     // Once every part is done.
     std::vector<RgbaImage> Finish();
 
   private:
+    template <typename Rows>
+    void Add(int part, int first, int end, Rows rows, bool descending);
+
     struct State;
     std::unique_ptr<State> state_;
 };

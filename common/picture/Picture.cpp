@@ -76,9 +76,13 @@ std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source) {
         const int parts = DecodeParts(size->width, size->height);
         if (parts == 2 && std::max(size->width, size->height) > sizes.back()) {
             CentredFitStream stream(size->width, size->height, true, sizes, parts);
-            const bool decoded =
-                StreamBmp(source, [&](int part, int first, int end, const raster::Pixel* rows,
-                                      bool up) { stream.AddRows(part, first, end, rows, up); });
+            const bool decoded = StreamBmp(source, [&](int part, const DecodedChunk& c) {
+                if (c.bgr != nullptr) {
+                    stream.AddRows(part, c.first, c.end, BgrRows{c.bgr, c.stride}, c.descending);
+                } else {
+                    stream.AddRows(part, c.first, c.end, c.pixels, c.descending);
+                }
+            });
             if (!decoded) return std::nullopt;
             return stream.Finish();
         }

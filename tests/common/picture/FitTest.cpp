@@ -73,6 +73,30 @@ TEST(Fit, EveryLevelOfAUniformPictureSurvivesAFractionalShrink) {
     }
 }
 
+TEST(Fit, AnAverageOfDarkLevelsOnAnExactHalfRoundsUp) {
+    // Levels up to 10 lie on the curve's straight part, where an average of them can be an exact
+    // half level. Each 64 x 64 block here is half level v and half v + 1 (every row half and
+    // half, in varying order), so its pixel is v + 1 however its sums are ordered.
+    const auto v = [](int blockX, int blockY, int channel) {
+        return (blockX + 2 * blockY + 3 * channel) % 10;
+    };
+    const auto level = [&](int x, int y, int channel) {
+        return v(x / 64, y / 64, channel) + ((x + y + y * 7 / 3 + channel) % 2);
+    };
+    const RgbaImage source = Picture(640, 512, [&](int x, int y) {
+        return MakeRgba(level(x, y, 0), level(x, y, 1), level(x, y, 2), 255);
+    });
+    const auto block = [&](int x, int y) {
+        return MakeRgba(v(x, y, 0) + 1, v(x, y, 1) + 1, v(x, y, 2) + 1, 255);
+    };
+    ExpectEveryPixel(Fit(source, 10), block, "fit");
+    // Centred in 10 x 10, a transparent row above and below.
+    const int ten[] = {10};
+    ExpectEveryPixel(
+        FitCentred(RgbaView::Of(source, true), ten)[0],
+        [&](int x, int y) { return y >= 1 && y <= 8 ? block(x, y - 1) : RgbaPixel{0}; }, "centred");
+}
+
 TEST(Fit, EachSourcePixelCountsByTheAreaItCoversAndBeyondTheSourceIsTransparent) {
     const RgbaPixel red = MakeRgba(255, 0, 0, 255), white = MakeRgba(255, 255, 255, 255);
     // 3 x 3 into 2: each target pixel covers 1.5 x 1.5 source pixels, a quarter of the centre
@@ -240,6 +264,9 @@ TEST(FitCentred, EverySizeOfOnePassFollowsTheDefinition) {
         {23, 90, false, {64, 48, 17}},
         // Large enough to be summed on two threads.
         {1500, 700, false, {256, 48, 16}},
+        // Cells of many rows and columns.
+        {733, 500, false, {16}},
+        {733, 500, true, {24, 8}},
     };
     for (const auto& c : cases) {
         const RgbaImage source = Noise(c.width, c.height, c.opaque, static_cast<unsigned>(c.width));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -106,17 +107,38 @@ TEST(EncodeIconSet, EntriesReadBackWithTheirAlphaAndOnlyThe256OneIsPng) {
     }
 }
 
+// The same bitmap with its rows stored top down: the height negative, the rows in reverse.
+std::string TopDown(const std::string& bottomUp, int height) {
+    std::string file = bottomUp;
+    const std::int32_t negative = -height;
+    std::memcpy(file.data() + 22, &negative, 4);
+    const std::size_t offset = 54, rowBytes = (file.size() - offset) / height;
+    for (int y = 0; y < height; ++y) {
+        file.replace(offset + y * rowBytes, rowBytes, bottomUp,
+                     offset + (height - 1 - y) * rowBytes, rowBytes);
+    }
+    return file;
+}
+
 TEST(IconSetOfFile, ALargeBitmapFittedAsItIsDecodedGivesWhatTheWholePictureGives) {
-    // Large enough to be decoded on two threads; bottom-up rows, as bitmaps are mostly stored.
+    // Large enough to be decoded on two threads; bottom-up rows, as bitmaps are mostly stored,
+    // and top down.
     const RgbaImage picture = testing::Noise(2100, 2000, true, 1);
     const std::string file = EncodeBitmap(Bitmap(RgbaImage(picture).TakeWords()));
-    const auto streamed = IconSetOfFile(Bytes(file));
-    ASSERT_TRUE(streamed.has_value());
     const auto sizes = IconSetSizes(2100);
     const auto whole = FitCentred(RgbaView::Of(picture, true), sizes);
-    ASSERT_EQ(streamed->size(), whole.size());
-    for (std::size_t i = 0; i < whole.size(); ++i)
-        testing::ExpectWithinALevel((*streamed)[i], whole[i], std::to_string(sizes[i]).c_str());
+    const struct {
+        std::string order, bytes;
+    } stored[] = {{"bottom up ", file}, {"top down ", TopDown(file, 2000)}};
+    for (const auto& s : stored) {
+        const auto streamed = IconSetOfFile(Bytes(s.bytes));
+        ASSERT_TRUE(streamed.has_value());
+        ASSERT_EQ(streamed->size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            testing::ExpectWithinALevel((*streamed)[i], whole[i],
+                                        (s.order + std::to_string(sizes[i])).c_str());
+        }
+    }
     // A file cut short, or no bitmap, gives nothing.
     EXPECT_FALSE(IconSetOfFile(Bytes(file.substr(0, file.size() - 100))).has_value());
     EXPECT_FALSE(IconSetOfFile(Bytes("BM and nothing else")).has_value());
