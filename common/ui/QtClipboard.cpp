@@ -53,25 +53,19 @@ std::optional<raster::ClipboardPicture> QtClipboard::GetBitmap(int maxSide,
     if (image.isNull()) return std::nullopt;
     raster::ClipboardPicture picture{image.width(), image.height(), std::nullopt};
     if (image.width() > maxSide || image.height() > maxSide) return picture;
+    QImage words;
     if (alpha == raster::ClipboardAlpha::Kept) {
-        const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
-        raster::Bitmap pixels(image.width(), image.height());
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const raster::Pixel*>(straight.constScanLine(y));
-            std::copy(row, row + image.width(), pixels.Row(y));
-        }
-        picture.pixels = std::move(pixels);
-        return picture;
+        words = image.convertToFormat(QImage::Format_ARGB32);
+    } else {
+        // See-through parts become white, as the picture would look on a white page.
+        words = QImage(image.size(), QImage::Format_RGB32);
+        words.fill(Qt::white);
+        QPainter painter(&words);
+        painter.drawImage(0, 0, image);
     }
-    // See-through parts become white, as the picture would look on a white page.
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    QPainter painter(&opaque);
-    painter.drawImage(0, 0, image);
-    painter.end();
     raster::Bitmap pixels(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const raster::Pixel*>(opaque.constScanLine(y));
+        const auto* row = reinterpret_cast<const raster::Pixel*>(words.constScanLine(y));
         std::copy(row, row + image.width(), pixels.Row(y));
     }
     picture.pixels = std::move(pixels);

@@ -17,20 +17,13 @@ xdotool key alt+f
 sleep 0.5
 xdotool key n
 sleep 1
-keys() {  # KEYS...: pressed one after the other, slowly enough for a busy machine
-    local key
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.08
-    done
-}
 # Pencil dot at (2, 1).
-keys p Right Right Down space space
+e2e_keys p Right Right Down space space
 # Line from (2, 3) squared with SHIFT: to (6, 7).
-keys l Down Down space shift+Right shift+Right shift+Right shift+Right shift+Down \
+e2e_keys l Down Down space shift+Right shift+Right shift+Right shift+Right shift+Down \
     shift+Down shift+Down shift+Down space
 # Filled box (10, 10)-(12, 11).
-keys shift+b Right Right Right Right Down Down Down space Right Right Down space
+e2e_keys shift+b Right Right Right Right Down Down Down space Right Right Down space
 e2e_save_file "$main" ctrl+s "$target"
 e2e_close_with_keys "$main" ctrl+x "$pid"
 

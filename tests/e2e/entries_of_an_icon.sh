@@ -25,23 +25,9 @@ pid=$E2E_PID
 main=$(e2e_window '^Drawvane$')  # after the 15-second splash
 sleep 1
 e2e_focus "$main"
-keys() {  # KEYS...: pressed one after the other, slowly enough for a busy machine
-    local key
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.08
-    done
-}
 # The entry after the 32 x 32 one; a pencil dot at (3, 2).
-keys Next p Right Right Right Down Down space space
-stamp=$(stat -c %Y.%s "$icon")
-for _ in 1 2 3 4 5; do
-    e2e_focus "$main"
-    xdotool key ctrl+s
-    sleep 1
-    [[ $(stat -c %Y.%s "$icon") != "$stamp" ]] && break
-done
-[[ $(stat -c %Y.%s "$icon") != "$stamp" ]] || e2e_fail "Ctrl+S did not save the icon"
+e2e_keys Next p Right Right Right Down Down space space
+e2e_save_with_keys "$main" ctrl+s "$icon"
 
 /usr/bin/python3 - "$before" "$icon" <<'PY' || e2e_fail "the saved icon lost or changed entries"
 import struct, sys

@@ -168,6 +168,26 @@ PY
     sleep 0.3
 }
 
+e2e_keys() {  # KEYS...: pressed one after the other, slowly enough for a busy machine
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.08
+    done
+}
+
+e2e_save_with_keys() {  # WINDOW KEYS FILE: presses KEYS in WINDOW until FILE is written again
+    local stamp
+    stamp=$(stat -c %Y.%s "$3")
+    for _ in 1 2 3 4 5; do
+        e2e_focus "$1"
+        xdotool key "$2"
+        sleep 1
+        [[ $(stat -c %Y.%s "$3") != "$stamp" ]] && return 0
+    done
+    e2e_fail "$2 did not write $3"
+}
+
 e2e_click() {  # WINDOW X Y [BUTTON]: clicks at a point given in the window's own pixels
     xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
     sleep 0.1

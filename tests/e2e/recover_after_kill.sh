@@ -42,13 +42,7 @@ e2e_focus "$question"
 xdotool key Return
 main=$(e2e_window '^Drawvane$')
 sleep 1
-before=$(stat -c %Y.%s "$icon")
-for _ in 1 2 3 4 5; do
-    e2e_focus "$main"
-    xdotool key ctrl+s
-    sleep 1
-    [[ $(stat -c %Y.%s "$icon") != "$before" ]] && break
-done
+e2e_save_with_keys "$main" ctrl+s "$icon"
 /usr/bin/python3 - "$icon" <<'PY'
 import sys
 from PIL import Image
