@@ -200,8 +200,10 @@ bool IconFile::Unchanged() const {
         }
         const std::uint32_t offset =
             U32(reinterpret_cast<const std::uint8_t*>(kept->directory.data()) + 12);
-        if (offset > original.size() ||
-            original.compare(offset, kept->payload.size(), kept->payload) != 0) {
+        // An entry whose data lies beyond the end kept none.
+        if (!kept->payload.empty() &&
+            (offset > original.size() ||
+             original.compare(offset, kept->payload.size(), kept->payload) != 0)) {
             return false;
         }
     }

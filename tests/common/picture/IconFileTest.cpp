@@ -169,6 +169,12 @@ TEST(IconFile, WrittenUnchangedIsTheSameFileByteForByte) {
         EXPECT_TRUE(read->Unchanged()) << file;
         EXPECT_EQ(EncodeIconFile(*read), bytes) << file;
     }
+    // An entry whose data lies beyond the end of the file keeps none.
+    const std::string beyond("\0\0\1\0\1\0\x20\x20\x10\0\1\0\x5a\x4a\xfc\1\x8\0\0\xff\xff\xff", 22);
+    const auto read = ReadIconFile(beyond);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->entries[0].damaged);
+    EXPECT_EQ(EncodeIconFile(*read), beyond);
 }
 
 TEST(IconFile, OneChangedPixelLeavesEveryOtherEntrysBytes) {
