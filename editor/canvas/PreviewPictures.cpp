@@ -15,7 +15,8 @@ void RefreshUndoPreview(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.UndoPreviewShown || !state.ActiveOpen()) return;
     const UndoStep* next = state.Active().Window->Undo.NextUndo();
-    state.UndoPreview = next != nullptr ? std::optional<raster::Bitmap>(next->image) : std::nullopt;
+    state.UndoPreview =
+        next != nullptr ? std::optional<raster::Bitmap>(next->Shown()) : std::nullopt;
     editor.ports.preview.ShowUndoPreview(state.UndoPreview ? &*state.UndoPreview : nullptr);
 }
 

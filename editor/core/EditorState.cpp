@@ -12,7 +12,10 @@ bool CheckAnyDocumentOpen(EditorState& state) {
 
 void MarkImageChanged(DocumentSlot& slot) {
     slot.DocumentModified = true;
-    if (slot.Window) slot.Window->Document.Current().MarkChanged();
+    if (!slot.Window) return;
+    IconDocument& document = slot.Window->Document;
+    document.Current().MarkChanged();
+    document.SetChangedByHand(document.current, true);
 }
 
 }  // namespace qv::editor

@@ -45,4 +45,15 @@ void UpdateNoDocumentCommands(Editor& editor) {
     if (editor.state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
 }
 
+void UpdateIconCommands(Editor& editor) {
+    const EditorState& state = editor.state;
+    const IconDocument* document =
+        state.ActiveOpen() ? &state.Documents[state.ActiveDocument].Window->Document : nullptr;
+    const bool modern = document != nullptr && !document->classic;
+    MainWindowPort& window = editor.ports.mainWindow;
+    window.SetItemEnabled(item::IconDeleteEntry, modern && document->file.entries.size() > 1);
+    window.SetItemEnabled(item::IconRemakeOtherSizes, modern);
+    window.SetItemEnabled(item::IconMakeModern, document != nullptr && document->classic);
+}
+
 }  // namespace qv::editor

@@ -4,10 +4,12 @@
 
 namespace qv::editor {
 
-// The four routines that enable and disable menu items and toolbar buttons together.
+// The routines that enable and disable menu items and toolbar buttons together.
 void SetUndoRedoEnabled(Editor& editor, bool undo, bool redo);
 void UpdatePasteEnabled(Editor& editor);
 void SetSelectionCommandsEnabled(Editor& editor, bool enabled);
 void UpdateNoDocumentCommands(Editor& editor);
+// The Icon menu's items for the active document's kind and entries.
+void UpdateIconCommands(Editor& editor);
 
 }  // namespace qv::editor

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/picture/IconFile.h"
 
@@ -24,6 +25,16 @@ struct IconDocument {
     raster::Bitmap& Image() { return Current().pixels.Words(); }
     const raster::Bitmap& Image() const { return Current().pixels.Words(); }
     bool Cursor() const { return file.kind == picture::IconKind::Cursor; }
+    // Entries changed by hand since they were read or remade from another one.
+    std::vector<bool> changedByHand;
+    bool ChangedByHand(int entry) const {
+        return static_cast<std::size_t>(entry) < changedByHand.size() &&
+               changedByHand[static_cast<std::size_t>(entry)];
+    }
+    void SetChangedByHand(int entry, bool changed) {
+        if (changedByHand.size() < file.entries.size()) changedByHand.resize(file.entries.size());
+        changedByHand[static_cast<std::size_t>(entry)] = changed;
+    }
     // What Cut, Delete and lifting a selection leave: black, transparent in a modern document
     // (black under it, so that no bitmap entry of fewer than 32 bits inverts the screen there).
     raster::Pixel Cleared() const { return classic ? raster::kBlack : raster::Pixel{0}; }

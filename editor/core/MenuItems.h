@@ -6,7 +6,7 @@
 namespace qv::editor {
 
 // The menus of the main window, whose items are addressed by index as the handlers dispatch.
-enum class Menu { File, Edit, EditFlip, EditRotate, View, Options, GridType, Brush, Help };
+enum class Menu { File, Edit, EditFlip, EditRotate, View, Options, GridType, Brush, Icon, Help };
 
 struct MenuItem {
     Menu menu;
@@ -66,6 +66,11 @@ inline constexpr MenuItem BrushSmall{Menu::Brush, 1};
 inline constexpr MenuItem BrushMedium{Menu::Brush, 2};
 inline constexpr MenuItem BrushLarge{Menu::Brush, 5};
 
+// The Icon menu, for icons of several sizes.
+inline constexpr MenuItem IconDeleteEntry{Menu::Icon, 2};
+inline constexpr MenuItem IconRemakeOtherSizes{Menu::Icon, 4};
+inline constexpr MenuItem IconMakeModern{Menu::Icon, 7};
+
 inline constexpr MenuItem HelpQuickHelp{Menu::Help, 0};
 inline constexpr MenuItem HelpAbout{Menu::Help, 2};
 }  // namespace item
@@ -99,6 +104,7 @@ inline constexpr ItemKeys kMenuKeys[] = {
     {item::BrushSmall, "Shift+F1", "", ""},
     {item::BrushMedium, "Shift+F2", "", ""},
     {item::BrushLarge, "Shift+F3", "", ""},
+    {item::IconRemakeOtherSizes, "Ctrl+Shift+R", "Ctrl+Shift+R", ""},
 };
 
 // The main toolbar's buttons by position, separators counted.

@@ -6,15 +6,21 @@
 
 #include "common/picture/IconFile.h"
 #include "common/raster/Bitmap.h"
+#include "editor/core/IconDocument.h"
 
 namespace qv::editor {
 
 // What one step of the history brings back: an entry's pixels, and the bytes it was read from
-// when it had not changed yet (so that undoing every change gives the file as it was read).
+// when it had not changed yet (so that undoing every change gives the file as it was read); or,
+// for a command that adds, removes or remakes entries, the whole document.
 struct UndoStep {
     raster::Bitmap image;
     int entry = 0;
     std::optional<picture::KeptBytes> kept;
+    std::optional<IconDocument> document;
+
+    // The picture the step brings back to the entry it makes current.
+    const raster::Bitmap& Shown() const { return document ? document->Image() : image; }
 };
 
 // A document's undo history: whole-image copies, at most 11 steps back, with redo up to the

@@ -155,6 +155,7 @@ void DocumentActivate(Editor& editor, int slotNumber) {
     RenderWholeCanvas(editor);
     RefreshUndoPreview(editor);
     ShowDocumentZoom(editor);
+    UpdateIconCommands(editor);
 }
 
 bool DocumentUnload(Editor& editor, int slotNumber) {
@@ -186,6 +187,7 @@ bool DocumentUnload(Editor& editor, int slotNumber) {
         if (state.ZoomControlShown) editor.ports.preview.SetZoomLabel("");
     }
     slot.Window.reset();
+    UpdateIconCommands(editor);
     return true;
 }
 
@@ -214,6 +216,7 @@ void NewDocument(Editor& editor) {
     RenderWholeCanvas(editor);
     // Whether or not the view's activation has reached the core yet.
     RefreshIconPreview(editor);
+    UpdateIconCommands(editor);
 }
 
 void ShowDocument(Editor& editor, IconDocument document) {
@@ -231,6 +234,7 @@ void ShowDocument(Editor& editor, IconDocument document) {
     if (!slot.Window->Document.classic) editor.ports.documents.ShowEntries(state.ActiveDocument);
     RenderWholeCanvas(editor);
     RefreshIconPreview(editor);
+    UpdateIconCommands(editor);
 }
 
 bool IsUntitled(const DocumentWindow& window) {

@@ -4,6 +4,7 @@
 
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
+#include "editor/core/Enabling.h"
 #include "editor/tools/Selector.h"
 
 namespace qv::editor {
@@ -19,15 +20,23 @@ bool ShowEntry(Editor& editor, int entry) {
     }
     if (slot.SelectionActive) PutDownSelection(editor, true);
     document.current = entry;
-    const DocumentWindow& window = *slot.Window;
     slot.SelectionRect = {};
+    ShowDocumentEntries(editor);
+    return true;
+}
+
+void ShowDocumentEntries(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    const DocumentWindow& window = *slot.Window;
     slot.KeyCursorX = std::min(slot.KeyCursorX, window.ImageWidth() - 1);
     slot.KeyCursorY = std::min(slot.KeyCursorY, window.ImageHeight() - 1);
     SizeCanvas(editor, state.ActiveDocument);
     editor.ports.documents.ShowEntries(state.ActiveDocument);
     RenderWholeCanvas(editor);
     RefreshIconPreview(editor);
-    return true;
+    UpdateIconCommands(editor);
 }
 
 bool StepEntry(Editor& editor, int step) {

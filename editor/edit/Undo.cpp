@@ -30,12 +30,26 @@ void TakeUndoSnapshot(Editor& editor) {
     // An edit keeps the entry it changes; the undo command's own step the entry of the step it
     // undoes, which a redo brings back.
     const UndoStep* next = slot.Window->Undo.NextUndo();
-    const int entry = stepping && next != nullptr ? next->entry : document.current;
-    const picture::IconFileEntry& kept = document.file.entries[static_cast<std::size_t>(entry)];
-    slot.Window->Undo.Take({kept.pixels.Words(), entry, kept.kept}, stepping);
+    if (stepping && next != nullptr && next->document) {
+        slot.Window->Undo.Take({{}, document.current, {}, document}, stepping);
+    } else {
+        const int entry = stepping && next != nullptr ? next->entry : document.current;
+        const picture::IconFileEntry& kept = document.file.entries[static_cast<std::size_t>(entry)];
+        slot.Window->Undo.Take({kept.pixels.Words(), entry, kept.kept, {}}, stepping);
+    }
     if (!stepping) MarkImageChanged(slot);
     RefreshUndoPreview(editor);
     state.UndoStepping = false;
+}
+
+void TakeDocumentSnapshot(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    PutDownFloating(editor);
+    SetUndoRedoEnabled(editor, true, false);
+    const DocumentWindow& window = *state.Active().Window;
+    state.Active().Window->Undo.Take({{}, window.Document.current, {}, window.Document}, false);
+    RefreshUndoPreview(editor);
 }
 
 void UndoCommand(Editor& editor) {
@@ -55,13 +69,18 @@ void StepUndo(Editor& editor, int direction) {
     PutDownFloating(editor);
     UndoHistory& history = slot.Window->Undo;
     const UndoStep* step = direction == 0 ? history.Back() : history.Forward();
-    if (step != nullptr) {
+    if (step != nullptr && step->document) {
+        slot.Window->Document = *step->document;
+        ShowDocumentEntries(editor);
+    } else if (step != nullptr) {
         // The entry the step belongs to becomes current, with its pixels and, when the step
         // found it unchanged, the bytes it was read from.
         if (step->entry != slot.Window->Document.current) ShowEntry(editor, step->entry);
         picture::IconFileEntry& entry = slot.Window->Document.Current();
         entry.pixels.Words() = step->image;
         entry.kept = step->kept;
+    }
+    if (step != nullptr) {
         // A standing selection stays and takes its copy from the image brought back: putting it
         // down must not bring back what was undone.
         if (slot.SelectionActive) SnapshotForSelection(editor);

@@ -8,6 +8,10 @@ namespace qv::editor {
 // selection down first.
 void TakeUndoSnapshot(Editor& editor);
 
+// Records the active document whole as a new undo step, before a command that adds, removes or
+// remakes entries or changes its kind.
+void TakeDocumentSnapshot(Editor& editor);
+
 // Edit > Undo: keeps the current image for a later redo, then steps back.
 void UndoCommand(Editor& editor);
 

@@ -3,6 +3,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
+#include "editor/edit/IconCommands.h"
 #include "editor/edit/Transforms.h"
 #include "editor/input/Mouse.h"
 #include "editor/shell/Settings.h"
@@ -28,6 +29,9 @@ void MenuCommand(Editor& editor, MenuItem item) {
             break;
         case Menu::Brush:
             BrushCommand(editor, index);
+            break;
+        case Menu::Icon:
+            IconCommand(editor, index);
             break;
         case Menu::Help:
             HelpCommand(editor, index);

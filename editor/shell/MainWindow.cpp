@@ -4,12 +4,15 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -21,6 +24,7 @@
 #include "common/ui/QtPlatform.h"
 #include "editor/core/Enabling.h"
 #include "editor/documents/DocumentViews.h"
+#include "editor/documents/Documents.h"
 #include "editor/documents/Recovery.h"
 #include "editor/input/CanvasWidget.h"
 #include "editor/shell/Commands.h"
@@ -51,6 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), documentArea_(new
     documentArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     documentArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(documentArea_);
+    setAcceptDrops(true);
     BuildMenus();
     BuildBar();
     BuildStatusBar();
@@ -141,6 +146,11 @@ void MainWindow::BuildMenus() {
     AddItem(brush, item::BrushSmall, "&Small  (1x1)", true)->setChecked(true);
     AddItem(brush, item::BrushMedium, "&Medium  (3x3)", true);
     AddItem(brush, item::BrushLarge, "&Large  (5x5)", true);
+
+    QMenu* icon = menuBar()->addMenu("&Icon");
+    AddItem(icon, item::IconDeleteEntry, "&Delete Entry");
+    AddItem(icon, item::IconRemakeOtherSizes, "&Remake Other Sizes");
+    AddItem(icon, item::IconMakeModern, "Make &Modern");
 
     QMenu* help = menuBar()->addMenu("&Help");
     AddItem(help, item::HelpQuickHelp, "&Quick Help...");
@@ -269,6 +279,18 @@ void MainWindow::FocusActiveDocument() {
             view->Canvas()->setFocus(Qt::OtherFocusReason);
             return;
         }
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (editor_ == nullptr || !event->mimeData()->hasUrls()) return;
+    event->acceptProposedAction();
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) OpenIconPath(*editor_, url.toLocalFile().toStdString());
     }
 }
 

@@ -57,6 +57,10 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Files dropped on the window open as File > Open opens them, each with its own checks and
+    // messages.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BuildMenus();

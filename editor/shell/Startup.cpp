@@ -21,6 +21,7 @@ void MainWindowLoad(Editor& editor) {
     UpdateNoDocumentCommands(editor);
     SetSelectionCommandsEnabled(editor, false);
     SetUndoRedoEnabled(editor, false, false);
+    UpdateIconCommands(editor);
     UpdateRecentFiles(editor, RecentMode::Refresh);
 
     window.ShowBar(state.ToolBarShown);

@@ -21,11 +21,11 @@ struct Document {
     UndoHistory history;
     int current = 0;
     void Change() {
-        history.Take({State(current), 0, {}}, false);
+        history.Take({State(current), 0, {}, {}}, false);
         ++current;
     }
     bool Undo() {
-        history.Take({State(current), 0, {}}, true);
+        history.Take({State(current), 0, {}, {}}, true);
         history.ForgetStepping();
         const UndoStep* image = history.Back();
         if (image != nullptr) current = Number(image);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -118,6 +120,9 @@ class MainWindowTest : public QObject {
             {Menu::Brush, 1, "&Small  (1x1)", "Shift+F1"},
             {Menu::Brush, 2, "&Medium  (3x3)", "Shift+F2"},
             {Menu::Brush, 5, "&Large  (5x5)", "Shift+F3"},
+            {Menu::Icon, 2, "&Delete Entry", ""},
+            {Menu::Icon, 4, "&Remake Other Sizes", "Ctrl+Shift+R"},
+            {Menu::Icon, 7, "Make &Modern", ""},
             {Menu::Help, 0, "&Quick Help...", ""},
             {Menu::Help, 2, "&About...", ""},
         };
@@ -140,6 +145,31 @@ class MainWindowTest : public QObject {
             }
         }
         QCOMPARE(window.Button(ToolButton::Redo)->toolTip(), QString("Redo"));
+        QStringList menus;
+        for (const QAction* menu : window.menuBar()->actions())
+            menus.append(menu->text());
+        QCOMPARE(menus,
+                 QStringList({"&File", "&Edit", "&View", "&Options", "&Brush", "&Icon", "&Help"}));
+    }
+
+    void filesDroppedOnTheWindowOpenEachWithItsChecks() {
+        Harness h;
+        MainWindowLoad(h.editor);
+        const QString icon = QString::fromStdString(QV_FIXTURES) + "/ico/every-kind.ico";
+        const QString bad = QString::fromStdString(h.folder) + "/no such.ico";
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(icon), QUrl::fromLocalFile(bad)});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &files, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&h.window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&h.window, &drop);
+        QCOMPARE(h.editor.state.Documents[1].Window->ImageTag, icon.toStdString());
+        QVERIFY(!h.editor.state.Documents[1].Window->Document.classic);
+        QVERIFY(!h.editor.state.Documents[2].DocumentOpen);
+        QCOMPARE(h.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(h.dialogs.messages[0].title, std::string("Load Error"));
     }
 
     void clicksReachTheCoreAndTheCoreSetsTheMarks() {

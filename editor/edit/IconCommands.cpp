@@ -1,0 +1,143 @@
+#include "editor/edit/IconCommands.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/picture/Fit.h"
+#include "common/picture/IconWriter.h"
+#include "editor/edit/Entries.h"
+#include "editor/edit/Undo.h"
+#include "editor/tools/Selector.h"
+
+namespace qv::editor {
+
+namespace {
+
+void ShowWarning(Editor& editor, const std::string& title, const std::string& text) {
+    editor.ports.dialogs.ShowMessage(title, MessageIcon::Exclamation, MessageButtons::Ok,
+                                     std::string("WARNING!") + kCR + text);
+}
+
+// The document's entries changed: the views show them again from the current one.
+void ShowChangedDocument(Editor& editor) {
+    editor.state.Active().DocumentModified = true;
+    ShowDocumentEntries(editor);
+}
+
+// The active document, its selection put down first, when it is of the kind a command needs.
+IconDocument* CommandDocument(Editor& editor, bool modern) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen() || state.DragButton != 0) return nullptr;
+    DocumentSlot& slot = state.Active();
+    if (slot.Window->Document.classic == modern) return nullptr;
+    if (slot.SelectionActive) PutDownSelection(editor, true);
+    return &slot.Window->Document;
+}
+
+}  // namespace
+
+void MakeModern(Editor& editor) {
+    IconDocument* document = CommandDocument(editor, false);
+    if (document == nullptr) return;
+    editor.IconSaving.Add(document->Image());
+    const std::string bytes = picture::EncodeIcon(*editor.IconSaving.MakeIcon(0));
+    editor.IconSaving.Clear();
+    std::optional<picture::IconFile> file = picture::ReadIconFile(bytes);
+    if (!file) return;
+    std::optional<IconDocument> modern = ModernDocument(std::move(*file));
+    if (!modern) return;
+    TakeDocumentSnapshot(editor);
+    *document = std::move(*modern);
+    ShowChangedDocument(editor);
+}
+
+void DeleteEntry(Editor& editor) {
+    IconDocument* document = CommandDocument(editor, true);
+    if (document == nullptr) return;
+    std::vector<picture::IconFileEntry>& entries = document->file.entries;
+    if (entries.size() < 2) {
+        ShowWarning(editor, "Delete Entry", "An icon keeps at least one entry.");
+        return;
+    }
+    const Answer answer = editor.ports.dialogs.ShowMessage(
+        "Delete Entry", MessageIcon::Question, MessageButtons::YesNo,
+        "Delete the entry " + EntryLabel(document->Current()) + "?");
+    if (answer != Answer::Yes) return;
+    TakeDocumentSnapshot(editor);
+    const int gone = document->current;
+    entries.erase(entries.begin() + gone);
+    if (static_cast<std::size_t>(gone) < document->changedByHand.size())
+        document->changedByHand.erase(document->changedByHand.begin() + gone);
+    // The entry that took its place, else the nearest one before it that can be edited.
+    document->current = std::min(gone, static_cast<int>(entries.size()) - 1);
+    if (!Editable(document->Current())) document->current = NextEntry(*document, -1);
+    if (!Editable(document->Current())) document->current = NextEntry(*document, 1);
+    if (!Editable(document->Current())) document->current = FirstCurrentEntry(document->file);
+    ShowChangedDocument(editor);
+}
+
+void RemakeOtherSizes(Editor& editor) {
+    IconDocument* document = CommandDocument(editor, true);
+    if (document == nullptr) return;
+    const picture::IconFileEntry& source = document->Current();
+    std::vector<int> targets, byHand;
+    for (int i = 0; i < static_cast<int>(document->file.entries.size()); ++i) {
+        const picture::IconFileEntry& entry = document->file.entries[static_cast<std::size_t>(i)];
+        if (i == document->current || entry.damaged || entry.width != entry.height) continue;
+        targets.push_back(i);
+        if (document->ChangedByHand(i)) byHand.push_back(i);
+    }
+    if (!byHand.empty()) {
+        std::string text = "These entries were changed by hand:";
+        for (int i : byHand)
+            text += kCR + EntryLabel(document->file.entries[static_cast<std::size_t>(i)]);
+        text += std::string() + kCR + "Remake them too?";
+        const Answer answer = editor.ports.dialogs.ShowMessage(
+            "Remake Other Sizes", MessageIcon::Question, MessageButtons::YesNoCancel, text);
+        if (answer == Answer::Cancel) return;
+        if (answer == Answer::No) {
+            std::erase_if(targets, [&](int i) {
+                return std::find(byHand.begin(), byHand.end(), i) != byHand.end();
+            });
+        }
+    }
+    if (targets.empty()) return;
+    std::vector<int> sizes;
+    for (int i : targets)
+        sizes.push_back(document->file.entries[static_cast<std::size_t>(i)].width);
+    std::vector<picture::RgbaImage> remade =
+        picture::FitCentred(picture::RgbaView::Of(source.pixels), sizes);
+    TakeDocumentSnapshot(editor);
+    const int from = std::max(source.width, source.height);
+    const int hotspotX = source.hotspotX, hotspotY = source.hotspotY;
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const int i = targets[k];
+        picture::IconFileEntry& entry = document->file.entries[static_cast<std::size_t>(i)];
+        const int side = sizes[k];
+        entry.SetPixels(std::move(remade[k]));
+        // The hotspot keeps its place on the picture, inside the entry.
+        entry.hotspotX = std::min(hotspotX * side / from, side - 1);
+        entry.hotspotY = std::min(hotspotY * side / from, side - 1);
+        document->SetChangedByHand(i, false);
+    }
+    ShowChangedDocument(editor);
+}
+
+void IconCommand(Editor& editor, int index) {
+    switch (index) {
+        case 2:
+            DeleteEntry(editor);
+            break;
+        case 4:
+            RemakeOtherSizes(editor);
+            break;
+        case 7:
+            MakeModern(editor);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace qv::editor

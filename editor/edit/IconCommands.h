@@ -1,0 +1,28 @@
+#pragma once
+
+#include "editor/core/Editor.h"
+
+namespace qv::editor {
+
+// The Icon menu's commands on the active document, each one undo step of the whole document.
+
+// Make Modern (classic documents): the document becomes a modern one holding the entry the
+// classic save writes (white transparent, black under it, its depth and palette), so that saving
+// at once writes the same bytes.
+void MakeModern(Editor& editor);
+
+// Delete Entry (modern documents): asks, then removes the current entry; the last one is
+// refused with a message.
+void DeleteEntry(Editor& editor);
+
+// Remake Other Sizes (modern documents): every other square entry remade from the current one
+// by the fit (linear light, premultiplied alpha, exact area coverage; whole-factor
+// enlargement), a cursor's hotspot scaled with it. Entries changed by hand since they were read
+// or remade are named in a question first: Yes remakes them too, No only the others, Cancel
+// nothing.
+void RemakeOtherSizes(Editor& editor);
+
+// The Icon menu's entry point for its item indexes.
+void IconCommand(Editor& editor, int index);
+
+}  // namespace qv::editor

@@ -1,0 +1,184 @@
+#include "editor/edit/IconCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/picture/IconFile.h"
+#include "common/picture/IconWriter.h"
+#include "editor/documents/Documents.h"
+#include "editor/edit/EditCommands.h"
+#include "editor/edit/Entries.h"
+#include "editor/input/Mouse.h"
+#include "editor/shell/Commands.h"
+#include "editor/shell/Startup.h"
+#include "tests/common/Files.h"
+#include "tests/editor/FakePorts.h"
+
+namespace qv::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using picture::IconFile;
+using picture::MakeRgba;
+
+const fs::path kIcons = fs::path(QV_FIXTURES) / "ico";
+
+class IconCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { MainWindowLoad(t.editor); }
+    EditorState& state() { return t.editor.state; }
+    DocumentWindow& window() { return *state().Active().Window; }
+    IconDocument& document() { return window().Document; }
+    void Menu(MenuItem item) { MenuCommand(t.editor, item); }
+    std::string SaveAs(const std::string& name) {
+        const std::string path = t.folder + "/" + name;
+        t.dialogs.files.push_back(FileChoice{path, name});
+        SaveDocument(t.editor, SaveMode::SaveAs);
+        return qv::testing::ReadFile(path);
+    }
+    void Dot(int x, int y) {
+        state().CurrentTool = kPencil;
+        const float cx = x * 8.0f + 4, cy = y * 8.0f + 4;
+        CanvasMouseDown(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
+        CanvasMouseUp(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
+    }
+    bool Enabled(MenuItem item) { return t.mainWindow.ItemEnabled(item); }
+
+    testing::TestEditor t;
+};
+
+TEST_F(IconCommandsTest, TheIconMenuFollowsTheKindAndEntriesOfTheActiveDocument) {
+    EXPECT_FALSE(Enabled(item::IconMakeModern));
+    EXPECT_FALSE(Enabled(item::IconRemakeOtherSizes));
+    NewDocument(t.editor);
+    EXPECT_TRUE(Enabled(item::IconMakeModern));
+    EXPECT_FALSE(Enabled(item::IconRemakeOtherSizes));
+    EXPECT_FALSE(Enabled(item::IconDeleteEntry));
+    OpenIconPath(t.editor, (kIcons / "every-kind.ico").string());
+    EXPECT_FALSE(Enabled(item::IconMakeModern));
+    EXPECT_TRUE(Enabled(item::IconRemakeOtherSizes));
+    EXPECT_TRUE(Enabled(item::IconDeleteEntry));
+    DocumentActivate(t.editor, 1);
+    EXPECT_TRUE(Enabled(item::IconMakeModern));
+    t.documents.Close(1);
+    t.documents.Close(2);
+    EXPECT_FALSE(Enabled(item::IconMakeModern));
+    EXPECT_FALSE(Enabled(item::IconDeleteEntry));
+}
+
+TEST_F(IconCommandsTest, MakeModernKeepsWhatTheClassicSaveWritesAndUndoesToClassic) {
+    NewDocument(t.editor);
+    Dot(3, 3);
+    const raster::Bitmap drawn = window().Image();
+    const std::string classic = SaveAs("classic.ico");
+    Menu(item::IconMakeModern);
+    ASSERT_FALSE(document().classic);
+    EXPECT_EQ(window().Image().At(0, 0), 0u);  // white became transparent, black under it
+    EXPECT_EQ(window().Image().At(3, 3), raster::kBlack);
+    EXPECT_TRUE(state().Active().DocumentModified);
+    EXPECT_EQ(SaveAs("modern.ico"), classic);
+
+    EditCommand(t.editor, 0);
+    EXPECT_TRUE(document().classic);
+    EXPECT_TRUE(window().Image() == drawn);
+    EditCommand(t.editor, 1);
+    EXPECT_FALSE(document().classic);
+}
+
+TEST_F(IconCommandsTest, DeleteEntryAsksAndTheLastEntryIsRefused) {
+    OpenIconPath(t.editor, (kIcons / "every-kind.ico").string());
+    const std::size_t count = document().file.entries.size();
+    t.dialogs.answers.push_back(Answer::No);
+    Menu(item::IconDeleteEntry);
+    EXPECT_EQ(document().file.entries.size(), count);
+    EXPECT_EQ(t.dialogs.messages.back().title, "Delete Entry");
+    EXPECT_EQ(t.dialogs.messages.back().text, "Delete the entry 32 x 32 · 32-bit?");
+
+    t.dialogs.answers.push_back(Answer::Yes);
+    Menu(item::IconDeleteEntry);
+    EXPECT_EQ(document().file.entries.size(), count - 1);
+    EXPECT_EQ(document().current, 5);  // the 20 x 20 entry took its place
+    EXPECT_EQ(window().ImageWidth(), 20);
+    const IconFile saved = *picture::ReadIconFile(SaveAs("fewer.ico"));
+    EXPECT_EQ(saved.entries.size(), count - 1);
+    EditCommand(t.editor, 0);
+    EXPECT_EQ(document().file.entries.size(), count);
+    EXPECT_EQ(window().ImageWidth(), 32);
+
+    OpenIconPath(t.editor, (kIcons / "bmp32-alpha.ico").string());
+    const std::size_t asked = t.dialogs.messages.size();
+    Menu(item::IconDeleteEntry);
+    ASSERT_EQ(t.dialogs.messages.size(), asked + 1);
+    EXPECT_EQ(t.dialogs.messages.back().text, "WARNING!\rAn icon keeps at least one entry.");
+    EXPECT_EQ(document().file.entries.size(), 1u);
+}
+
+// An icon whose 256 x 256 entry is a checkerboard of black and white pixels, with 16 and 32.
+std::string CheckerboardIcon() {
+    picture::RgbaImage board(256, 256, 0);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x)
+            board.Row(y)[x] =
+                (x + y) % 2 == 0 ? MakeRgba(0, 0, 0, 255) : MakeRgba(255, 255, 255, 255);
+    }
+    const std::vector<picture::RgbaImage> entries = {board, picture::RgbaImage(32, 32, 0),
+                                                     picture::RgbaImage(16, 16, 0)};
+    return picture::EncodeIconSet(entries);
+}
+
+TEST_F(IconCommandsTest, RemadeSizesAverageInLinearLightAndAskBeforeReplacingHandWork) {
+    const std::string path = t.folder + "/board.ico";
+    qv::testing::WriteFile(path, CheckerboardIcon());
+    OpenIconPath(t.editor, path);
+    const auto entry = [this](int i) -> const picture::RgbaImage& {
+        return document().file.entries[static_cast<std::size_t>(i)].pixels;
+    };
+    ASSERT_EQ(document().current, 1);  // the 32 x 32 entry
+    Dot(0, 0);                         // by hand
+    ShowEntry(t.editor, 0);
+
+    t.dialogs.answers.push_back(Answer::Cancel);
+    Menu(item::IconRemakeOtherSizes);
+    EXPECT_EQ(t.dialogs.messages.back().text,
+              "These entries were changed by hand:\r32 x 32 · 32-bit\rRemake them too?");
+    EXPECT_EQ(entry(2).At(5, 5), 0u);
+
+    t.dialogs.answers.push_back(Answer::No);
+    Menu(item::IconRemakeOtherSizes);
+    EXPECT_EQ(entry(2).At(5, 5), MakeRgba(188, 188, 188, 255));
+    EXPECT_EQ(entry(1).At(0, 0), raster::kBlack);
+
+    const std::size_t asked = t.dialogs.messages.size();
+    t.dialogs.answers.push_back(Answer::Yes);
+    Menu(item::IconRemakeOtherSizes);
+    EXPECT_EQ(entry(1).At(0, 0), MakeRgba(188, 188, 188, 255));
+    EXPECT_EQ(entry(1).At(31, 31), MakeRgba(188, 188, 188, 255));
+    // Remade, no entry is hand work any more: no question.
+    Menu(item::IconRemakeOtherSizes);
+    EXPECT_EQ(t.dialogs.messages.size(), asked + 1);
+
+    // Each remake is one step back.
+    EditCommand(t.editor, 0);
+    EditCommand(t.editor, 0);
+    EXPECT_EQ(entry(1).At(0, 0), raster::kBlack);
+    EXPECT_EQ(entry(2).At(5, 5), MakeRgba(188, 188, 188, 255));
+}
+
+TEST_F(IconCommandsTest, ARemadeCursorEntryTakesTheHotspotScaled) {
+    OpenIconPath(t.editor, (kIcons / "hotspots.cur").string());  // 32 (5, 7) and 48 (40, 2)
+    ShowEntry(t.editor, 1);
+    Menu(item::IconRemakeOtherSizes);
+    const picture::IconFileEntry& small = document().file.entries[0];
+    EXPECT_EQ(small.hotspotX, 26);  // floor(40 x 32 / 48)
+    EXPECT_EQ(small.hotspotY, 1);
+    const IconFile saved = *picture::ReadIconFile(SaveAs("pointer.cur"));
+    EXPECT_EQ(saved.kind, picture::IconKind::Cursor);
+    EXPECT_EQ(saved.entries[0].hotspotX, 26);
+    EXPECT_EQ(saved.entries[1].hotspotX, 40);
+}
+
+}  // namespace
+}  // namespace qv::editor
