@@ -1,5 +1,8 @@
 #include "editor/core/IconDocument.h"
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <utility>
 
 namespace qv::editor {
@@ -28,6 +31,45 @@ std::optional<IconDocument> ModernDocument(picture::IconFile file) {
     document.current = first;
     document.classic = false;
     return document;
+}
+
+IconDocument NewIconSetDocument(std::vector<int> sizes, bool cursor) {
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    IconDocument document;
+    document.classic = false;
+    document.file.kind = cursor ? picture::IconKind::Cursor : picture::IconKind::Icon;
+    for (const int side : sizes) {
+        picture::IconFileEntry entry;
+        entry.SetPixels(picture::RgbaImage(side, side, 0));
+        entry.png = side == 256;
+        entry.bits = 32;
+        document.file.entries.push_back(std::move(entry));
+    }
+    return document;
+}
+
+std::optional<std::vector<int>> ParseIconSizes(const std::string& text) {
+    std::vector<int> sizes;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ',' || text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0)
+            ++end;
+        if (end == at || end - at > 3) return std::nullopt;
+        const int side = std::stoi(text.substr(at, end - at));
+        if (side < 1 || side > kLargestEditedSide ||
+            std::find(sizes.begin(), sizes.end(), side) != sizes.end()) {
+            return std::nullopt;
+        }
+        sizes.push_back(side);
+        at = end;
+    }
+    if (sizes.empty()) return std::nullopt;
+    return sizes;
 }
 
 int FirstCurrentEntry(const picture::IconFile& file) {

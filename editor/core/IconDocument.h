@@ -52,6 +52,13 @@ IconDocument ClassicDocument(raster::Bitmap image);
 // shown.
 std::optional<IconDocument> ModernDocument(picture::IconFile file);
 
+// A new icon set: a transparent entry of each size, largest first (the one current), 32-bit
+// bitmaps but for 256, which is PNG; a cursor's hotspots at (0, 0).
+IconDocument NewIconSetDocument(std::vector<int> sizes, bool cursor);
+// The sizes typed for an icon set: whole numbers from 1 to 256, apart by commas or spaces, each
+// once; nothing when the text is anything else or names none.
+std::optional<std::vector<int>> ParseIconSizes(const std::string& text);
+
 // The entry a document opens at: the 32 x 32 one of greatest depth (PNG counting as 32 bits;
 // the first in file order on a tie), else the first; only editable entries. -1 when there is
 // none.

@@ -67,6 +67,7 @@ inline constexpr MenuItem BrushMedium{Menu::Brush, 2};
 inline constexpr MenuItem BrushLarge{Menu::Brush, 5};
 
 // The Icon menu, for icons of several sizes.
+inline constexpr MenuItem IconNewSet{Menu::Icon, 0};
 inline constexpr MenuItem IconDeleteEntry{Menu::Icon, 2};
 inline constexpr MenuItem IconRemakeOtherSizes{Menu::Icon, 4};
 inline constexpr MenuItem IconMakeModern{Menu::Icon, 7};
@@ -104,6 +105,7 @@ inline constexpr ItemKeys kMenuKeys[] = {
     {item::BrushSmall, "Shift+F1", "", ""},
     {item::BrushMedium, "Shift+F2", "", ""},
     {item::BrushLarge, "Shift+F3", "", ""},
+    {item::IconNewSet, "Ctrl+Shift+N", "Ctrl+Shift+N", ""},
     {item::IconRemakeOtherSizes, "Ctrl+Shift+R", "Ctrl+Shift+R", ""},
 };
 

@@ -25,6 +25,12 @@ struct ToolWindowPlace {
 // Mouse pointer shapes over a canvas.
 enum class Pointer { Default, Cross, UpArrow, SizeAll };
 
+// What the New Icon Set window asks for.
+struct IconSetRequest {
+    std::string sizes;
+    bool cursor = false;
+};
+
 // The main window as the core drives it: menu items and toolbar buttons, the bar with the
 // pixel-position labels, the status text, the placement, the busy pointer. Check marks and
 // enabled states are set only by the core; the core reads back only what it set.
@@ -48,6 +54,9 @@ class MainWindowPort {
     virtual void Show() = 0;   // at once, as placed, before start-up goes on
     virtual void Close() = 0;  // as the window's close box
     virtual void SetBusy(bool busy) = 0;
+    // The New Icon Set window, modal: the sizes as typed or chosen ("16, 32, 48") and the kind,
+    // or nothing when cancelled.
+    virtual std::optional<IconSetRequest> AskIconSet() = 0;
 };
 
 // The document windows' views. Create shows the window of a slot (its activation then reaches

@@ -61,6 +61,10 @@ void DocumentView::ShowEntries() {
     FillStrip();
 }
 
+int DocumentView::StripWidth() const {
+    return strip_ != nullptr ? strip_->width() : 0;
+}
+
 void DocumentView::EntriesChangedSoon() {
     if (strip_ == nullptr || stripPending_) return;
     stripPending_ = true;
@@ -268,16 +272,17 @@ void DocumentViews::ShowEntries(int slot) {
     // A modern document's window opens as large as the area allows, and may be resized.
     view->setMinimumSize(160, 120);
     view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    view->adjustSize();
+    // Its frame, the strip, the canvas and the scroll bars it may need; no more than the area.
+    const QSize frame = view->size() - view->widget()->size();
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize canvas = view->Canvas()->size();
+    const QSize wanted(frame.width() + view->StripWidth() + canvas.width() + bar,
+                       frame.height() + std::max(canvas.height() + bar, 240));
     const QSize room = area_->viewport()->size();
-    const QSize wanted = view->sizeHint().expandedTo(view->size());
+    if (view->x() + wanted.width() > room.width() || view->y() + wanted.height() > room.height())
+        view->move(0, 0);
     view->resize(std::min(wanted.width(), room.width() - view->x()),
                  std::min(wanted.height(), room.height() - view->y()));
-    if (view->width() < 320 || view->height() < 240) {
-        view->move(0, 0);
-        view->resize(std::min(wanted.width(), room.width()),
-                     std::min(wanted.height(), room.height()));
-    }
 }
 
 void DocumentViews::SetPointer(int slot, Pointer pointer) {

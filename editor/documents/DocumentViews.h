@@ -23,6 +23,7 @@ class DocumentView : public QMdiSubWindow {
     int Slot() const { return slot_; }
     CanvasWidget* Canvas() const { return canvas_; }
     bool Modern() const { return strip_ != nullptr; }
+    int StripWidth() const;
     // Shows the entries, making the window a modern document's on the first call.
     void ShowEntries();
     // The strip follows changes to the pixels a moment later, once per burst of them.

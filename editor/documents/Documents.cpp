@@ -219,6 +219,24 @@ void NewDocument(Editor& editor) {
     UpdateIconCommands(editor);
 }
 
+void NewIconSet(Editor& editor) {
+    if (FirstFreeSlot(editor.state) == 0) {
+        ShowWarning(editor, "Icon Creation Error", messages::kNoFreeSlot);
+        return;
+    }
+    const std::optional<IconSetRequest> request = editor.ports.mainWindow.AskIconSet();
+    if (!request) return;
+    const std::optional<std::vector<int>> sizes = ParseIconSizes(request->sizes);
+    if (!sizes) {
+        ShowWarning(editor, "New Icon Set",
+                    std::string("WARNING!") + kCR +
+                        "Sizes are whole numbers from 1 to 256, each once:" + kCR + request->sizes);
+        return;
+    }
+    NewDocument(editor);
+    ShowDocument(editor, NewIconSetDocument(*sizes, request->cursor));
+}
+
 void ShowDocument(Editor& editor, IconDocument document) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;

@@ -17,6 +17,10 @@ void NewDocument(Editor& editor);
 // The active document takes a document read or recovered: its canvas, views and previews show
 // it from its first current entry, the key cursor at (0, 0).
 void ShowDocument(Editor& editor, IconDocument document);
+// Icon > New Icon Set: the sizes and kind asked for, then a modern document of transparent
+// entries in the next free slot, as New makes a classic one; sizes out of range or twice are
+// refused with a message.
+void NewIconSet(Editor& editor);
 // A document never saved: its caption is the "[untitled N]" of its slot.
 bool IsUntitled(const DocumentWindow& window);
 void OpenWithDialog(Editor& editor);

@@ -31,7 +31,11 @@ void MenuCommand(Editor& editor, MenuItem item) {
             BrushCommand(editor, index);
             break;
         case Menu::Icon:
-            IconCommand(editor, index);
+            if (index == item::IconNewSet.index) {
+                NewIconSet(editor);
+            } else {
+                IconCommand(editor, index);
+            }
             break;
         case Menu::Help:
             HelpCommand(editor, index);

@@ -28,6 +28,7 @@
 #include "editor/documents/Recovery.h"
 #include "editor/input/CanvasWidget.h"
 #include "editor/shell/Commands.h"
+#include "editor/shell/IconSetWindow.h"
 #include "editor/shell/Startup.h"
 
 namespace qv::editor {
@@ -148,6 +149,7 @@ void MainWindow::BuildMenus() {
     AddItem(brush, item::BrushLarge, "&Large  (5x5)", true);
 
     QMenu* icon = menuBar()->addMenu("&Icon");
+    AddItem(icon, item::IconNewSet, "New Icon &Set...");
     AddItem(icon, item::IconDeleteEntry, "&Delete Entry");
     AddItem(icon, item::IconRemakeOtherSizes, "&Remake Other Sizes");
     AddItem(icon, item::IconMakeModern, "Make &Modern");
@@ -280,6 +282,11 @@ void MainWindow::FocusActiveDocument() {
             return;
         }
     }
+}
+
+std::optional<IconSetRequest> MainWindow::AskIconSet() {
+    IconSetWindow window(this);
+    return window.Ask();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

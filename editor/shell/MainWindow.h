@@ -49,6 +49,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void Show() override;
     void Close() override;
     void SetBusy(bool busy) override;
+    std::optional<IconSetRequest> AskIconSet() override;
 
   signals:
     // The window closed for good (the core allowed it).

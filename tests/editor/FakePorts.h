@@ -27,6 +27,14 @@ class FakeMainWindow : public MainWindowPort {
   public:
     void SetItemEnabled(MenuItem item, bool on) override { disabled[item] = !on; }
     bool ItemEnabled(MenuItem item) const override { return !Get(disabled, item); }
+    // The answers of the New Icon Set window, in order; cancelled when none is left.
+    std::optional<IconSetRequest> AskIconSet() override {
+        if (iconSets.empty()) return std::nullopt;
+        IconSetRequest request = iconSets.front();
+        iconSets.pop_front();
+        return request;
+    }
+    std::deque<IconSetRequest> iconSets;
     void SetItemChecked(MenuItem item, bool on) override { checked[item] = on; }
     bool ItemChecked(MenuItem item) const { return Get(checked, item); }
     void SetItemVisible(MenuItem item, bool on) override { hidden[item] = !on; }

@@ -69,6 +69,44 @@ TEST_F(IconCommandsTest, TheIconMenuFollowsTheKindAndEntriesOfTheActiveDocument)
     EXPECT_FALSE(Enabled(item::IconDeleteEntry));
 }
 
+TEST_F(IconCommandsTest, NewIconSetMakesTransparentEntriesLargestFirstOrSaysWhyNot) {
+    t.mainWindow.iconSets.push_back({"16, 32 48,256", false});
+    Menu(item::IconNewSet);
+    ASSERT_TRUE(state().ActiveOpen());
+    EXPECT_EQ(window().Caption, "[untitled 1]");
+    EXPECT_FALSE(document().classic);
+    EXPECT_FALSE(state().Active().DocumentModified);
+    std::vector<int> sides;
+    for (const picture::IconFileEntry& entry : document().file.entries)
+        sides.push_back(entry.width);
+    EXPECT_EQ(sides, (std::vector<int>{256, 48, 32, 16}));
+    EXPECT_EQ(document().current, 0);
+    EXPECT_EQ(window().Image().At(100, 100), 0u);
+    const IconFile saved = *picture::ReadIconFile(SaveAs("set.ico"));
+    ASSERT_EQ(saved.entries.size(), 4u);
+    EXPECT_TRUE(saved.entries[0].png);
+    EXPECT_EQ(saved.entries[1].bits, 32);
+
+    t.mainWindow.iconSets.push_back({"64, 48, 32", true});
+    Menu(item::IconNewSet);
+    EXPECT_TRUE(document().Cursor());
+    EXPECT_EQ(window().Caption, "[untitled 2]");
+
+    for (const char* wrong : {"0, 16", "16, 300", "32, 32", "", "16 x", "1000"}) {
+        const std::size_t messages = t.dialogs.messages.size();
+        t.mainWindow.iconSets.push_back({wrong, false});
+        Menu(item::IconNewSet);
+        ASSERT_EQ(t.dialogs.messages.size(), messages + 1) << wrong;
+        EXPECT_EQ(t.dialogs.messages.back().title, "New Icon Set");
+        EXPECT_EQ(
+            t.dialogs.messages.back().text,
+            std::string("WARNING!\rSizes are whole numbers from 1 to 256, each once:\r") + wrong);
+        EXPECT_EQ(state().ActiveDocument, 2);
+    }
+    Menu(item::IconNewSet);  // cancelled
+    EXPECT_FALSE(state().Documents[3].DocumentOpen);
+}
+
 TEST_F(IconCommandsTest, MakeModernKeepsWhatTheClassicSaveWritesAndUndoesToClassic) {
     NewDocument(t.editor);
     Dot(3, 3);

@@ -120,6 +120,7 @@ class MainWindowTest : public QObject {
             {Menu::Brush, 1, "&Small  (1x1)", "Shift+F1"},
             {Menu::Brush, 2, "&Medium  (3x3)", "Shift+F2"},
             {Menu::Brush, 5, "&Large  (5x5)", "Shift+F3"},
+            {Menu::Icon, 0, "New Icon &Set...", "Ctrl+Shift+N"},
             {Menu::Icon, 2, "&Delete Entry", ""},
             {Menu::Icon, 4, "&Remake Other Sizes", "Ctrl+Shift+R"},
             {Menu::Icon, 7, "Make &Modern", ""},
@@ -150,6 +151,21 @@ class MainWindowTest : public QObject {
             menus.append(menu->text());
         QCOMPARE(menus,
                  QStringList({"&File", "&Edit", "&View", "&Options", "&Brush", "&Icon", "&Help"}));
+    }
+
+    void newIconSetAcceptsTheWindowsApplicationPresetWithReturn() {
+        MainWindow window;
+        std::optional<IconSetRequest> asked;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->windowTitle(), QString("New Icon Set"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        asked = window.AskIconSet();
+        QVERIFY(asked.has_value());
+        QCOMPARE(asked->sizes, std::string("256, 64, 48, 32, 24, 16"));
+        QVERIFY(!asked->cursor);
     }
 
     void filesDroppedOnTheWindowOpenEachWithItsChecks() {

@@ -1,0 +1,67 @@
+#include "editor/shell/IconSetWindow.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv::editor {
+
+namespace {
+
+struct Preset {
+    const char* name;
+    const char* sizes;
+    bool cursor;
+};
+constexpr Preset kPresets[] = {
+    {"Windows application", "256, 64, 48, 32, 24, 16", false},
+    {"Favicon", "48, 32, 16", false},
+    {"Cursor", "64, 48, 32", true},
+};
+constexpr int kCustom = 3;
+
+}  // namespace
+
+IconSetWindow::IconSetWindow(QWidget* parent)
+    : QDialog(parent), preset_(new QComboBox), sizes_(new QLineEdit), kind_(new QComboBox) {
+    setObjectName("NewIconSet");
+    setWindowTitle("New Icon Set");
+    for (const Preset& preset : kPresets)
+        preset_->addItem(preset.name);
+    preset_->addItem("Custom");
+    kind_->addItems({"Icon", "Cursor"});
+    auto* form = new QFormLayout;
+    form->addRow("&Preset:", preset_);
+    form->addRow("&Sizes:", sizes_);
+    form->addRow("&Kind:", kind_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(preset_, &QComboBox::currentIndexChanged, this, [this](int p) { PresetChosen(p); });
+    // Typing sizes makes the set a custom one.
+    connect(sizes_, &QLineEdit::textEdited, this, [this] { preset_->setCurrentIndex(kCustom); });
+    PresetChosen(0);
+}
+
+void IconSetWindow::PresetChosen(int preset) {
+    kind_->setEnabled(preset == kCustom);
+    if (preset >= 0 && preset < kCustom) {
+        sizes_->setText(kPresets[preset].sizes);
+        kind_->setCurrentIndex(kPresets[preset].cursor ? 1 : 0);
+    }
+}
+
+std::optional<IconSetRequest> IconSetWindow::Ask() {
+    preset_->setFocus();
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return IconSetRequest{sizes_->text().toStdString(), kind_->currentIndex() == 1};
+}
+
+}  // namespace qv::editor
