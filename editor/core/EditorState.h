@@ -23,6 +23,8 @@ inline constexpr int kSelector = 0, kPencil = 1, kFill = 2, kLine = 3, kBox = 4,
                      kCircle = 6, kCircleF = 7;
 inline constexpr int kTools = 8;
 
+enum class CanvasPick { None, Colour, Hotspot };
+
 // A drag rectangle in canvas pixels, not normalised: (X1, Y1) where the drag began.
 struct CanvasRect {
     int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
@@ -97,6 +99,8 @@ struct EditorState {
     int BrushSize = 1;
     int DragButton = 0;
     int KeyButton = 0;  // the button Space holds down, 0 for none
+    // What the next press on a canvas takes instead of drawing (Icon > Pick Colour, Hotspot).
+    CanvasPick Pick = CanvasPick::None;
     bool FloatCopyMode = true;
     float CircleCenterX = 0, CircleCenterY = 0, CircleAspect = 0, CircleRadius = 0;
     bool SelectionCommandsEnabled = false;

@@ -70,6 +70,8 @@ inline constexpr MenuItem BrushLarge{Menu::Brush, 5};
 inline constexpr MenuItem IconNewSet{Menu::Icon, 0};
 inline constexpr MenuItem IconDeleteEntry{Menu::Icon, 2};
 inline constexpr MenuItem IconRemakeOtherSizes{Menu::Icon, 4};
+inline constexpr MenuItem IconPickColour{Menu::Icon, 5};
+inline constexpr MenuItem IconHotspot{Menu::Icon, 6};
 inline constexpr MenuItem IconMakeModern{Menu::Icon, 7};
 
 inline constexpr MenuItem HelpQuickHelp{Menu::Help, 0};

@@ -113,6 +113,8 @@ void DocumentView::FillStrip() {
     for (const picture::IconFileEntry& entry : document.file.entries) {
         QString label = QString::fromStdString(EntryLabel(entry));
         if (entry.Changed() && !entry.damaged) label += " *";
+        if (document.Cursor())
+            label += QString("\nhotspot %1, %2").arg(entry.hotspotX).arg(entry.hotspotY);
         auto* item = new QListWidgetItem(QIcon(EntryPicture(entry)), label, strip_);
         if (!Editable(entry)) item->setFlags(Qt::NoItemFlags);
     }

@@ -9,6 +9,7 @@
 #include "editor/edit/Entries.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/Selector.h"
+#include "editor/toolwindows/Palette.h"
 
 namespace qv::editor {
 
@@ -33,6 +34,14 @@ IconDocument* CommandDocument(Editor& editor, bool modern) {
     if (slot.Window->Document.classic == modern) return nullptr;
     if (slot.SelectionActive) PutDownSelection(editor, true);
     return &slot.Window->Document;
+}
+
+// A pick waits for the next press on the canvas; choosing it again, or the other, changes it.
+void ChoosePick(Editor& editor, CanvasPick pick) {
+    EditorState& state = editor.state;
+    state.Pick = state.Pick == pick ? CanvasPick::None : pick;
+    editor.ports.mainWindow.SetItemChecked(item::IconPickColour, state.Pick == CanvasPick::Colour);
+    editor.ports.mainWindow.SetItemChecked(item::IconHotspot, state.Pick == CanvasPick::Hotspot);
 }
 
 }  // namespace
@@ -124,15 +133,42 @@ void RemakeOtherSizes(Editor& editor) {
     ShowChangedDocument(editor);
 }
 
+void TakePick(Editor& editor, CanvasPick pick, int button, int x, int y) {
+    EditorState& state = editor.state;
+    state.Pick = CanvasPick::None;
+    editor.ports.mainWindow.SetItemChecked(item::IconPickColour, false);
+    editor.ports.mainWindow.SetItemChecked(item::IconHotspot, false);
+    if (!state.ActiveOpen()) return;
+    DocumentWindow& window = *state.Active().Window;
+    if (x < 0 || y < 0 || x >= window.ImageWidth() || y >= window.ImageHeight()) return;
+    if (pick == CanvasPick::Colour) {
+        SetDrawingColour(editor, button, ColourOfPixel(window.Image().At(x, y)));
+    } else if (pick == CanvasPick::Hotspot && window.Document.Cursor()) {
+        TakeDocumentSnapshot(editor);
+        picture::IconFileEntry& entry = window.Document.Current();
+        entry.hotspotX = x;
+        entry.hotspotY = y;
+        // Written from its pixels: its directory bytes hold the hotspot.
+        entry.MarkChanged();
+        ShowChangedDocument(editor);
+    }
+}
+
 void IconCommand(Editor& editor, int index) {
     switch (index) {
-        case 2:
+        case item::IconPickColour.index:
+            ChoosePick(editor, CanvasPick::Colour);
+            break;
+        case item::IconHotspot.index:
+            ChoosePick(editor, CanvasPick::Hotspot);
+            break;
+        case item::IconDeleteEntry.index:
             DeleteEntry(editor);
             break;
-        case 4:
+        case item::IconRemakeOtherSizes.index:
             RemakeOtherSizes(editor);
             break;
-        case 7:
+        case item::IconMakeModern.index:
             MakeModern(editor);
             break;
         default:

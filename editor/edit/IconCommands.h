@@ -22,6 +22,11 @@ void DeleteEntry(Editor& editor);
 // nothing.
 void RemakeOtherSizes(Editor& editor);
 
+// The press a pick waits for (Icon > Pick Colour, Hotspot) at icon pixel (x, y): the colour under
+// it becomes the button's drawing colour, or the current entry's hotspot goes there (one undo
+// step). The pick is then over.
+void TakePick(Editor& editor, CanvasPick pick, int button, int x, int y);
+
 // The Icon menu's entry point for its item indexes.
 void IconCommand(Editor& editor, int index);
 

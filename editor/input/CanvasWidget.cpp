@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "common/ui/DevicePixels.h"
 #include "common/ui/QtMouse.h"
@@ -72,6 +73,24 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(origin_, image);
     const DocumentSlot& slot = editor_.state.Documents[slot_];
     if (slot.KeyCursorShown) DrawKeyCursor(painter, slot);
+    if (!window->Document.classic && window->Document.Cursor()) DrawHotspot(painter, *window);
+}
+
+void CanvasWidget::DrawHotspot(QPainter& painter, const DocumentWindow& window) {
+    // A cross through the hotspot's cell, red on a white outline, in device pixels.
+    const picture::IconFileEntry& entry = window.Document.Current();
+    const double scale = window.DeviceScale;
+    const int cell = window.CellSize, arm = std::max(2 * cell, 8);
+    painter.save();
+    painter.scale(1 / scale, 1 / scale);
+    const QPoint at = (origin_ * scale).toPoint();
+    const QPoint centre(at.x() + entry.hotspotX * cell + cell / 2,
+                        at.y() + entry.hotspotY * cell + cell / 2);
+    painter.fillRect(QRect(centre.x() - arm - 1, centre.y() - 1, 2 * arm + 3, 3), Qt::white);
+    painter.fillRect(QRect(centre.x() - 1, centre.y() - arm - 1, 3, 2 * arm + 3), Qt::white);
+    painter.fillRect(QRect(centre.x() - arm, centre.y(), 2 * arm + 1, 1), Qt::red);
+    painter.fillRect(QRect(centre.x(), centre.y() - arm, 1, 2 * arm + 1), Qt::red);
+    painter.restore();
 }
 
 void CanvasWidget::DrawKeyCursor(QPainter& painter, const DocumentSlot& slot) {
@@ -150,6 +169,12 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_Minus:
             key.code = CanvasKeyCode::ZoomOut;
+            break;
+        case Qt::Key_I:
+            key.code = CanvasKeyCode::PickColour;
+            break;
+        case Qt::Key_H:
+            key.code = CanvasKeyCode::Hotspot;
             break;
         case Qt::Key_PageDown:
             key.code = CanvasKeyCode::NextEntry;

@@ -36,6 +36,7 @@ class CanvasWidget : public QWidget {
   private:
     void DrawKeyCursor(QPainter& painter, const DocumentSlot& slot);
     void KeepKeyCursorInView();
+    void DrawHotspot(QPainter& painter, const DocumentWindow& window);
     CanvasMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) const;
 
     Editor& editor_;

@@ -4,6 +4,7 @@
 
 #include "editor/canvas/Canvas.h"
 #include "editor/edit/Entries.h"
+#include "editor/edit/IconCommands.h"
 #include "editor/input/Mouse.h"
 #include "editor/tools/Selector.h"
 #include "editor/toolwindows/Preview.h"
@@ -130,6 +131,16 @@ bool CanvasKeyPress(Editor& editor, int slotNumber, const CanvasKey& key) {
         case CanvasKeyCode::ZoomIn:
         case CanvasKeyCode::ZoomOut:
             if (state.KeyButton == 0) StepZoom(editor, key.code == CanvasKeyCode::ZoomIn ? 1 : -1);
+            return true;
+        case CanvasKeyCode::PickColour:
+        case CanvasKeyCode::Hotspot:
+            if (state.KeyButton == 0) {
+                DocumentSlot& slot = state.Active();
+                TakePick(editor,
+                         key.code == CanvasKeyCode::PickColour ? CanvasPick::Colour
+                                                               : CanvasPick::Hotspot,
+                         kLeftButton, slot.KeyCursorX, slot.KeyCursorY);
+            }
             return true;
         case CanvasKeyCode::NextEntry:
         case CanvasKeyCode::PreviousEntry:

@@ -16,7 +16,9 @@ enum class CanvasKeyCode {
     ZoomIn,
     ZoomOut,
     NextEntry,
-    PreviousEntry
+    PreviousEntry,
+    PickColour,
+    Hotspot
 };
 
 struct CanvasKey {
@@ -32,7 +34,9 @@ struct CanvasKey {
 // ends a key-held drag as a lost mouse does; the tool keys choose S Selector, P Pencil, F Fill,
 // L Line, B Box, Shift+B Filled Box, C Circle, Shift+C Filled Circle; ZoomIn and ZoomOut (the
 // keys + and -) zoom one step as the zoom control's arrows do, outside a key drag; NextEntry and
-// PreviousEntry (Page Down and Page Up) make the next or previous entry current. The others
+// PreviousEntry (Page Down and Page Up) make the next or previous entry current; PickColour (I)
+// takes the colour at the cursor as the foreground colour and Hotspot (H) puts a cursor's
+// hotspot there, outside a key drag. The others
 // make the mouse events
 // of the cursor's cell and go through the same dispatcher: at the cell's centre, or for the
 // Selector at its top-left corner (press, and moves of a lifted selection) and bottom-right

@@ -7,6 +7,7 @@
 #include "common/Units.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
+#include "editor/edit/IconCommands.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/PencilFill.h"
 #include "editor/tools/Selector.h"
@@ -91,6 +92,12 @@ void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
     if (state.KeyButton != 0) CanvasMouseLost(editor, slotNumber);
     if (state.DragButton != 0 || (mouse.button != kLeftButton && mouse.button != kRightButton))
         return;
+    if (state.Pick != CanvasPick::None) {
+        const int z = state.Active().ZoomFactor;
+        TakePick(editor, state.Pick, mouse.button, IconPixelAt(mouse.x, z),
+                 IconPixelAt(mouse.y, z));
+        return;
+    }
     state.DragButton = mouse.button;
     ChooseDrawingColour(editor, mouse.button);
     DocumentSlot& slot = state.Active();

@@ -152,6 +152,8 @@ void MainWindow::BuildMenus() {
     AddItem(icon, item::IconNewSet, "New Icon &Set...");
     AddItem(icon, item::IconDeleteEntry, "&Delete Entry");
     AddItem(icon, item::IconRemakeOtherSizes, "&Remake Other Sizes");
+    AddItem(icon, item::IconPickColour, "&Pick Colour", true);
+    AddItem(icon, item::IconHotspot, "&Hotspot", true);
     AddItem(icon, item::IconMakeModern, "Make &Modern");
 
     QMenu* help = menuBar()->addMenu("&Help");

@@ -66,19 +66,23 @@ void PaletteUnload(Editor& editor) {
 }
 
 void PaletteSwatchClick(Editor& editor, int index, int button) {
-    EditorState& state = editor.state;
     if (index < 0 || index >= kSwatches) return;
     ColourNumber colour = 0;
     for (const Swatch& swatch : Swatches()) {
         if (swatch.index == index) colour = swatch.colour;
     }
-    if (button == kLeftButton) {
-        state.ForCol = colour;
-    } else if (button == kRightButton) {
-        state.BckCol = colour;
-    } else {
+    SetDrawingColour(editor, button, colour);
+}
+
+void SetDrawingColour(Editor& editor, int button, ColourNumber colour) {
+    EditorState& state = editor.state;
+    if (button != kLeftButton && button != kRightButton) return;
+    const bool foreground = button == kLeftButton;
+    if (!state.PaletteShown) {
+        (foreground ? state.PaletteForeColor : state.PaletteBackColor) = ColourToText(colour);
         return;
     }
+    (foreground ? state.ForCol : state.BckCol) = colour;
     editor.ports.palette.ShowColours(state.ForCol, state.BckCol);
 }
 

@@ -34,6 +34,10 @@ void CapturePalette(Editor& editor);
 // box, the right one into the background box; other buttons do nothing.
 void PaletteSwatchClick(Editor& editor, int index, int button);
 
+// A drawing colour chosen: the left button's into the foreground box, the right one's into the
+// background box (kept as text while the palette is closed); other buttons do nothing.
+void SetDrawingColour(Editor& editor, int button, ColourNumber colour);
+
 // The drawing colours: the open palette's boxes, else the colours kept as texts.
 ColourNumber ForegroundColour(const Editor& editor);
 ColourNumber BackgroundColour(const Editor& editor);

@@ -11,6 +11,7 @@
 #include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Entries.h"
+#include "editor/input/Keyboard.h"
 #include "editor/input/Mouse.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
@@ -203,6 +204,48 @@ TEST_F(IconCommandsTest, RemadeSizesAverageInLinearLightAndAskBeforeReplacingHan
     EditCommand(t.editor, 0);
     EXPECT_EQ(entry(1).At(0, 0), raster::kBlack);
     EXPECT_EQ(entry(2).At(5, 5), MakeRgba(188, 188, 188, 255));
+}
+
+TEST_F(IconCommandsTest, PickColourTakesTheNextPressAndTheKeyITheCursorsPixel) {
+    OpenIconPath(t.editor, (kIcons / "every-kind.ico").string());
+    const raster::Pixel under = window().Image().At(10, 12);
+    const raster::Pixel keyed = window().Image().At(0, 0);
+    Menu(item::IconPickColour);
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::IconPickColour));
+    const raster::Bitmap before = window().Image();
+    CanvasMouseDown(t.editor, 1, {kRightButton, 0, 10 * 8 + 4, 12 * 8 + 4});
+    CanvasMouseUp(t.editor, 1, {kRightButton, 0, 10 * 8 + 4, 12 * 8 + 4});
+    EXPECT_EQ(t.palette.background, ColourOfPixel(under));
+    EXPECT_FALSE(t.mainWindow.ItemChecked(item::IconPickColour));
+    EXPECT_EQ(state().Pick, CanvasPick::None);
+    EXPECT_TRUE(window().Image() == before);  // nothing drawn
+    CanvasKeyPress(t.editor, 1, {CanvasKeyCode::PickColour});
+    EXPECT_EQ(t.palette.foreground, ColourOfPixel(keyed));
+}
+
+TEST_F(IconCommandsTest, AHotspotIsSetWhereTheCursorIsClickedAndSavedWithTheEntry) {
+    OpenIconPath(t.editor, (kIcons / "every-kind.ico").string());
+    EXPECT_FALSE(Enabled(item::IconHotspot));
+    CanvasKeyPress(t.editor, 1, {CanvasKeyCode::Hotspot});  // an icon: nothing
+    EXPECT_FALSE(state().Active().DocumentModified);
+
+    OpenIconPath(t.editor, (kIcons / "hotspots.cur").string());
+    EXPECT_TRUE(Enabled(item::IconHotspot));
+    Menu(item::IconHotspot);
+    CanvasMouseDown(t.editor, 2, {kLeftButton, 0, 9 * 8 + 4, 3 * 8 + 4});
+    const picture::IconFileEntry& entry = document().Current();
+    EXPECT_EQ(entry.hotspotX, 9);
+    EXPECT_EQ(entry.hotspotY, 3);
+    for (int i = 0; i < 4; ++i)
+        CanvasKeyPress(t.editor, 2, {CanvasKeyCode::Right});
+    CanvasKeyPress(t.editor, 2, {CanvasKeyCode::Hotspot});
+    EXPECT_EQ(document().Current().hotspotX, 4);
+    EXPECT_EQ(document().Current().hotspotY, 0);
+    const IconFile saved = *picture::ReadIconFile(SaveAs("moved.cur"));
+    EXPECT_EQ(saved.entries[0].hotspotX, 4);
+    EXPECT_EQ(saved.entries[1].hotspotX, 40);  // the other entry as it was
+    EditCommand(t.editor, 0);
+    EXPECT_EQ(document().Current().hotspotX, 9);
 }
 
 TEST_F(IconCommandsTest, ARemadeCursorEntryTakesTheHotspotScaled) {

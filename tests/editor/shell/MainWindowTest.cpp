@@ -123,6 +123,8 @@ class MainWindowTest : public QObject {
             {Menu::Icon, 0, "New Icon &Set...", "Ctrl+Shift+N"},
             {Menu::Icon, 2, "&Delete Entry", ""},
             {Menu::Icon, 4, "&Remake Other Sizes", "Ctrl+Shift+R"},
+            {Menu::Icon, 5, "&Pick Colour", ""},
+            {Menu::Icon, 6, "&Hotspot", ""},
             {Menu::Icon, 7, "Make &Modern", ""},
             {Menu::Help, 0, "&Quick Help...", ""},
             {Menu::Help, 2, "&About...", ""},
