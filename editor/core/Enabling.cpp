@@ -53,6 +53,7 @@ void UpdateIconCommands(Editor& editor) {
     MainWindowPort& window = editor.ports.mainWindow;
     window.SetItemEnabled(item::IconDeleteEntry, modern && document->file.entries.size() > 1);
     window.SetItemEnabled(item::IconRemakeOtherSizes, modern);
+    window.SetItemEnabled(item::IconAddSize, modern);
     window.SetItemEnabled(item::IconMakeModern, document != nullptr && document->classic);
     window.SetItemEnabled(item::IconPickColour, document != nullptr);
     window.SetItemEnabled(item::IconHotspot, modern && document->Cursor());

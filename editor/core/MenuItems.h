@@ -68,6 +68,7 @@ inline constexpr MenuItem BrushLarge{Menu::Brush, 5};
 
 // The Icon menu, for icons of several sizes.
 inline constexpr MenuItem IconNewSet{Menu::Icon, 0};
+inline constexpr MenuItem IconAddSize{Menu::Icon, 1};
 inline constexpr MenuItem IconDeleteEntry{Menu::Icon, 2};
 inline constexpr MenuItem IconRemakeOtherSizes{Menu::Icon, 4};
 inline constexpr MenuItem IconPickColour{Menu::Icon, 5};

@@ -31,6 +31,13 @@ struct IconSetRequest {
     bool cursor = false;
 };
 
+// What the Add Size window asks for: the size as typed, and whether the new entry is remade from
+// the current one or blank.
+struct AddSizeRequest {
+    std::string size;
+    bool remade = true;
+};
+
 // The main window as the core drives it: menu items and toolbar buttons, the bar with the
 // pixel-position labels, the status text, the placement, the busy pointer. Check marks and
 // enabled states are set only by the core; the core reads back only what it set.
@@ -57,6 +64,8 @@ class MainWindowPort {
     // The New Icon Set window, modal: the sizes as typed or chosen ("16, 32, 48") and the kind,
     // or nothing when cancelled.
     virtual std::optional<IconSetRequest> AskIconSet() = 0;
+    // The Add Size window, modal; nothing when cancelled.
+    virtual std::optional<AddSizeRequest> AskAddSize() = 0;
 };
 
 // The document windows' views. Create shows the window of a slot (its activation then reaches

@@ -86,6 +86,49 @@ void DeleteEntry(Editor& editor) {
     ShowChangedDocument(editor);
 }
 
+void AddSize(Editor& editor) {
+    IconDocument* document = CommandDocument(editor, true);
+    if (document == nullptr) return;
+    const std::optional<AddSizeRequest> request = editor.ports.mainWindow.AskAddSize();
+    if (!request) return;
+    std::vector<picture::IconFileEntry>& entries = document->file.entries;
+    const std::optional<std::vector<int>> sides = ParseIconSizes(request->size);
+    const bool there = sides && std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+                           return e.width == sides->front() && e.height == sides->front();
+                       });
+    if (!sides || sides->size() != 1 || there) {
+        ShowWarning(
+            editor, "Add Size",
+            std::string("A size is a whole number from 1 to 256 that the icon has not yet:") + kCR +
+                request->size);
+        return;
+    }
+    const int side = sides->front();
+    const picture::IconFileEntry& source = document->Current();
+    picture::IconFileEntry entry;
+    entry.SetPixels(request->remade
+                        ? std::move(picture::FitCentred(picture::RgbaView::Of(source.pixels),
+                                                        std::vector<int>{side})
+                                        .front())
+                        : picture::RgbaImage(side, side, 0));
+    entry.png = side == 256;
+    entry.bits = 32;
+    const int from = std::max(source.width, source.height);
+    entry.hotspotX = std::min(source.hotspotX * side / from, side - 1);
+    entry.hotspotY = std::min(source.hotspotY * side / from, side - 1);
+    // Largest first: after every entry at least as large.
+    const auto place = std::find_if(entries.begin(), entries.end(), [side](const auto& e) {
+        return std::max(e.width, e.height) < side;
+    });
+    const int at = static_cast<int>(place - entries.begin());
+    TakeDocumentSnapshot(editor);
+    entries.insert(entries.begin() + at, std::move(entry));
+    if (static_cast<std::size_t>(at) <= document->changedByHand.size())
+        document->changedByHand.insert(document->changedByHand.begin() + at, false);
+    document->current = at;
+    ShowChangedDocument(editor);
+}
+
 void RemakeOtherSizes(Editor& editor) {
     IconDocument* document = CommandDocument(editor, true);
     if (document == nullptr) return;
@@ -161,6 +204,9 @@ void IconCommand(Editor& editor, int index) {
             break;
         case item::IconHotspot.index:
             ChoosePick(editor, CanvasPick::Hotspot);
+            break;
+        case item::IconAddSize.index:
+            AddSize(editor);
             break;
         case item::IconDeleteEntry.index:
             DeleteEntry(editor);

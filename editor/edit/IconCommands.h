@@ -11,6 +11,11 @@ namespace qv::editor {
 // at once writes the same bytes.
 void MakeModern(Editor& editor);
 
+// Add Size (modern documents): a size from 1 to 256 not there yet, asked for, blank or remade
+// from the current entry, placed among the others largest first (after those of its size);
+// it becomes current. Anything else typed is refused with a message.
+void AddSize(Editor& editor);
+
 // Delete Entry (modern documents): asks, then removes the current entry; the last one is
 // refused with a message.
 void DeleteEntry(Editor& editor);

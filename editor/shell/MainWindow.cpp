@@ -28,7 +28,7 @@
 #include "editor/documents/Recovery.h"
 #include "editor/input/CanvasWidget.h"
 #include "editor/shell/Commands.h"
-#include "editor/shell/IconSetWindow.h"
+#include "editor/shell/IconWindows.h"
 #include "editor/shell/Startup.h"
 
 namespace qv::editor {
@@ -150,6 +150,7 @@ void MainWindow::BuildMenus() {
 
     QMenu* icon = menuBar()->addMenu("&Icon");
     AddItem(icon, item::IconNewSet, "New Icon &Set...");
+    AddItem(icon, item::IconAddSize, "&Add Size...");
     AddItem(icon, item::IconDeleteEntry, "&Delete Entry");
     AddItem(icon, item::IconRemakeOtherSizes, "&Remake Other Sizes");
     AddItem(icon, item::IconPickColour, "&Pick Colour", true);
@@ -288,6 +289,11 @@ void MainWindow::FocusActiveDocument() {
 
 std::optional<IconSetRequest> MainWindow::AskIconSet() {
     IconSetWindow window(this);
+    return window.Ask();
+}
+
+std::optional<AddSizeRequest> MainWindow::AskAddSize() {
+    AddSizeWindow window(this);
     return window.Ask();
 }
 

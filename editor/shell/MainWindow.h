@@ -50,6 +50,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void Close() override;
     void SetBusy(bool busy) override;
     std::optional<IconSetRequest> AskIconSet() override;
+    std::optional<AddSizeRequest> AskAddSize() override;
 
   signals:
     // The window closed for good (the core allowed it).

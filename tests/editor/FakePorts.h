@@ -35,6 +35,13 @@ class FakeMainWindow : public MainWindowPort {
         return request;
     }
     std::deque<IconSetRequest> iconSets;
+    std::optional<AddSizeRequest> AskAddSize() override {
+        if (addSizes.empty()) return std::nullopt;
+        AddSizeRequest request = addSizes.front();
+        addSizes.pop_front();
+        return request;
+    }
+    std::deque<AddSizeRequest> addSizes;
     void SetItemChecked(MenuItem item, bool on) override { checked[item] = on; }
     bool ItemChecked(MenuItem item) const { return Get(checked, item); }
     void SetItemVisible(MenuItem item, bool on) override { hidden[item] = !on; }

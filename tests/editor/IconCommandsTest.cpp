@@ -27,6 +27,19 @@ using picture::MakeRgba;
 
 const fs::path kIcons = fs::path(QV_FIXTURES) / "ico";
 
+// An icon whose 256 x 256 entry is a checkerboard of black and white pixels, with 16 and 32.
+std::string CheckerboardIcon() {
+    picture::RgbaImage board(256, 256, 0);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x)
+            board.Row(y)[x] =
+                (x + y) % 2 == 0 ? MakeRgba(0, 0, 0, 255) : MakeRgba(255, 255, 255, 255);
+    }
+    const std::vector<picture::RgbaImage> entries = {board, picture::RgbaImage(32, 32, 0),
+                                                     picture::RgbaImage(16, 16, 0)};
+    return picture::EncodeIconSet(entries);
+}
+
 class IconCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override { MainWindowLoad(t.editor); }
@@ -127,6 +140,35 @@ TEST_F(IconCommandsTest, MakeModernKeepsWhatTheClassicSaveWritesAndUndoesToClass
     EXPECT_FALSE(document().classic);
 }
 
+TEST_F(IconCommandsTest, AddSizePlacesTheNewEntryLargestFirstBlankOrRemade) {
+    const std::string path = t.folder + "/board.ico";
+    qv::testing::WriteFile(path, CheckerboardIcon());  // 256, 32, 16
+    OpenIconPath(t.editor, path);
+    ShowEntry(t.editor, 0);
+    t.mainWindow.addSizes.push_back({"48", true});
+    Menu(item::IconAddSize);
+    ASSERT_EQ(document().file.entries.size(), 4u);
+    EXPECT_EQ(document().current, 1);
+    EXPECT_EQ(window().ImageWidth(), 48);
+    EXPECT_EQ(window().Image().At(7, 9), MakeRgba(188, 188, 188, 255));
+    t.mainWindow.addSizes.push_back({"20", false});
+    Menu(item::IconAddSize);
+    EXPECT_EQ(document().current, 3);
+    EXPECT_EQ(window().Image().At(7, 9), 0u);
+    for (const char* wrong : {"32", "0", "257", "16, 24", "x"}) {
+        t.mainWindow.addSizes.push_back({wrong, true});
+        Menu(item::IconAddSize);
+        EXPECT_EQ(t.dialogs.messages.back().title, "Add Size") << wrong;
+        EXPECT_EQ(t.dialogs.messages.back().text,
+                  std::string("WARNING!\rA size is a whole number from 1 to 256 that the icon has "
+                              "not yet:\r") +
+                      wrong);
+    }
+    EXPECT_EQ(document().file.entries.size(), 5u);
+    EditCommand(t.editor, 0);
+    EXPECT_EQ(document().file.entries.size(), 4u);
+}
+
 TEST_F(IconCommandsTest, DeleteEntryAsksAndTheLastEntryIsRefused) {
     OpenIconPath(t.editor, (kIcons / "every-kind.ico").string());
     const std::size_t count = document().file.entries.size();
@@ -153,19 +195,6 @@ TEST_F(IconCommandsTest, DeleteEntryAsksAndTheLastEntryIsRefused) {
     ASSERT_EQ(t.dialogs.messages.size(), asked + 1);
     EXPECT_EQ(t.dialogs.messages.back().text, "WARNING!\rAn icon keeps at least one entry.");
     EXPECT_EQ(document().file.entries.size(), 1u);
-}
-
-// An icon whose 256 x 256 entry is a checkerboard of black and white pixels, with 16 and 32.
-std::string CheckerboardIcon() {
-    picture::RgbaImage board(256, 256, 0);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x)
-            board.Row(y)[x] =
-                (x + y) % 2 == 0 ? MakeRgba(0, 0, 0, 255) : MakeRgba(255, 255, 255, 255);
-    }
-    const std::vector<picture::RgbaImage> entries = {board, picture::RgbaImage(32, 32, 0),
-                                                     picture::RgbaImage(16, 16, 0)};
-    return picture::EncodeIconSet(entries);
 }
 
 TEST_F(IconCommandsTest, RemadeSizesAverageInLinearLightAndAskBeforeReplacingHandWork) {

@@ -121,6 +121,7 @@ class MainWindowTest : public QObject {
             {Menu::Brush, 2, "&Medium  (3x3)", "Shift+F2"},
             {Menu::Brush, 5, "&Large  (5x5)", "Shift+F3"},
             {Menu::Icon, 0, "New Icon &Set...", "Ctrl+Shift+N"},
+            {Menu::Icon, 1, "&Add Size...", ""},
             {Menu::Icon, 2, "&Delete Entry", ""},
             {Menu::Icon, 4, "&Remake Other Sizes", "Ctrl+Shift+R"},
             {Menu::Icon, 5, "&Pick Colour", ""},

@@ -1,4 +1,4 @@
-#include "editor/shell/IconSetWindow.h"
+#include "editor/shell/IconWindows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,6 +23,15 @@ constexpr Preset kPresets[] = {
 };
 constexpr int kCustom = 3;
 
+// OK, the default button (Return accepts), and Cancel.
+QDialogButtonBox* OkCancel(QDialog* dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
 }  // namespace
 
 IconSetWindow::IconSetWindow(QWidget* parent)
@@ -37,13 +46,9 @@ IconSetWindow::IconSetWindow(QWidget* parent)
     form->addRow("&Preset:", preset_);
     form->addRow("&Sizes:", sizes_);
     form->addRow("&Kind:", kind_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancel(this));
     connect(preset_, &QComboBox::currentIndexChanged, this, [this](int p) { PresetChosen(p); });
     // Typing sizes makes the set a custom one.
     connect(sizes_, &QLineEdit::textEdited, this, [this] { preset_->setCurrentIndex(kCustom); });
@@ -56,6 +61,25 @@ void IconSetWindow::PresetChosen(int preset) {
         sizes_->setText(kPresets[preset].sizes);
         kind_->setCurrentIndex(kPresets[preset].cursor ? 1 : 0);
     }
+}
+
+AddSizeWindow::AddSizeWindow(QWidget* parent)
+    : QDialog(parent), size_(new QLineEdit), content_(new QComboBox) {
+    setObjectName("AddSize");
+    setWindowTitle("Add Size");
+    content_->addItems({"Remade from the current entry", "Blank"});
+    auto* form = new QFormLayout;
+    form->addRow("&Size:", size_);
+    form->addRow("&Pixels:", content_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(OkCancel(this));
+}
+
+std::optional<AddSizeRequest> AddSizeWindow::Ask() {
+    size_->setFocus();
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return AddSizeRequest{size_->text().toStdString(), content_->currentIndex() == 0};
 }
 
 std::optional<IconSetRequest> IconSetWindow::Ask() {

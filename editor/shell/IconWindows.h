@@ -10,6 +10,8 @@ class QLineEdit;
 
 namespace qv::editor {
 
+// The Icon menu's windows.
+
 // New Icon Set: a preset (Windows application, the default; Favicon; Cursor) or Custom sizes
 // typed with the kind, accepted with Return.
 class IconSetWindow : public QDialog {
@@ -24,6 +26,17 @@ class IconSetWindow : public QDialog {
     QComboBox* preset_;
     QLineEdit* sizes_;
     QComboBox* kind_;
+};
+
+// Add Size: the size typed, the entry remade from the current one (the default) or blank.
+class AddSizeWindow : public QDialog {
+  public:
+    explicit AddSizeWindow(QWidget* parent);
+    std::optional<AddSizeRequest> Ask();
+
+  private:
+    QLineEdit* size_;
+    QComboBox* content_;
 };
 
 }  // namespace qv::editor
