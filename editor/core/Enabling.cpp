@@ -54,6 +54,7 @@ void UpdateIconCommands(Editor& editor) {
     window.SetItemEnabled(item::IconDeleteEntry, modern && document->file.entries.size() > 1);
     window.SetItemEnabled(item::IconRemakeOtherSizes, modern);
     window.SetItemEnabled(item::IconAddSize, modern);
+    window.SetItemEnabled(item::IconEntryFormat, modern);
     window.SetItemEnabled(item::IconMakeModern, document != nullptr && document->classic);
     window.SetItemEnabled(item::IconPickColour, document != nullptr);
     window.SetItemEnabled(item::IconHotspot, modern && document->Cursor());

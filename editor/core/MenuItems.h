@@ -70,6 +70,7 @@ inline constexpr MenuItem BrushLarge{Menu::Brush, 5};
 inline constexpr MenuItem IconNewSet{Menu::Icon, 0};
 inline constexpr MenuItem IconAddSize{Menu::Icon, 1};
 inline constexpr MenuItem IconDeleteEntry{Menu::Icon, 2};
+inline constexpr MenuItem IconEntryFormat{Menu::Icon, 3};
 inline constexpr MenuItem IconRemakeOtherSizes{Menu::Icon, 4};
 inline constexpr MenuItem IconPickColour{Menu::Icon, 5};
 inline constexpr MenuItem IconHotspot{Menu::Icon, 6};

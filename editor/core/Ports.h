@@ -64,6 +64,9 @@ class MainWindowPort {
     // The New Icon Set window, modal: the sizes as typed or chosen ("16, 32, 48") and the kind,
     // or nothing when cancelled.
     virtual std::optional<IconSetRequest> AskIconSet() = 0;
+    // The Entry Format window, modal, offering the current format first: the depth of a bitmap
+    // (1, 4, 8, 24 or 32) or 0 for PNG; nothing when cancelled.
+    virtual std::optional<int> AskEntryFormat(int bits, bool png) = 0;
     // The Add Size window, modal; nothing when cancelled.
     virtual std::optional<AddSizeRequest> AskAddSize() = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture/ColourReduction.h"
 #include "common/picture/Fit.h"
 #include "common/picture/IconWriter.h"
 #include "editor/edit/Entries.h"
@@ -129,6 +130,32 @@ void AddSize(Editor& editor) {
     ShowChangedDocument(editor);
 }
 
+void EntryFormat(Editor& editor) {
+    IconDocument* document = CommandDocument(editor, true);
+    if (document == nullptr) return;
+    picture::IconFileEntry& entry = document->Current();
+    const std::optional<int> choice = editor.ports.mainWindow.AskEntryFormat(entry.bits, entry.png);
+    if (!choice) return;
+    const bool png = *choice == 0;
+    const int bits = png ? 32 : *choice;
+    picture::RgbaImage converted = picture::InBitmapFormat(entry.pixels, bits);
+    const std::size_t changed = picture::ChangedPixels(entry.pixels, converted);
+    if (changed > 0) {
+        const Answer answer = editor.ports.dialogs.ShowMessage(
+            "Entry Format", MessageIcon::Question, MessageButtons::YesNo,
+            std::to_string(changed) + " pixels change in this format." + kCR +
+                "Change the format?");
+        if (answer != Answer::Yes) return;
+    }
+    TakeDocumentSnapshot(editor);
+    entry.SetPixels(std::move(converted));
+    entry.png = png;
+    entry.bits = bits;
+    entry.palette.clear();
+    document->SetChangedByHand(document->current, true);
+    ShowChangedDocument(editor);
+}
+
 void RemakeOtherSizes(Editor& editor) {
     IconDocument* document = CommandDocument(editor, true);
     if (document == nullptr) return;
@@ -207,6 +234,9 @@ void IconCommand(Editor& editor, int index) {
             break;
         case item::IconAddSize.index:
             AddSize(editor);
+            break;
+        case item::IconEntryFormat.index:
+            EntryFormat(editor);
             break;
         case item::IconDeleteEntry.index:
             DeleteEntry(editor);

@@ -16,6 +16,11 @@ void MakeModern(Editor& editor);
 // it becomes current. Anything else typed is refused with a message.
 void AddSize(Editor& editor);
 
+// Entry Format (modern documents): the current entry takes the format chosen; one that cannot
+// hold its pixels exactly says first how many pixels change (colours reduced to the best palette
+// of its size, alpha to 0 or 255 below 32 bits).
+void EntryFormat(Editor& editor);
+
 // Delete Entry (modern documents): asks, then removes the current entry; the last one is
 // refused with a message.
 void DeleteEntry(Editor& editor);

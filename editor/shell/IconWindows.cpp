@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,6 +62,23 @@ void IconSetWindow::PresetChosen(int preset) {
         sizes_->setText(kPresets[preset].sizes);
         kind_->setCurrentIndex(kPresets[preset].cursor ? 1 : 0);
     }
+}
+
+std::optional<int> EntryFormatWindow(QWidget* parent, int bits, bool png) {
+    static const std::pair<const char*, int> kFormats[] = {
+        {"1-bit bitmap", 1},   {"4-bit bitmap", 4},   {"8-bit bitmap", 8},
+        {"24-bit bitmap", 24}, {"32-bit bitmap", 32}, {"PNG", 0}};
+    QStringList names;
+    int current = 4;
+    for (int i = 0; i < 6; ++i) {
+        names.append(kFormats[i].first);
+        if (png ? kFormats[i].second == 0 : kFormats[i].second == bits) current = i;
+    }
+    bool accepted = false;
+    const QString chosen =
+        QInputDialog::getItem(parent, "Entry Format", "&Format:", names, current, false, &accepted);
+    if (!accepted) return std::nullopt;
+    return kFormats[names.indexOf(chosen)].second;
 }
 
 AddSizeWindow::AddSizeWindow(QWidget* parent)

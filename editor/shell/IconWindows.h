@@ -28,6 +28,10 @@ class IconSetWindow : public QDialog {
     QComboBox* kind_;
 };
 
+// Entry Format: the formats an entry can take, the current one chosen; the depth chosen (0 for
+// PNG), or nothing when cancelled.
+std::optional<int> EntryFormatWindow(QWidget* parent, int bits, bool png);
+
 // Add Size: the size typed, the entry remade from the current one (the default) or blank.
 class AddSizeWindow : public QDialog {
   public:

@@ -152,6 +152,7 @@ void MainWindow::BuildMenus() {
     AddItem(icon, item::IconNewSet, "New Icon &Set...");
     AddItem(icon, item::IconAddSize, "&Add Size...");
     AddItem(icon, item::IconDeleteEntry, "&Delete Entry");
+    AddItem(icon, item::IconEntryFormat, "Entry &Format...");
     AddItem(icon, item::IconRemakeOtherSizes, "&Remake Other Sizes");
     AddItem(icon, item::IconPickColour, "&Pick Colour", true);
     AddItem(icon, item::IconHotspot, "&Hotspot", true);
@@ -295,6 +296,10 @@ std::optional<IconSetRequest> MainWindow::AskIconSet() {
 std::optional<AddSizeRequest> MainWindow::AskAddSize() {
     AddSizeWindow window(this);
     return window.Ask();
+}
+
+std::optional<int> MainWindow::AskEntryFormat(int bits, bool png) {
+    return EntryFormatWindow(this, bits, png);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

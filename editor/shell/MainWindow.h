@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void SetBusy(bool busy) override;
     std::optional<IconSetRequest> AskIconSet() override;
     std::optional<AddSizeRequest> AskAddSize() override;
+    std::optional<int> AskEntryFormat(int bits, bool png) override;
 
   signals:
     // The window closed for good (the core allowed it).

@@ -42,6 +42,13 @@ class FakeMainWindow : public MainWindowPort {
         return request;
     }
     std::deque<AddSizeRequest> addSizes;
+    std::optional<int> AskEntryFormat(int, bool) override {
+        if (formats.empty()) return std::nullopt;
+        const int bits = formats.front();
+        formats.pop_front();
+        return bits;
+    }
+    std::deque<int> formats;
     void SetItemChecked(MenuItem item, bool on) override { checked[item] = on; }
     bool ItemChecked(MenuItem item) const { return Get(checked, item); }
     void SetItemVisible(MenuItem item, bool on) override { hidden[item] = !on; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture/ColourReduction.h"
 #include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
 #include "editor/documents/Documents.h"
@@ -167,6 +168,49 @@ TEST_F(IconCommandsTest, AddSizePlacesTheNewEntryLargestFirstBlankOrRemade) {
     EXPECT_EQ(document().file.entries.size(), 5u);
     EditCommand(t.editor, 0);
     EXPECT_EQ(document().file.entries.size(), 4u);
+}
+
+TEST_F(IconCommandsTest, EntryFormatSaysHowManyPixelsChangeAndReducesToTheBestPalette) {
+    OpenIconPath(t.editor, (kIcons / "bmp32-alpha.ico").string());  // 24 x 24, soft alpha
+    raster::Bitmap& image = window().Image();
+    // 20 colours in two clusters, and one pixel of half alpha.
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const int shade = (x + y) % 10;
+            image.At(x, y) =
+                x < 12 ? MakeRgba(200 + shade, 10, 10, 255) : MakeRgba(10, 10, 200 + shade, 255);
+        }
+    }
+    image.At(0, 0) = MakeRgba(1, 2, 3, 100);
+    const picture::RgbaImage before = document().Current().pixels;
+
+    t.mainWindow.formats.push_back(32);  // holds them all: no question
+    Menu(item::IconEntryFormat);
+    const std::size_t asked = t.dialogs.messages.size();
+    EXPECT_EQ(document().Current().bits, 32);
+
+    t.mainWindow.formats.push_back(4);
+    t.dialogs.answers.push_back(Answer::No);
+    Menu(item::IconEntryFormat);
+    ASSERT_EQ(t.dialogs.messages.size(), asked + 1);
+    const std::size_t changed = picture::ChangedPixels(before, picture::InBitmapFormat(before, 4));
+    EXPECT_EQ(t.dialogs.messages.back().text,
+              std::to_string(changed) + " pixels change in this format.\rChange the format?");
+    EXPECT_TRUE(document().Current().pixels == before);
+
+    t.mainWindow.formats.push_back(4);
+    t.dialogs.answers.push_back(Answer::Yes);
+    Menu(item::IconEntryFormat);
+    // 15 colours from both clusters, black for the transparent pixel, no partial alpha.
+    const raster::Bitmap& reduced = window().Image();
+    EXPECT_EQ(picture::Alpha(reduced.At(0, 0)), 0);
+    EXPECT_GT(raster::Red(reduced.At(5, 5)), 190);
+    EXPECT_GT(raster::Blue(reduced.At(20, 5)), 190);
+    const IconFile saved = *picture::ReadIconFile(SaveAs("sixteen.ico"));
+    EXPECT_EQ(saved.entries[0].bits, 4);
+    EXPECT_TRUE(saved.entries[0].pixels == document().Current().pixels);
+    EditCommand(t.editor, 0);
+    EXPECT_TRUE(document().Current().pixels == before);
 }
 
 TEST_F(IconCommandsTest, DeleteEntryAsksAndTheLastEntryIsRefused) {

@@ -123,6 +123,7 @@ class MainWindowTest : public QObject {
             {Menu::Icon, 0, "New Icon &Set...", "Ctrl+Shift+N"},
             {Menu::Icon, 1, "&Add Size...", ""},
             {Menu::Icon, 2, "&Delete Entry", ""},
+            {Menu::Icon, 3, "Entry &Format...", ""},
             {Menu::Icon, 4, "&Remake Other Sizes", "Ctrl+Shift+R"},
             {Menu::Icon, 5, "&Pick Colour", ""},
             {Menu::Icon, 6, "&Hotspot", ""},
