@@ -16,6 +16,7 @@
 #include "editor/documents/Recovery.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Entries.h"
+#include "editor/edit/IconCommands.h"
 #include "editor/edit/Transforms.h"
 #include "editor/edit/Undo.h"
 #include "editor/input/Keyboard.h"
@@ -286,6 +287,32 @@ void UndoStepOf256Entry(benchmark::State& state) {
     }
 }
 BENCHMARK(UndoStepOf256Entry)->Unit(benchmark::kMicrosecond);
+
+// Icon > Remake Other Sizes from the 256 x 256 entry: 64, 48, 32, 24 and 16 fitted in linear
+// light with premultiplied alpha, the views told (one undo step of the whole document).
+void RemakeOtherSizesFrom256(benchmark::State& state) {
+    TodaysDocument d(kPencil);
+    for (auto _ : state) {
+        RemakeOtherSizes(d.t.editor);
+        d.t.documents.repaints.clear();
+    }
+}
+BENCHMARK(RemakeOtherSizesFrom256)->Unit(benchmark::kMicrosecond);
+
+// Icon > New Icon Set with the Windows application sizes, to the canvas drawn.
+void NewIconSetOfSixSizes(benchmark::State& state) {
+    testing::TestEditor t;
+    MainWindowLoad(t.editor);
+    for (auto _ : state) {
+        t.mainWindow.iconSets.push_back({"256, 64, 48, 32, 24, 16", false});
+        NewIconSet(t.editor);
+        state.PauseTiming();
+        t.documents.Close(t.editor.state.ActiveDocument);
+        t.documents.repaints.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(NewIconSetOfSixSizes)->Unit(benchmark::kMicrosecond);
 
 // The memory an icon of six sizes takes with a full history of 256 x 256 undo images, apart
 // from its canvas (2048 x 2048 at 8:1, which the view needs whatever the document): the growth
