@@ -316,7 +316,7 @@ BENCHMARK(NewIconSetOfSixSizes)->Unit(benchmark::kMicrosecond);
 
 // The memory an icon of six sizes takes with a full history of 256 x 256 undo images, apart
 // from its canvas (2048 x 2048 at 8:1, which the view needs whatever the document): the growth
-// of the process's resident set.
+// of the process's resident set. Run it alone: after other benchmarks the process has room.
 std::size_t ResidentBytes() {
     std::ifstream status("/proc/self/statm");
     std::size_t size = 0, resident = 0;

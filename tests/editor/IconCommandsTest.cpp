@@ -9,15 +9,11 @@
 #include "common/picture/ColourReduction.h"
 #include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
-#include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Entries.h"
-#include "editor/input/Keyboard.h"
-#include "editor/input/Mouse.h"
 #include "editor/shell/Commands.h"
-#include "editor/shell/Startup.h"
 #include "tests/common/Files.h"
-#include "tests/editor/FakePorts.h"
+#include "tests/editor/IconFixture.h"
 
 namespace qv::editor {
 namespace {
@@ -26,7 +22,7 @@ namespace fs = std::filesystem;
 using picture::IconFile;
 using picture::MakeRgba;
 
-const fs::path kIcons = fs::path(QV_FIXTURES) / "ico";
+const fs::path kIcons = testing::FixtureIcons();
 
 // An icon whose 256 x 256 entry is a checkerboard of black and white pixels, with 16 and 32.
 std::string CheckerboardIcon() {
@@ -41,28 +37,10 @@ std::string CheckerboardIcon() {
     return picture::EncodeIconSet(entries);
 }
 
-class IconCommandsTest : public ::testing::Test {
+class IconCommandsTest : public testing::IconFixture {
   protected:
-    void SetUp() override { MainWindowLoad(t.editor); }
-    EditorState& state() { return t.editor.state; }
-    DocumentWindow& window() { return *state().Active().Window; }
-    IconDocument& document() { return window().Document; }
     void Menu(MenuItem item) { MenuCommand(t.editor, item); }
-    std::string SaveAs(const std::string& name) {
-        const std::string path = t.folder + "/" + name;
-        t.dialogs.files.push_back(FileChoice{path, name});
-        SaveDocument(t.editor, SaveMode::SaveAs);
-        return qv::testing::ReadFile(path);
-    }
-    void Dot(int x, int y) {
-        state().CurrentTool = kPencil;
-        const float cx = x * 8.0f + 4, cy = y * 8.0f + 4;
-        CanvasMouseDown(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
-        CanvasMouseUp(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
-    }
     bool Enabled(MenuItem item) { return t.mainWindow.ItemEnabled(item); }
-
-    testing::TestEditor t;
 };
 
 TEST_F(IconCommandsTest, TheIconMenuFollowsTheKindAndEntriesOfTheActiveDocument) {

@@ -5,14 +5,10 @@
 
 #include "common/picture/IconFile.h"
 #include "common/picture/PngEntry.h"
-#include "editor/documents/Documents.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Entries.h"
-#include "editor/input/Keyboard.h"
-#include "editor/input/Mouse.h"
-#include "editor/shell/Startup.h"
 #include "tests/common/Files.h"
-#include "tests/editor/FakePorts.h"
+#include "tests/editor/IconFixture.h"
 
 namespace qv::editor {
 namespace {
@@ -21,38 +17,10 @@ namespace fs = std::filesystem;
 using picture::IconFile;
 using picture::MakeRgba;
 
-const fs::path kIcons = fs::path(QV_FIXTURES) / "ico";
+const fs::path kIcons = testing::FixtureIcons();
 constexpr int kCut = 3, kCopy = 4, kPaste = 5, kDelete = 7, kSelectAll = 8;
 
-class IconDocumentTest : public ::testing::Test {
-  protected:
-    void SetUp() override { MainWindowLoad(t.editor); }
-    EditorState& state() { return t.editor.state; }
-    DocumentSlot& slot() { return state().Active(); }
-    DocumentWindow& window() { return *slot().Window; }
-    IconDocument& document() { return window().Document; }
-
-    void Open(const fs::path& file) { OpenIconPath(t.editor, file.string()); }
-    // Save As to a new file of the test's folder; its bytes.
-    std::string SaveAs(const std::string& name) {
-        const std::string path = t.folder + "/" + name;
-        t.dialogs.files.push_back(FileChoice{path, name});
-        SaveDocument(t.editor, SaveMode::SaveAs);
-        return qv::testing::ReadFile(path);
-    }
-    // A pencil dot of the left button's colour at an icon pixel, at 8:1.
-    void Dot(int x, int y) {
-        state().CurrentTool = kPencil;
-        const float cx = x * 8.0f + 4, cy = y * 8.0f + 4;
-        CanvasMouseDown(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
-        CanvasMouseUp(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
-    }
-    bool Key(CanvasKeyCode code) {
-        return CanvasKeyPress(t.editor, state().ActiveDocument, CanvasKey{code, 0, false, 0});
-    }
-
-    testing::TestEditor t;
-};
+using IconDocumentTest = testing::IconFixture;
 
 TEST_F(IconDocumentTest, OnlyOne32By32BitmapOfOneToTwentyFourBitsOpensClassic) {
     const std::string png = t.folder + "/favicon.ico";  // a PNG file named as an icon
