@@ -38,6 +38,8 @@ struct IconDocument {
     // What Cut, Delete and lifting a selection leave: black, transparent in a modern document
     // (black under it, so that no bitmap entry of fewer than 32 bits inverts the screen there).
     raster::Pixel Cleared() const { return classic ? raster::kBlack : raster::Pixel{0}; }
+    // Where nothing is: white, which a classic icon saves as transparent, or transparent.
+    raster::Pixel Blank() const { return classic ? raster::kWhite : raster::Pixel{0}; }
 };
 
 // The largest side of an entry the editor shows and edits; larger ones (PNG entries may reach

@@ -69,11 +69,12 @@ void RotateSelection(Editor& editor, int index) {
     const IconRect s = slot.FloatSource;
     const int w = s.Right - s.Left;
     const raster::Bitmap& source = window.FloatXorPixels;
+    const raster::Pixel blank = window.Document.Blank();
     raster::Bitmap& image = window.Image();
     for (int i = 0; i < w; ++i) {
         for (int j = 0; j < w; ++j) {
             const int sx = s.Left + j, sy = s.Top + i;
-            const raster::Pixel c = source.Contains(sx, sy) ? source.At(sx, sy) : raster::kWhite;
+            const raster::Pixel c = source.Contains(sx, sy) ? source.At(sx, sy) : blank;
             const int tx = index == 0 ? s.Right - 1 - i : s.Left + i;
             const int ty = index == 0 ? s.Top + j : s.Bottom - 1 - j;
             if (image.Contains(tx, ty)) image.At(tx, ty) = c;

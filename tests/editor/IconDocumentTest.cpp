@@ -7,6 +7,7 @@
 #include "common/picture/PngEntry.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Entries.h"
+#include "editor/shell/Commands.h"
 #include "tests/common/Files.h"
 #include "tests/editor/IconFixture.h"
 
@@ -202,6 +203,20 @@ TEST_F(IconDocumentTest, ModernEntriesAreCutToTransparencyAndFilledByColourAndAl
     EditCommand(t.editor, kSelectAll);
     EditCommand(t.editor, kDelete);
     EXPECT_EQ(image.At(5, 5), 0u);
+}
+
+TEST_F(IconDocumentTest, RotatingPastTheEntrysEdgeBringsInTransparencyNotWhite) {
+    Open(kIcons / "bmp32-alpha.ico");  // 24 x 24
+    raster::Bitmap& image = window().Image();
+    raster::FillRect(image, image.Bounds(), MakeRgba(9, 9, 9, 255));
+    // A selection of the bottom 4 rows turns as a 24 x 24 square, most of it below the entry.
+    state().CurrentTool = kSelector;
+    CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 0, 20 * 8});
+    CanvasMouseMove(t.editor, 1, {kLeftButton, 0, 24 * 8, 24 * 8});
+    CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 24 * 8, 24 * 8});
+    MenuCommand(t.editor, item::RotateRight);
+    EXPECT_EQ(image.At(0, 20), 0u);
+    EXPECT_EQ(image.At(23, 20), MakeRgba(9, 9, 9, 255));
 }
 
 TEST_F(IconDocumentTest, PasteKeepsTheEntryUnderTransparentPixelsAndPasteOpaqueReplacesIt) {
