@@ -61,8 +61,11 @@ void DocumentView::ShowEntries() {
     FillStrip();
 }
 
-int DocumentView::StripWidth() const {
-    return strip_ != nullptr ? strip_->width() : 0;
+QSize DocumentView::WholeSize() const {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize canvas = canvas_->size();
+    return {frame_.width() + (strip_ != nullptr ? strip_->width() : 0) + canvas.width() + bar,
+            frame_.height() + std::max(canvas.height() + bar, 240)};
 }
 
 void DocumentView::EntriesChangedSoon() {
@@ -75,6 +78,7 @@ void DocumentView::EntriesChangedSoon() {
 }
 
 void DocumentView::MakeModern() {
+    frame_ = size() - canvas_->size();
     setWidget(nullptr);  // gives the canvas up before the scroll area takes it
     auto* content = new QWidget;
     auto* layout = new QHBoxLayout(content);
@@ -275,11 +279,7 @@ void DocumentViews::ShowEntries(int slot) {
     view->setMinimumSize(160, 120);
     view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // Its frame, the strip, the canvas and the scroll bars it may need; no more than the area.
-    const QSize frame = view->size() - view->widget()->size();
-    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize canvas = view->Canvas()->size();
-    const QSize wanted(frame.width() + view->StripWidth() + canvas.width() + bar,
-                       frame.height() + std::max(canvas.height() + bar, 240));
+    const QSize wanted = view->WholeSize();
     const QSize room = area_->viewport()->size();
     if (view->x() + wanted.width() > room.width() || view->y() + wanted.height() > room.height())
         view->move(0, 0);

@@ -23,7 +23,8 @@ class DocumentView : public QMdiSubWindow {
     int Slot() const { return slot_; }
     CanvasWidget* Canvas() const { return canvas_; }
     bool Modern() const { return strip_ != nullptr; }
-    int StripWidth() const;
+    // What a modern document's window needs to show its strip and its whole canvas.
+    QSize WholeSize() const;
     // Shows the entries, making the window a modern document's on the first call.
     void ShowEntries();
     // The strip follows changes to the pixels a moment later, once per burst of them.
@@ -43,6 +44,7 @@ class DocumentView : public QMdiSubWindow {
     QListWidget* strip_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     bool stripPending_ = false;
+    QSize frame_;  // the window's frame around its contents, measured with the canvas alone
 };
 
 // The document windows inside the main window's document area.
