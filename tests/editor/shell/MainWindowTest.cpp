@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/documents/DocumentViews.h"
 #include "editor/input/CanvasWidget.h"
+#include "editor/shell/Commands.h"
 #include "editor/shell/EditorHelp.h"
 #include "editor/shell/Startup.h"
 #include "tests/editor/FakePorts.h"
@@ -170,6 +172,29 @@ class MainWindowTest : public QObject {
         QVERIFY(asked.has_value());
         QCOMPARE(asked->sizes, std::string("256, 64, 48, 32, 24, 16"));
         QVERIFY(!asked->cursor);
+    }
+
+    void aModernDocumentsWindowListsItsEntriesAndTakesTheRoomItNeeds() {
+        Harness h;
+        MainWindowLoad(h.editor);
+        h.window.resize(1100, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        OpenIconPath(h.editor, std::string(QV_FIXTURES) + "/ico/every-kind.ico");
+        NewDocument(h.editor);
+        MenuCommand(h.editor, item::IconMakeModern);
+        const QSize room = h.window.DocumentArea()->viewport()->size();
+        for (int slot : {1, 2}) {
+            DocumentView* view = h.documents.View(slot);
+            QVERIFY(view->Modern());
+            const auto* strip = view->findChild<QListWidget*>("Entries");
+            QCOMPARE(strip->count(),
+                     static_cast<int>(
+                         h.editor.state.Documents[slot].Window->Document.file.entries.size()));
+            // Strip and canvas side by side, within the area.
+            QVERIFY(view->width() >= strip->width() + view->Canvas()->width());
+            QVERIFY(view->geometry().right() < room.width());
+            QVERIFY(view->geometry().bottom() < room.height());
+        }
     }
 
     void filesDroppedOnTheWindowOpenEachWithItsChecks() {
