@@ -62,6 +62,30 @@ TEST_F(IconDocumentTest, OnlyOne32By32BitmapOfOneToTwentyFourBitsOpensClassic) {
     }
 }
 
+TEST_F(IconDocumentTest, EveryFixtureOpensAndSavesWhatItCanOrIsRefusedWithLoadError) {
+    for (const fs::path& folder : {kIcons, kIcons / "whole", kIcons / "bad"}) {
+        for (const auto& file : fs::directory_iterator(folder)) {
+            if (!file.is_regular_file() || file.path().extension() == ".png") continue;
+            SCOPED_TRACE(file.path());
+            const std::size_t messages = t.dialogs.messages.size();
+            Open(file.path());
+            if (t.dialogs.messages.size() > messages) {
+                EXPECT_EQ(t.dialogs.messages.back().title, "Load Error");
+                continue;
+            }
+            // Every entry that can be edited takes a dot; the file written reads back whole.
+            for (int i = 0; i < static_cast<int>(document().file.entries.size()); ++i) {
+                if (ShowEntry(t.editor, i) || i == document().current) Dot(0, 0);
+            }
+            const auto saved =
+                picture::ReadIconFile(SaveAs("again" + file.path().extension().string()));
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->entries.size(), document().file.entries.size());
+            t.documents.Close(state().ActiveDocument);
+        }
+    }
+}
+
 TEST_F(IconDocumentTest, SavedWithoutAChangeOrWithChangesUndoneItIsTheSameFile) {
     for (const fs::path& file : {kIcons / "every-kind.ico", kIcons / "lying-directory.ico",
                                  kIcons / "whole" / "damaged-entries.ico", kIcons / "hotspots.cur",
