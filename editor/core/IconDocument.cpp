@@ -96,10 +96,12 @@ int NextEntry(const IconDocument& document, int step) {
 }
 
 std::string EntryLabel(const picture::IconFileEntry& entry) {
-    std::string label = std::to_string(entry.width) + " x " + std::to_string(entry.height) + " · ";
-    if (entry.damaged) return label + "damaged";
-    if (entry.png) return label + "PNG";
-    return label + std::to_string(entry.bits) + "-bit";
+    const std::string size = std::to_string(entry.width) + " x " + std::to_string(entry.height);
+    if (entry.damaged) return size + " · damaged";
+    if (entry.png) return size + " · PNG";
+    // A classic document's image has no depth of its own: its save chooses one.
+    if (entry.bits == 0) return size;
+    return size + " · " + std::to_string(entry.bits) + "-bit";
 }
 
 }  // namespace qv::editor

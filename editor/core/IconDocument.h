@@ -69,7 +69,8 @@ int FirstCurrentEntry(const picture::IconFile& file);
 // one at either end.
 int NextEntry(const IconDocument& document, int step);
 
-// How the entry strip names an entry: "48 x 48 · 32-bit", "256 x 256 · PNG".
+// How the entry strip names an entry: "48 x 48 · 32-bit", "256 x 256 · PNG"; a classic image,
+// whose depth its save chooses, by its size alone.
 std::string EntryLabel(const picture::IconFileEntry& entry);
 
 }  // namespace qv::editor

@@ -115,6 +115,7 @@ TEST_F(IconCommandsTest, MakeModernKeepsWhatTheClassicSaveWritesAndUndoesToClass
     EditCommand(t.editor, 0);
     EXPECT_TRUE(document().classic);
     EXPECT_TRUE(window().Image() == drawn);
+    EXPECT_EQ(EntryLabel(document().Current()), "32 x 32");
     EditCommand(t.editor, 1);
     EXPECT_FALSE(document().classic);
 }
