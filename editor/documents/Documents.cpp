@@ -10,6 +10,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
 #include "editor/core/Enabling.h"
+#include "editor/edit/Entries.h"
 #include "editor/edit/Undo.h"
 #include "editor/input/Mouse.h"
 #include "editor/tools/Selector.h"
@@ -244,15 +245,7 @@ void ShowDocument(Editor& editor, IconDocument document) {
     slot.Window->Document = std::move(document);
     slot.KeyCursorX = 0;
     slot.KeyCursorY = 0;
-    const DocumentWindow& window = *slot.Window;
-    if (window.EditIcon.Width() != window.ImageWidth() * window.CellSize ||
-        window.EditIcon.Height() != window.ImageHeight() * window.CellSize) {
-        SizeCanvas(editor, state.ActiveDocument);
-    }
-    if (!slot.Window->Document.classic) editor.ports.documents.ShowEntries(state.ActiveDocument);
-    RenderWholeCanvas(editor);
-    RefreshIconPreview(editor);
-    UpdateIconCommands(editor);
+    ShowDocumentEntries(editor);
 }
 
 bool IsUntitled(const DocumentWindow& window) {

@@ -28,14 +28,15 @@ Contents ContentsOf(const EditorState& state, const DocumentSlot& slot) {
     Contents contents{
         window.Caption, IsUntitled(window) ? "" : window.ImageTag, window.Image(), {}};
     if (slot.SelectionFloating) LandSelection(state, slot, contents.image);
-    if (!window.Document.classic) {
+    if (!window.Document.classic && !slot.SelectionFloating) {
+        contents.iconFile = picture::EncodeIconFile(window.Document.file);
+    } else if (!window.Document.classic) {
+        // What floats lands in a copy of the document only.
         picture::IconFile file = window.Document.file;
-        if (slot.SelectionFloating) {
-            picture::IconFileEntry& entry =
-                file.entries[static_cast<std::size_t>(window.Document.current)];
-            entry.pixels.Words() = contents.image;
-            entry.MarkChanged();
-        }
+        picture::IconFileEntry& entry =
+            file.entries[static_cast<std::size_t>(window.Document.current)];
+        entry.pixels.Words() = contents.image;
+        entry.MarkChanged();
         contents.iconFile = picture::EncodeIconFile(file);
     }
     return contents;

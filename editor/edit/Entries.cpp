@@ -32,8 +32,14 @@ void ShowDocumentEntries(Editor& editor) {
     const DocumentWindow& window = *slot.Window;
     slot.KeyCursorX = std::min(slot.KeyCursorX, window.ImageWidth() - 1);
     slot.KeyCursorY = std::min(slot.KeyCursorY, window.ImageHeight() - 1);
-    SizeCanvas(editor, state.ActiveDocument);
-    editor.ports.documents.ShowEntries(state.ActiveDocument);
+    // A canvas of the right size is drawn again whole, not made anew.
+    if (window.EditIcon.Width() != window.ImageWidth() * window.CellSize ||
+        window.EditIcon.Height() != window.ImageHeight() * window.CellSize) {
+        SizeCanvas(editor, state.ActiveDocument);
+    }
+    // A classic document's window keeps its own look (a strip already shown follows the
+    // repaint).
+    if (!window.Document.classic) editor.ports.documents.ShowEntries(state.ActiveDocument);
     RenderWholeCanvas(editor);
     RefreshIconPreview(editor);
     UpdateIconCommands(editor);

@@ -10,8 +10,9 @@ namespace qv::editor {
 // (false).
 bool ShowEntry(Editor& editor, int entry);
 
-// The active document's entries changed as a whole (an undo, an Icon command): the key cursor
-// kept inside the current entry, the canvas sized to it, the views showing them all again.
+// The active document's entries changed as a whole (opened, an undo, an Icon command): the key
+// cursor kept inside the current entry, the canvas sized to it, the views showing them all
+// again.
 void ShowDocumentEntries(Editor& editor);
 
 // Page Down (step 1) and Page Up (step -1): the next or previous entry that can be shown.
