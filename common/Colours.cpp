@@ -61,7 +61,8 @@ std::string ColourToText(ColourNumber colour) {
 }
 
 raster::Pixel ResolveColour(ColourNumber colour, const SystemColourPort& systemColours) {
-    if (IsSystemColour(colour)) return systemColours.SystemColour(colour & 0xff);
+    if (IsSystemColour(colour))
+        return systemColours.SystemColour(colour & 0xff) | raster::kOpaqueBits;
     return raster::MakePixel(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
 

@@ -39,7 +39,7 @@ class SystemColourPort {
     virtual raster::Pixel SystemColour(int index) const = 0;
 };
 
-// The pixel a colour number draws with, system colours resolved through the port.
+// The opaque pixel a colour number draws with, system colours resolved through the port.
 raster::Pixel ResolveColour(ColourNumber colour, const SystemColourPort& systemColours);
 
 // The colour number of a pixel (the inverse of ResolveColour for plain colours).

@@ -11,7 +11,7 @@ namespace qv::raster {
 namespace {
 
 void ApplyPen(Pixel& pixel, const Pen& pen) {
-    pixel = pen.mode == PenMode::Invert ? Inverted(pixel) : (pen.colour | kOpaqueBits);
+    pixel = pen.mode == PenMode::Invert ? Inverted(pixel) : pen.colour;
 }
 
 bool DrawsAt(const Pen& pen, int index) {

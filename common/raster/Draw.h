@@ -18,8 +18,8 @@ enum class PenStyle {
 };
 
 struct Pen {
-    Pixel colour = kBlack;
-    int width = 1;  // 1, 2 or 5 in the programs; any width >= 1 works
+    Pixel colour = kBlack;  // drawn as it is, alpha included, in copy mode
+    int width = 1;          // 1, 2 or 5 in the programs; any width >= 1 works
     PenStyle style = PenStyle::Solid;
     PenMode mode = PenMode::Copy;
 };

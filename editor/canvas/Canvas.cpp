@@ -193,6 +193,11 @@ void PixelsChanged(Editor& editor, const IconCorners& area) {
 
 void PaintCanvasCells(Editor& editor, const IconCorners& cells, raster::Pixel colour) {
     if (!editor.state.ActiveOpen()) return;
+    // A colour not opaque shows over the checkerboard, which differs from cell to cell.
+    if ((colour >> 24) != 255) {
+        RenderPixelRect(editor, cells.x1, cells.y1, cells.x2, cells.y2);
+        return;
+    }
     DocumentWindow& window = *editor.state.Active().Window;
     const int cell = window.CellSize;
     const raster::Rect area{cell * cells.x1, cell * cells.y1, cell * (cells.x2 + 1),

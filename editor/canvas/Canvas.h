@@ -28,8 +28,8 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2);
 // any order) drawn again.
 void PixelsChanged(Editor& editor, const IconCorners& area);
 
-// Icon pixels painted in one opaque colour shown straight on the canvas, without a repaint from
-// the image (the pencil's stroke): their cells, and the grid over them.
+// Icon pixels painted in one colour shown on the canvas (the pencil's stroke): an opaque colour
+// straight into their cells, without a repaint from the image, and the grid over them.
 void PaintCanvasCells(Editor& editor, const IconCorners& cells, raster::Pixel colour);
 
 // Redraws the whole of the active document's canvas.

@@ -115,6 +115,10 @@ struct EditorState {
     // The palette window's two colour boxes while it is open (ForCol and BckCol).
     ColourNumber ForCol = 0;
     ColourNumber BckCol = 0;
+    // The alpha of each drawing colour, which only modern documents take (not kept in the
+    // settings: a new session draws opaque).
+    int ForAlpha = 255;
+    int BckAlpha = 255;
 
     bool PaletteShown = true;
     bool ToolBoxShown = true;
@@ -148,6 +152,10 @@ struct EditorState {
 
     DocumentSlot& Active() { return Documents[ActiveDocument]; }
     bool ActiveOpen() const { return Documents[ActiveDocument].DocumentOpen; }
+    // An open document is active and it is modern: its entries take alpha.
+    bool ActiveModern() const {
+        return ActiveOpen() && !Documents[ActiveDocument].Window->Document.classic;
+    }
 };
 
 // Every change to a document's pixels marks it: the document is modified, and its current

@@ -58,6 +58,7 @@ void UpdateIconCommands(Editor& editor) {
     window.SetItemEnabled(item::IconMakeModern, document != nullptr && document->classic);
     window.SetItemEnabled(item::IconPickColour, document != nullptr);
     window.SetItemEnabled(item::IconHotspot, modern && document->Cursor());
+    editor.ports.palette.EnableAlpha(modern);
 }
 
 }  // namespace qv::editor

@@ -54,7 +54,9 @@ class MainWindowPort {
     virtual void UseTodaysShortcuts(bool today) = 0;
     virtual void ShowBar(bool shown) = 0;
     // The texts of the MouseX and MouseY labels.
-    virtual void ShowPixelPosition(const std::string& x, const std::string& y) = 0;
+    // The alpha label's text: the alpha of the pixel there, empty where there is none to show.
+    virtual void ShowPixelPosition(const std::string& x, const std::string& y,
+                                   const std::string& alpha) = 0;
     virtual void SetStatusText(const std::string& text) = 0;  // panel 1, shown at once
     virtual void SetPlacement(const WindowPlacement& placement) = 0;
     virtual WindowPlacement Placement() const = 0;
@@ -103,10 +105,15 @@ class ToolWindowPort {
     virtual ToolWindowPlace Place() const = 0;
 };
 
-// The palette window: shows the two colour boxes the core holds.
+// The palette window: shows the two colour boxes the core holds, and their alpha.
 class PaletteWindowPort : public ToolWindowPort {
   public:
     virtual void ShowColours(ColourNumber foreground, ColourNumber background) = 0;
+    // Each drawing colour's alpha (0 to 255), its box showing it over a checkerboard.
+    virtual void ShowAlpha(int foreground, int background) = 0;
+    // Whether the transparent swatch and the alpha settings can be used: while a modern document
+    // is active. Disabled, the boxes show their colours opaque, as classic documents draw them.
+    virtual void EnableAlpha(bool enabled) = 0;
 };
 
 // The tool selection window: its width in twips and its one pressed button (1..8).

@@ -212,7 +212,10 @@ void TakePick(Editor& editor, CanvasPick pick, int button, int x, int y) {
     DocumentWindow& window = *state.Active().Window;
     if (x < 0 || y < 0 || x >= window.ImageWidth() || y >= window.ImageHeight()) return;
     if (pick == CanvasPick::Colour) {
-        SetDrawingColour(editor, button, ColourOfPixel(window.Image().At(x, y)));
+        const raster::Pixel pixel = window.Image().At(x, y);
+        SetDrawingColour(editor, button, ColourOfPixel(pixel));
+        if (!window.Document.classic)
+            SetDrawingAlpha(editor, button, static_cast<int>(pixel >> 24));
     } else if (pick == CanvasPick::Hotspot && window.Document.Cursor()) {
         TakeDocumentSnapshot(editor);
         picture::IconFileEntry& entry = window.Document.Current();

@@ -42,21 +42,17 @@ bool IsShapeTool(int tool) {
 }  // namespace
 
 void ChooseDrawingColour(Editor& editor, int button) {
-    if (!editor.state.ActiveOpen()) return;
-    ColourNumber colour;
-    if (button == kLeftButton) {
-        colour = ForegroundColour(editor);
-    } else if (button == kRightButton) {
-        colour = BackgroundColour(editor);
-    } else {
-        return;
-    }
-    editor.state.Active().Window->CanvasPen.colour =
-        ResolveColour(colour, editor.ports.systemColours);
+    if (!editor.state.ActiveOpen() || (button != kLeftButton && button != kRightButton)) return;
+    editor.state.Active().Window->CanvasPen.colour = DrawingPixel(editor, button);
 }
 
 void ShowPixelPosition(Editor& editor, int px, int py) {
-    editor.ports.mainWindow.ShowPixelPosition(std::to_string(px), std::to_string(py));
+    std::string alpha;
+    if (editor.state.ActiveModern()) {
+        if (const auto pixel = raster::GetPixel(editor.state.Active().Window->Image(), px, py))
+            alpha = std::to_string(*pixel >> 24);
+    }
+    editor.ports.mainWindow.ShowPixelPosition(std::to_string(px), std::to_string(py), alpha);
 }
 
 void UpdateCanvasPointer(Editor& editor, float x, float y) {
@@ -149,20 +145,22 @@ void CanvasMouseMove(Editor& editor, int slotNumber, const CanvasMouse& event) {
         slot.KeyCursorShown = false;
         ShowKeyCursorCell(editor);
     }
-    ShowPixelPosition(editor, px, py);
     UpdateCanvasPointer(editor, mouse.x, mouse.y);
-    if (mouse.button != state.DragButton || state.DragButton == 0) return;
-    if (state.CurrentTool == kSelector) {
-        TrackSelection(editor, mouse.shift, mouse.x, mouse.y);
-    } else if (state.CurrentTool == kPencil) {
-        DocumentWindow& window = *slot.Window;
-        const raster::Pixel colour = window.CanvasPen.colour;
-        PaintCanvasCells(editor, PaintBrush(window.Image(), px, py, state.BrushSize, colour),
-                         colour);
-        RefreshIconPreview(editor);
-    } else if (IsShapeTool(state.CurrentTool)) {
-        TrackShape(editor, mouse.shift, mouse.x, mouse.y);
+    if (mouse.button == state.DragButton && state.DragButton != 0) {
+        if (state.CurrentTool == kSelector) {
+            TrackSelection(editor, mouse.shift, mouse.x, mouse.y);
+        } else if (state.CurrentTool == kPencil) {
+            DocumentWindow& window = *slot.Window;
+            const raster::Pixel colour = window.CanvasPen.colour;
+            PaintCanvasCells(editor, PaintBrush(window.Image(), px, py, state.BrushSize, colour),
+                             colour);
+            RefreshIconPreview(editor);
+        } else if (IsShapeTool(state.CurrentTool)) {
+            TrackShape(editor, mouse.shift, mouse.x, mouse.y);
+        }
     }
+    // After the stroke: the alpha shown is the one the pixel now has.
+    ShowPixelPosition(editor, px, py);
 }
 
 void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {

@@ -206,7 +206,11 @@ void MainWindow::BuildBar() {
     toolBar->resize(std::max(Px(3630), toolBar->sizeHint().width()), Px(390));
     BarLabel(panel, "X=", Qt::red)->move(Px(5160), Px(120));
     BarLabel(panel, "Y=", Qt::red)->move(Px(6120), Px(120));
-    for (QLabel** label : {&mouseX_, &mouseY_}) {
+    // The alpha of the pixel under the pointer, on modern documents only: hidden while empty, in
+    // the room between the buttons and X=, so that the bar needs no more width.
+    alphaCaption_ = BarLabel(panel, "A=", Qt::red);
+    alphaCaption_->move(Px(4200), Px(120));
+    for (QLabel** label : {&mouseX_, &mouseY_, &mouseAlpha_}) {
         *label = BarLabel(panel, "", QColor(0, 0, 128));
         (*label)->setFrameShape(QFrame::Box);
         (*label)->setAlignment(Qt::AlignCenter);
@@ -215,6 +219,10 @@ void MainWindow::BuildBar() {
     mouseY_->setObjectName("MouseY");
     mouseX_->setGeometry(Px(5400), Px(120), Px(495), Px(255));
     mouseY_->setGeometry(Px(6360), Px(120), Px(495), Px(255));
+    mouseAlpha_->setObjectName("MouseAlpha");
+    mouseAlpha_->setGeometry(Px(4440), Px(120), Px(495), Px(255));
+    alphaCaption_->hide();
+    mouseAlpha_->hide();
 
     barHolder_ = new QToolBar("BarPanel", this);
     barHolder_->setMovable(false);
@@ -370,9 +378,13 @@ void MainWindow::UseTodaysShortcuts(bool today) {
         if (QAction* a = Item(keys.item)) a->setShortcuts(sequences);
     }
 }
-void MainWindow::ShowPixelPosition(const std::string& x, const std::string& y) {
+void MainWindow::ShowPixelPosition(const std::string& x, const std::string& y,
+                                   const std::string& alpha) {
     mouseX_->setText(QString::fromStdString(x));
     mouseY_->setText(QString::fromStdString(y));
+    mouseAlpha_->setText(QString::fromStdString(alpha));
+    alphaCaption_->setVisible(!alpha.empty());
+    mouseAlpha_->setVisible(!alpha.empty());
 }
 void MainWindow::ShowBar(bool shown) {
     barHolder_->setVisible(shown);

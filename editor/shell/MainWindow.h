@@ -32,6 +32,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     QAction* Button(ToolButton button) const;
     QLabel* MouseX() const { return mouseX_; }
     QLabel* MouseY() const { return mouseY_; }
+    QLabel* MouseAlpha() const { return mouseAlpha_; }
     QString StatusText(int panel) const { return status_[panel - 1]->text(); }
 
     void SetItemEnabled(MenuItem item, bool enabled) override;
@@ -42,7 +43,8 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     void SetToolButtonEnabled(ToolButton button, bool enabled) override;
     void UseTodaysShortcuts(bool today) override;
     void ShowBar(bool shown) override;
-    void ShowPixelPosition(const std::string& x, const std::string& y) override;
+    void ShowPixelPosition(const std::string& x, const std::string& y,
+                           const std::string& alpha) override;
     void SetStatusText(const std::string& text) override;
     void SetPlacement(const WindowPlacement& placement) override;
     WindowPlacement Placement() const override;
@@ -81,6 +83,8 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     QToolBar* barHolder_ = nullptr;
     QLabel* mouseX_ = nullptr;
     QLabel* mouseY_ = nullptr;
+    QLabel* alphaCaption_ = nullptr;
+    QLabel* mouseAlpha_ = nullptr;
     QLabel* status_[3] = {};
     std::map<MenuItem, QAction*> items_;
     std::map<ToolButton, QAction*> buttons_;

@@ -1,5 +1,7 @@
 #include "editor/toolwindows/Palette.h"
 
+#include <algorithm>
+
 #include "editor/canvas/Geometry.h"
 #include "editor/toolwindows/Arrangement.h"
 
@@ -48,6 +50,8 @@ void PaletteLoad(Editor& editor) {
     state.ForCol = ColourFromText(state.PaletteForeColor);
     state.BckCol = ColourFromText(state.PaletteBackColor);
     editor.ports.palette.ShowColours(state.ForCol, state.BckCol);
+    editor.ports.palette.ShowAlpha(state.ForAlpha, state.BckAlpha);
+    editor.ports.palette.EnableAlpha(state.ActiveModern());
 }
 
 void CapturePalette(Editor& editor) {
@@ -94,6 +98,30 @@ ColourNumber ForegroundColour(const Editor& editor) {
 ColourNumber BackgroundColour(const Editor& editor) {
     const EditorState& state = editor.state;
     return state.PaletteShown ? state.BckCol : ColourFromText(state.PaletteBackColor);
+}
+
+void SetDrawingAlpha(Editor& editor, int button, int alpha) {
+    EditorState& state = editor.state;
+    if (button != kLeftButton && button != kRightButton) return;
+    (button == kLeftButton ? state.ForAlpha : state.BckAlpha) = std::clamp(alpha, 0, 255);
+    if (state.PaletteShown) editor.ports.palette.ShowAlpha(state.ForAlpha, state.BckAlpha);
+}
+
+void PaletteTransparentClick(Editor& editor, int button) {
+    if (!editor.state.ActiveModern() || (button != kLeftButton && button != kRightButton)) return;
+    SetDrawingColour(editor, button, RgbColour(0, 0, 0));
+    SetDrawingAlpha(editor, button, 0);
+}
+
+raster::Pixel DrawingPixel(const Editor& editor, int button) {
+    const EditorState& state = editor.state;
+    const bool foreground = button == kLeftButton;
+    const raster::Pixel opaque =
+        ResolveColour(foreground ? ForegroundColour(editor) : BackgroundColour(editor),
+                      editor.ports.systemColours);
+    if (!state.ActiveModern()) return opaque;
+    const auto alpha = static_cast<raster::Pixel>(foreground ? state.ForAlpha : state.BckAlpha);
+    return (opaque & raster::kColourBits) | alpha << 24;
 }
 
 }  // namespace qv::editor

@@ -19,8 +19,10 @@ inline constexpr int kSwatches = 48;
 // The swatches in the order they stand, row by row; the index is not the place.
 const std::array<Swatch, kSwatches>& Swatches();
 
-// The palette window's outer size as designed, in twips.
+// The palette window's outer size as designed, in twips; the column of the two alpha settings
+// adds its width beside the colour boxes (the window's view keeps it inside the area).
 inline constexpr int kPaletteWidth = 4650, kPaletteHeight = 735;
+inline constexpr int kPaletteAlphaColumnWidth = 540;
 
 // Opening the palette window: shown flag and check mark, its place (the default place the
 // first time), the two colour boxes from the colour texts.
@@ -41,5 +43,15 @@ void SetDrawingColour(Editor& editor, int button, ColourNumber colour);
 // The drawing colours: the open palette's boxes, else the colours kept as texts.
 ColourNumber ForegroundColour(const Editor& editor);
 ColourNumber BackgroundColour(const Editor& editor);
+
+// A drawing colour's alpha chosen, 0 to 255 (nearer one taken for others): the left button's
+// for the foreground, the right one's for the background; other buttons do nothing.
+void SetDrawingAlpha(Editor& editor, int button, int alpha);
+// A mouse button on the transparent swatch, while a modern document is active: that button's
+// colour becomes transparent black.
+void PaletteTransparentClick(Editor& editor, int button);
+// The pixel a button draws with on the active document: its colour, with its alpha on a modern
+// document, opaque on a classic one.
+raster::Pixel DrawingPixel(const Editor& editor, int button);
 
 }  // namespace qv::editor

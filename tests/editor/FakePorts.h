@@ -55,9 +55,11 @@ class FakeMainWindow : public MainWindowPort {
     void SetItemCaption(MenuItem item, const std::string& c) override { captions[item] = c; }
     void SetToolButtonEnabled(ToolButton button, bool on) override { buttonDisabled[button] = !on; }
     void ShowBar(bool shown) override { barShown = shown; }
-    void ShowPixelPosition(const std::string& x, const std::string& y) override {
+    void ShowPixelPosition(const std::string& x, const std::string& y,
+                           const std::string& a) override {
         mouseX = x;
         mouseY = y;
+        alpha = a;
     }
     void SetStatusText(const std::string& text) override {
         status = text;
@@ -79,7 +81,7 @@ class FakeMainWindow : public MainWindowPort {
     std::map<MenuItem, std::string> captions;
     std::map<ToolButton, bool> buttonDisabled;
     bool barShown = false;
-    std::string mouseX, mouseY;
+    std::string mouseX, mouseY, alpha;
     std::string status = "unset";
     std::vector<std::string> statuses;
     WindowPlacement placement;
@@ -163,7 +165,14 @@ class FakePalette : public FakeToolWindow<PaletteWindowPort> {
         foreground = fore;
         background = back;
     }
+    void ShowAlpha(int fore, int back) override {
+        foregroundAlpha = fore;
+        backgroundAlpha = back;
+    }
+    void EnableAlpha(bool enabled) override { alphaEnabled = enabled; }
     ColourNumber foreground = 12345, background = 12345;
+    int foregroundAlpha = -1, backgroundAlpha = -1;
+    bool alphaEnabled = false;
 };
 
 class FakeToolSelection : public FakeToolWindow<ToolSelectionPort> {

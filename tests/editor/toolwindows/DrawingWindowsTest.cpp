@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -90,6 +91,33 @@ class DrawingWindowsTest : public QObject {
         QCOMPARE(image.At(7, 7), qv::raster::MakePixel(0, 255, 0));
         QCOMPARE(image.At(11, 11), qv::raster::MakePixel(0, 255, 0));
         QCOMPARE(image.At(12, 11), qv::raster::kWhite);
+    }
+
+    void theAlphaRowAndTheAlphaUnderThePointerServeModernDocumentsOnly() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        NewDocument(p.editor);
+        auto* transparent = p.windows.palette.findChild<QWidget*>("SelPalTransparent");
+        auto* foreAlpha = p.windows.palette.findChild<QSpinBox*>("ForAlpha");
+        QVERIFY(transparent != nullptr && foreAlpha != nullptr);
+        QVERIFY(!transparent->isEnabled());
+        QVERIFY(!foreAlpha->isEnabled());
+        CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
+        Send(canvas, QEvent::MouseMove, {1 + 20, 1 + 28}, Qt::NoButton, Qt::NoButton);
+        QVERIFY(p.windows.window.MouseAlpha()->isHidden());
+
+        p.windows.window.Item(item::IconMakeModern)->trigger();
+        QVERIFY(transparent->isEnabled());
+        foreAlpha->setValue(100);
+        QCOMPARE(p.editor.state.ForAlpha, 100);
+        QTest::mouseClick(transparent, Qt::RightButton);
+        QCOMPARE(p.editor.state.BckAlpha, 0);
+        QCOMPARE(p.editor.state.BckCol, qv::RgbColour(0, 0, 0));
+        QCOMPARE(p.windows.palette.findChild<QSpinBox*>("BckAlpha")->value(), 0);
+        // White became transparent: alpha 0 under the pointer.
+        Send(canvas, QEvent::MouseMove, {1 + 20, 1 + 28}, Qt::NoButton, Qt::NoButton);
+        QVERIFY(!p.windows.window.MouseAlpha()->isHidden());
+        QCOMPARE(p.windows.window.MouseAlpha()->text(), QString("0"));
     }
 
     void aDialogOpenedDuringADragEndsItWithoutAGhost() {

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "common/picture/IconFile.h"
+#include "editor/edit/IconCommands.h"
+#include "editor/shell/Commands.h"
+#include "editor/toolwindows/Palette.h"
+#include "tests/editor/IconFixture.h"
+
+namespace qv::editor {
+namespace {
+
+using picture::MakeRgba;
+
+constexpr int kRed = 32, kBlue = 37;  // swatch indexes
+
+class AlphaDrawingTest : public testing::IconFixture {
+  protected:
+    // A modern document of transparent 32 and 16 entries, the 32 one current.
+    void NewSet() {
+        t.mainWindow.iconSets.push_back({"32, 16", false});
+        MenuCommand(t.editor, item::IconNewSet);
+    }
+    void Press(int tool, int button, int x1, int y1, int x2, int y2) {
+        state().CurrentTool = tool;
+        const int slot = state().ActiveDocument;
+        CanvasMouseDown(t.editor, slot, {button, 0, x1 * 8.0f + 4, y1 * 8.0f + 4});
+        CanvasMouseMove(t.editor, slot, {button, 0, x2 * 8.0f + 4, y2 * 8.0f + 4});
+        CanvasMouseUp(t.editor, slot, {button, 0, x2 * 8.0f + 4, y2 * 8.0f + 4});
+    }
+    raster::Pixel At(int x, int y) { return window().Image().At(x, y); }
+};
+
+TEST_F(AlphaDrawingTest, PencilShapesAndFillWriteTheColourWithItsAlphaAsItIs) {
+    NewSet();
+    EXPECT_TRUE(t.palette.alphaEnabled);
+    PaletteSwatchClick(t.editor, kRed, kLeftButton);
+    SetDrawingAlpha(t.editor, kLeftButton, 128);
+    EXPECT_EQ(t.palette.foregroundAlpha, 128);
+    Press(kBoxF, kLeftButton, 2, 2, 9, 9);
+    EXPECT_EQ(At(5, 5), MakeRgba(255, 0, 0, 128));
+    // Over pixels of its own colour and alpha the pencil writes the same again, never blending.
+    Press(kPencil, kLeftButton, 5, 5, 5, 5);
+    EXPECT_EQ(At(5, 5), MakeRgba(255, 0, 0, 128));
+    // The canvas shows the pixel over the checkerboard, light or dark, not as the opaque colour.
+    const int middle = 5 * window().CellSize + window().CellSize / 2;
+    const raster::Pixel shown = window().EditIcon.At(middle, middle);
+    EXPECT_TRUE(shown == raster::MakePixel(255, 127, 127) ||
+                shown == raster::MakePixel(255, 102, 102))
+        << std::hex << shown;
+
+    // The transparent swatch: the right button's colour becomes transparent black.
+    PaletteSwatchClick(t.editor, kBlue, kRightButton);
+    PaletteTransparentClick(t.editor, kRightButton);
+    EXPECT_EQ(t.palette.background, RgbColour(0, 0, 0));
+    EXPECT_EQ(t.palette.backgroundAlpha, 0);
+    Press(kPencil, kRightButton, 5, 5, 5, 5);
+    EXPECT_EQ(At(5, 5), 0u);
+    // The fill takes the seed's colour and alpha: the transparent pixel alone, then the rest.
+    PaletteSwatchClick(t.editor, kBlue, kLeftButton);
+    SetDrawingAlpha(t.editor, kLeftButton, 255);
+    Press(kFill, kLeftButton, 5, 5, 5, 5);
+    EXPECT_EQ(At(5, 5), MakeRgba(0, 0, 255, 255));
+    EXPECT_EQ(At(6, 5), MakeRgba(255, 0, 0, 128));
+    EXPECT_EQ(At(0, 0), 0u);
+    Press(kFill, kRightButton, 6, 5, 6, 5);
+    EXPECT_EQ(At(6, 5), 0u);
+    EXPECT_EQ(At(5, 5), MakeRgba(0, 0, 255, 255));
+
+    // Saved and read back, the alpha is there.
+    SetDrawingAlpha(t.editor, kLeftButton, 200);
+    Press(kPencil, kLeftButton, 20, 20, 20, 20);
+    const picture::IconFile saved = *picture::ReadIconFile(SaveAs("alpha.ico"));
+    EXPECT_EQ(saved.entries[0].pixels.Row(20)[20], MakeRgba(0, 0, 255, 200));
+    EXPECT_EQ(saved.entries[0].pixels.Row(5)[5], MakeRgba(0, 0, 255, 255));
+}
+
+TEST_F(AlphaDrawingTest, AlphaIsKeptInRangeAndClassicDocumentsDrawOpaque) {
+    SetDrawingAlpha(t.editor, kLeftButton, -5);
+    EXPECT_EQ(state().ForAlpha, 0);
+    SetDrawingAlpha(t.editor, kRightButton, 300);
+    EXPECT_EQ(state().BckAlpha, 255);
+    SetDrawingAlpha(t.editor, kMiddleButton, 7);
+    EXPECT_EQ(state().ForAlpha, 0);
+    EXPECT_EQ(state().BckAlpha, 255);
+
+    NewDocument(t.editor);
+    EXPECT_FALSE(t.palette.alphaEnabled);
+    PaletteTransparentClick(t.editor, kRightButton);  // no transparent colour on a classic icon
+    EXPECT_EQ(t.palette.backgroundAlpha, 255);
+    PaletteSwatchClick(t.editor, kRed, kLeftButton);
+    Press(kPencil, kLeftButton, 3, 3, 3, 3);
+    EXPECT_EQ(At(3, 3), raster::MakePixel(255, 0, 0));
+
+    // The alpha setting waits for the next modern document.
+    NewSet();
+    EXPECT_TRUE(t.palette.alphaEnabled);
+    Press(kPencil, kLeftButton, 3, 3, 3, 3);
+    EXPECT_EQ(At(3, 3), MakeRgba(255, 0, 0, 0));
+    DocumentActivate(t.editor, 1);
+    EXPECT_FALSE(t.palette.alphaEnabled);
+}
+
+TEST_F(AlphaDrawingTest, TheBarShowsTheAlphaUnderThePointerOnModernDocumentsOnly) {
+    NewSet();
+    PaletteSwatchClick(t.editor, kRed, kLeftButton);
+    SetDrawingAlpha(t.editor, kLeftButton, 64);
+    const int slot = state().ActiveDocument;
+    CanvasMouseMove(t.editor, slot, {0, 0, 4 * 8 + 4, 4 * 8 + 4});
+    EXPECT_EQ(t.mainWindow.alpha, "0");
+    // The pixel drawn under the pointer shows its new alpha at once.
+    Press(kPencil, kLeftButton, 4, 4, 4, 4);
+    EXPECT_EQ(t.mainWindow.alpha, "64");
+    CanvasMouseMove(t.editor, slot, {0, 0, 40 * 8, 4});  // beyond the 32 x 32 entry
+    EXPECT_EQ(t.mainWindow.mouseX, "40");
+    EXPECT_EQ(t.mainWindow.alpha, "");
+
+    NewDocument(t.editor);
+    CanvasMouseMove(t.editor, state().ActiveDocument, {0, 0, 4 * 8 + 4, 4 * 8 + 4});
+    EXPECT_EQ(t.mainWindow.mouseX, "4");
+    EXPECT_EQ(t.mainWindow.alpha, "");
+}
+
+TEST_F(AlphaDrawingTest, PickColourTakesTheAlphaOnModernDocuments) {
+    NewSet();
+    PaletteSwatchClick(t.editor, kRed, kLeftButton);
+    SetDrawingAlpha(t.editor, kLeftButton, 90);
+    Press(kPencil, kLeftButton, 1, 1, 1, 1);
+    SetDrawingAlpha(t.editor, kRightButton, 255);
+    MenuCommand(t.editor, item::IconPickColour);
+    Press(kPencil, kRightButton, 1, 1, 1, 1);
+    EXPECT_EQ(t.palette.background, RgbColour(255, 0, 0));
+    EXPECT_EQ(t.palette.backgroundAlpha, 90);
+}
+
+}  // namespace
+}  // namespace qv::editor
