@@ -6,9 +6,18 @@ namespace qv::editor {
 
 void RefreshIconPreview(Editor& editor) {
     EditorState& state = editor.state;
-    if (!state.IconPreviewShown || !state.ActiveOpen()) return;
+    if (!state.ActiveOpen()) return;
+    RefreshAllSizes(editor);
+    if (!state.IconPreviewShown) return;
     CopyImageTo(editor, state.Pic_Prev);
     editor.ports.preview.ShowIconPreview(state.Pic_Prev);
+}
+
+void RefreshAllSizes(Editor& editor) {
+    const EditorState& state = editor.state;
+    if (!state.AllSizesShown) return;
+    editor.ports.allSizes.ShowEntries(
+        state.ActiveModern() ? &state.Documents[state.ActiveDocument].Window->Document : nullptr);
 }
 
 void RefreshUndoPreview(Editor& editor) {
@@ -30,6 +39,7 @@ void ClearPreviews(Editor& editor) {
         state.UndoPreview.reset();
         editor.ports.preview.ShowUndoPreview(nullptr);
     }
+    if (state.AllSizesShown) editor.ports.allSizes.ShowEntries(nullptr);
 }
 
 }  // namespace qv::editor

@@ -4,12 +4,15 @@
 
 namespace qv::editor {
 
-// The icon preview takes the active document's image (while its panel is shown).
+// The icon preview takes the active document's image (while its panel is shown), and the All
+// Sizes window its entries (while it is shown): each change of the pixels comes through here.
 void RefreshIconPreview(Editor& editor);
+// The All Sizes window (while it is shown) takes the active modern document's entries, or none.
+void RefreshAllSizes(Editor& editor);
 // The undo preview shows what the next Undo of the active document brings back, or nothing
 // (while its panel is shown).
 void RefreshUndoPreview(Editor& editor);
-// Both pictures emptied (each while its panel is shown), as when a document closes.
+// The pictures emptied (each while its panel or window is shown), as when a document closes.
 void ClearPreviews(Editor& editor);
 
 }  // namespace qv::editor

@@ -126,6 +126,9 @@ struct EditorState {
     bool IconPreviewShown = true;
     bool UndoPreviewShown = true;
     bool ZoomControlShown = true;
+    // The All Sizes window: closed at each start, and its place kept only while the editor runs.
+    bool AllSizesShown = false;
+    int AllSizesTop = -1, AllSizesLeft = -1;
     int ZoomScroll = 34;  // the zoom control's scroll bar, whichever document it serves
     bool ToolBarShown = true;
     bool GridOn = true;

@@ -53,6 +53,7 @@ inline constexpr MenuItem ViewUndoWindow{Menu::View, 6};
 inline constexpr MenuItem ViewToolbar{Menu::View, 7};
 inline constexpr MenuItem ViewToolSelection{Menu::View, 8};
 inline constexpr MenuItem ViewZoomControl{Menu::View, 9};
+inline constexpr MenuItem ViewAllSizes{Menu::View, 10};
 
 inline constexpr MenuItem OptionsGrid{Menu::Options, 0};
 inline constexpr MenuItem OptionsGridType{Menu::Options, 1};

@@ -7,6 +7,7 @@
 #include "common/Ports.h"
 #include "common/raster/ClipboardPort.h"
 #include "common/raster/Rect.h"
+#include "editor/core/IconDocument.h"
 #include "editor/core/MenuItems.h"
 
 namespace qv::editor {
@@ -144,6 +145,15 @@ class PreviewWindowPort : public ToolWindowPort {
     virtual void SetZoomLabel(const std::string& text) = 0;
 };
 
+// The All Sizes window: every entry of a modern document at its real size, on a light and on a
+// dark background, the current one marked. Placed, it takes no more room than it finds free
+// there beside the other tool windows.
+class AllSizesPort : public ToolWindowPort {
+  public:
+    // The document whose entries to show, or none (no document open, or a classic one).
+    virtual void ShowEntries(const IconDocument* document) = 0;
+};
+
 struct EditorPorts {
     MainWindowPort& mainWindow;
     DialogPort& dialogs;
@@ -153,6 +163,7 @@ struct EditorPorts {
     PaletteWindowPort& palette;
     ToolSelectionPort& toolSelection;
     PreviewWindowPort& preview;
+    AllSizesPort& allSizes;
     const SystemColourPort& systemColours;
 };
 

@@ -8,6 +8,7 @@
 #include "editor/documents/DocumentViews.h"
 #include "editor/shell/EditorHelp.h"
 #include "editor/shell/MainWindow.h"
+#include "editor/toolwindows/AllSizesWindow.h"
 #include "editor/toolwindows/PaletteWindow.h"
 #include "editor/toolwindows/PreviewWindow.h"
 #include "editor/toolwindows/ToolSelectionWindow.h"
@@ -22,11 +23,17 @@ struct EditorWindows {
           documents(window.DocumentArea()),
           palette(window.DocumentArea()),
           toolSelection(window.DocumentArea()),
-          preview(window.DocumentArea()) {}
+          preview(window.DocumentArea()),
+          allSizes(window.DocumentArea()) {}
+    // As the windows go, the document area activates the documents left: that no longer
+    // reaches the core, whose ports are going.
+    ~EditorWindows() { documents.Attach(nullptr); }
+    EditorWindows(const EditorWindows&) = delete;
+    EditorWindows& operator=(const EditorWindows&) = delete;
 
     EditorPorts Ports() {
-        return {window,  dialogs,       documents, clipboard,    processes,
-                palette, toolSelection, preview,   systemColours};
+        return {window,  dialogs,       documents, clipboard, processes,
+                palette, toolSelection, preview,   allSizes,  systemColours};
     }
     // Connects the views to the core that their clicks reach.
     void Attach(Editor& editor) {
@@ -35,6 +42,7 @@ struct EditorWindows {
         palette.Attach(&editor);
         toolSelection.Attach(&editor);
         preview.Attach(&editor);
+        allSizes.Attach(&editor);
     }
 
     MainWindow window;
@@ -43,6 +51,7 @@ struct EditorWindows {
     PaletteWindow palette;
     ToolSelectionWindow toolSelection;
     PreviewWindow preview;
+    AllSizesWindow allSizes;
     ui::QtClipboard clipboard;
     ui::QtProcesses processes;
     ui::QtSystemColours systemColours;

@@ -132,6 +132,7 @@ void MainWindow::BuildMenus() {
     AddItem(view, item::ViewToolbar, "Too&lbar", true)->setChecked(true);
     AddItem(view, item::ViewToolSelection, "&Tool Selection", true);
     AddItem(view, item::ViewZoomControl, "&Zoom Control", true);
+    AddItem(view, item::ViewAllSizes, "All Siz&es", true);
 
     QMenu* options = menuBar()->addMenu("&Options");
     AddItem(options, item::OptionsGrid, "&Grid", true)->setChecked(true);

@@ -85,6 +85,7 @@ bool MainWindowQueryUnload(Editor& editor) {
     editor.ports.palette.Close();
     if (state.PreviewLoaded) editor.ports.preview.Close();
     editor.ports.toolSelection.Close();
+    editor.ports.allSizes.Close();
     state.ClosingAll = false;
     state.CloseCancelled = false;
     EndRecovery(editor);

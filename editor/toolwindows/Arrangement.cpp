@@ -2,6 +2,7 @@
 
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/Preview.h"
+#include "editor/toolwindows/ToolSelection.h"
 
 namespace qv::editor {
 
@@ -22,6 +23,9 @@ void PlaceToolWindow(Editor& editor, ToolWindow window) {
             editor.ports.palette.Place({top, main.width - (kPaletteWidth + 180)});
             break;
         }
+        case ToolWindow::AllSizes:
+            editor.ports.allSizes.Place({0, kToolSelectionWidth + 180});
+            break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editor/toolwindows/ViewMenu.h"
 
+#include "editor/toolwindows/AllSizes.h"
 #include "editor/toolwindows/Arrangement.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/Preview.h"
@@ -36,6 +37,7 @@ void HideAll(Editor& editor) {
     if (state.PaletteShown) editor.ports.palette.Close();
     if (state.ToolBoxShown) editor.ports.toolSelection.Close();
     if (state.PreviewLoaded) editor.ports.preview.Close();
+    if (state.AllSizesShown) editor.ports.allSizes.Close();
     for (MenuItem item : {item::ViewIconPreview, item::ViewPalette, item::ViewUndoWindow,
                           item::ViewToolSelection, item::ViewZoomControl})
         editor.ports.mainWindow.SetItemChecked(item, false);
@@ -55,6 +57,7 @@ void ShowAll(Editor& editor) {
     if (!state.PaletteShown) PaletteLoad(editor);
     if (!state.ToolBoxShown) ToolSelectionLoad(editor);
     if (!state.PreviewLoaded) PreviewLoad(editor);
+    if (!state.AllSizesShown) AllSizesLoad(editor);
     preview.SetHeight(PreviewHeight(3));
     StackPreviewPanels(editor);
     for (MenuItem item : {item::ViewIconPreview, item::ViewPalette, item::ViewUndoWindow,
@@ -76,6 +79,8 @@ void ArrangeToolboxes(Editor& editor) {
         StackPreviewPanels(editor);
     }
     PlaceToolWindow(editor, ToolWindow::Preview);
+    // Last, into the room the others leave.
+    if (state.AllSizesShown) PlaceToolWindow(editor, ToolWindow::AllSizes);
 }
 
 }  // namespace
@@ -109,6 +114,12 @@ void ViewCommand(Editor& editor, int index) {
             editor.ports.toolSelection.Close();
         } else {
             ToolSelectionLoad(editor);
+        }
+    } else if (index == item::ViewAllSizes.index) {
+        if (state.AllSizesShown) {
+            editor.ports.allSizes.Close();
+        } else {
+            AllSizesLoad(editor);
         }
     }
 }

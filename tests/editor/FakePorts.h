@@ -14,6 +14,7 @@
 
 #include "editor/core/Editor.h"
 #include "editor/documents/Documents.h"
+#include "editor/toolwindows/AllSizes.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
@@ -175,6 +176,17 @@ class FakePalette : public FakeToolWindow<PaletteWindowPort> {
     bool alphaEnabled = false;
 };
 
+// The All Sizes window: the document it shows, and how often it was given one.
+class FakeAllSizes : public FakeToolWindow<AllSizesPort> {
+  public:
+    void ShowEntries(const IconDocument* entries) override {
+        document = entries;
+        ++shows;
+    }
+    const IconDocument* document = nullptr;
+    int shows = 0;
+};
+
 class FakeToolSelection : public FakeToolWindow<ToolSelectionPort> {
   public:
     void SetWidth(int twips) override { width = twips; }
@@ -259,12 +271,13 @@ struct TestEditor {
     explicit TestEditor(const std::string& commandLine = "")
         : folder(MakeFolder()),
           editor(EditorPorts{mainWindow, dialogs, documents, clipboard, processes, palette,
-                             toolSelection, preview, systemColours},
+                             toolSelection, preview, allSizes, systemColours},
                  folder + "/QRVL.INI", commandLine, folder + "/recovery") {
         documents.editor = &editor;
         palette.unload = [this] { PaletteUnload(editor); };
         toolSelection.unload = [this] { ToolSelectionUnload(editor); };
         preview.unload = [this] { PreviewUnload(editor); };
+        allSizes.unload = [this] { AllSizesUnload(editor); };
     }
     ~TestEditor() { std::filesystem::remove_all(folder); }
 
@@ -282,6 +295,7 @@ struct TestEditor {
     FakePalette palette;
     FakeToolSelection toolSelection;
     FakePreview preview;
+    FakeAllSizes allSizes;
     FakeSystemColours systemColours;
     std::string folder;
     Editor editor;

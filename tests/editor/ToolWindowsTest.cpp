@@ -5,6 +5,7 @@
 
 #include "common/settings/ProfileFile.h"
 #include "editor/documents/Documents.h"
+#include "editor/input/Mouse.h"
 #include "editor/shell/Startup.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/ToolSelection.h"
@@ -212,6 +213,55 @@ TEST_F(ToolWindowsTest, WindowsClosedAtExitStayClosedAtTheNextStart) {
     EXPECT_EQ(next.toolSelection.opens, 0);
     EXPECT_EQ(next.preview.opens, 0);
     EXPECT_EQ(next.mainWindow.statuses, (std::vector<std::string>{""}));
+}
+
+TEST_F(ToolWindowsTest, AllSizesFollowsTheActiveModernDocumentAndEveryStroke) {
+    EXPECT_FALSE(t.allSizes.shown);  // closed at each start
+    ViewCommand(t.editor, item::ViewAllSizes.index);
+    EXPECT_TRUE(t.allSizes.shown);
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::ViewAllSizes));
+    EXPECT_EQ(t.allSizes.place.top, 0);
+    EXPECT_EQ(t.allSizes.place.left, kToolSelectionWidth + 180);
+    EXPECT_EQ(t.allSizes.document, nullptr);
+
+    NewDocument(t.editor);
+    EXPECT_EQ(t.allSizes.document, nullptr);  // a classic document has one size
+    NewDocument(t.editor);
+    ShowDocument(t.editor, NewIconSetDocument({48, 16}, false));
+    const IconDocument* modern = &state().Documents[2].Window->Document;
+    EXPECT_EQ(t.allSizes.document, modern);
+    const int shows = t.allSizes.shows;
+    state().CurrentTool = kPencil;
+    CanvasMouseDown(t.editor, 2, {kLeftButton, 0, 4, 4});
+    CanvasMouseMove(t.editor, 2, {kLeftButton, 0, 20, 4});
+    CanvasMouseUp(t.editor, 2, {kLeftButton, 0, 20, 4});
+    EXPECT_GE(t.allSizes.shows, shows + 2);  // the press and the move
+    DocumentActivate(t.editor, 1);
+    EXPECT_EQ(t.allSizes.document, nullptr);
+    DocumentActivate(t.editor, 2);
+    EXPECT_EQ(t.allSizes.document, modern);
+    t.dialogs.answers.push_back(Answer::No);  // not saved
+    t.documents.Close(2);
+    EXPECT_FALSE(state().Documents[2].DocumentOpen);
+    EXPECT_EQ(t.allSizes.document, nullptr);
+
+    // Closed, it keeps its place; Arrange leaves it closed, Show All and Hide All take it too.
+    t.allSizes.place = {300, 2000};
+    ViewCommand(t.editor, item::ViewAllSizes.index);
+    EXPECT_FALSE(t.allSizes.shown);
+    EXPECT_FALSE(t.mainWindow.ItemChecked(item::ViewAllSizes));
+    ViewCommand(t.editor, item::ViewArrange.index);
+    EXPECT_FALSE(t.allSizes.shown);
+    t.allSizes.place = {};
+    ViewCommand(t.editor, item::ViewShowAll.index);
+    EXPECT_TRUE(t.allSizes.shown);
+    EXPECT_EQ(t.allSizes.place.top, 300);
+    EXPECT_EQ(t.allSizes.place.left, 2000);
+    ViewCommand(t.editor, item::ViewArrange.index);
+    EXPECT_EQ(t.allSizes.place.left, kToolSelectionWidth + 180);
+    ViewCommand(t.editor, item::ViewHideAll.index);
+    EXPECT_FALSE(t.allSizes.shown);
+    EXPECT_FALSE(t.mainWindow.ItemChecked(item::ViewAllSizes));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct Harness {
         : folder(testing::TestEditor::MakeFolder()),
           documents(window.DocumentArea()),
           editor(EditorPorts{window, dialogs, documents, clipboard, processes, palette,
-                             toolSelection, preview, systemColours},
+                             toolSelection, preview, allSizes, systemColours},
                  folder + "/QRVL.INI", "") {
         window.Attach(&editor);
         documents.Attach(&editor);
@@ -53,6 +53,7 @@ struct Harness {
     testing::FakePalette palette;
     testing::FakeToolSelection toolSelection;
     testing::FakePreview preview;
+    testing::FakeAllSizes allSizes;
     qv::ui::QtSystemColours systemColours;
     Editor editor;
 };
@@ -113,6 +114,7 @@ class MainWindowTest : public QObject {
             {Menu::View, 7, "Too&lbar", ""},
             {Menu::View, 8, "&Tool Selection", ""},
             {Menu::View, 9, "&Zoom Control", ""},
+            {Menu::View, 10, "All Siz&es", ""},
             {Menu::Options, 0, "&Grid", "Ctrl+G"},
             {Menu::Options, 1, "Grid &Type", ""},
             {Menu::Options, 3, "&Set Options...", ""},

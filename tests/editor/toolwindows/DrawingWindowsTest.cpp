@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "editor/input/CanvasWidget.h"
 #include "editor/shell/EditorWindows.h"
 #include "editor/shell/Startup.h"
+#include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolWindowView.h"
 #include "tests/editor/FakePorts.h"
@@ -118,6 +120,66 @@ class DrawingWindowsTest : public QObject {
         Send(canvas, QEvent::MouseMove, {1 + 20, 1 + 28}, Qt::NoButton, Qt::NoButton);
         QVERIFY(!p.windows.window.MouseAlpha()->isHidden());
         QCOMPARE(p.windows.window.MouseAlpha()->text(), QString("0"));
+    }
+
+    void allSizesShowsEveryEntryBesideTheOtherToolWindows() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        NewDocument(p.editor);
+        NewDocument(p.editor);
+        ShowDocument(p.editor, NewIconSetDocument({256, 48, 32, 16}, false));
+        p.windows.window.Item(item::ViewAllSizes)->trigger();
+        QVERIFY(p.windows.allSizes.isVisible());
+        QVERIFY(p.windows.window.Item(item::ViewAllSizes)->isChecked());
+        // Opened over a document as large as the area, the document stays active and under every
+        // tool window.
+        QApplication::processEvents();
+        QMdiArea* area = p.windows.window.DocumentArea();
+        QCOMPARE(area->activeSubWindow(), p.windows.documents.View(2));
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).indexOf(p.windows.documents.View(2)),
+                 1);
+        auto* pictures = p.windows.allSizes.findChild<QScrollArea*>()->widget();
+        const QSize side(8 + 256 + 8 + 48 + 8 + 32 + 8 + 16 + 8, 3 * 8 + 2 * 256);
+        QCOMPARE(pictures->size(), side);
+
+        // A stroke on the 256 entry shows there at once, on both rows.
+        PaletteSwatchClick(p.editor, 32, qv::kLeftButton);
+        p.editor.state.CurrentTool = kPencil;
+        CanvasMouseDown(p.editor, 2, {qv::kLeftButton, 0, 3 * 8 + 4, 5 * 8 + 4});
+        CanvasMouseUp(p.editor, 2, {qv::kLeftButton, 0, 3 * 8 + 4, 5 * 8 + 4});
+        const QImage shown = pictures->grab().toImage();
+        QCOMPARE(shown.pixelColor(8 + 3, 8 + 5), QColor(255, 0, 0));
+        QCOMPARE(shown.pixelColor(8 + 3, 8 + 256 + 8 + 5), QColor(255, 0, 0));
+        QCOMPARE(shown.pixelColor(8 + 4, 8 + 5), QColor(255, 255, 255));  // transparent on light
+        QCOMPARE(shown.pixelColor(8 + 4, 8 + 256 + 8 + 5), QColor(40, 40, 40));  // and on dark
+
+        // A classic document has no sizes to show.
+        DocumentActivate(p.editor, 1);
+        QCOMPARE(pictures->height(), 3 * 8 + 2 * 32);
+        DocumentActivate(p.editor, 2);
+        QCOMPARE(pictures->size(), side);
+
+        // Opened and arranged, in the default window and a small one, it covers no other.
+        for (QSize size : {QSize(0, 0), p.windows.window.size(), QSize(560, 420)}) {
+            if (!size.isEmpty()) {
+                // Laid out before the next click can reach the menu.
+                p.windows.window.resize(size);
+                QApplication::processEvents();
+                p.windows.window.Item(item::ViewArrange)->trigger();
+            }
+            QApplication::processEvents();
+            const QMdiSubWindow* tools[] = {&p.windows.palette, &p.windows.toolSelection,
+                                            &p.windows.preview, &p.windows.allSizes};
+            for (const QMdiSubWindow* other : {tools[0], tools[1], tools[2]}) {
+                QVERIFY2(!other->geometry().intersects(p.windows.allSizes.geometry()),
+                         qPrintable(other->objectName()));
+            }
+        }
+        p.windows.window.Item(item::ViewHideAll)->trigger();
+        QVERIFY(!p.windows.allSizes.isVisible());
+        QVERIFY(!p.windows.window.Item(item::ViewAllSizes)->isChecked());
+        p.windows.window.Item(item::ViewShowAll)->trigger();
+        QVERIFY(p.windows.allSizes.isVisible());
     }
 
     void aDialogOpenedDuringADragEndsItWithoutAGhost() {
