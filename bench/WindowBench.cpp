@@ -1,0 +1,82 @@
+// The editor's windows as the program builds them, on the offscreen platform: what one pencil
+// move on the 256 x 256 entry costs until every window showing it has painted, the All Sizes
+// window included, on one core.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollArea>
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/TodaysIcon.h"
+#include "editor/documents/Documents.h"
+#include "editor/edit/Entries.h"
+#include "editor/input/Mouse.h"
+#include "editor/shell/EditorWindows.h"
+#include "editor/shell/Startup.h"
+#include "tests/common/Files.h"
+#include "tests/editor/FakePorts.h"
+
+namespace qv::editor {
+namespace {
+
+struct Program {
+    Program()
+        : folder(testing::TestEditor::MakeFolder()),
+          editor(windows.Ports(), folder + "/QRVL.INI", "") {
+        windows.Attach(editor);
+        MainWindowLoad(editor);
+        windows.window.resize(1280, 960);
+        windows.window.ShowAsPlaced();
+        const std::string path = folder + "/today.ico";
+        qv::testing::WriteFile(path, picture::TodaysIcon());
+        OpenIconPath(editor, path);
+        ShowEntry(editor, 5);  // 256 x 256
+        editor.state.CurrentTool = kPencil;
+        QApplication::processEvents();
+    }
+    ~Program() { std::filesystem::remove_all(folder); }
+
+    EditorWindows windows;
+    std::string folder;
+    Editor editor;
+};
+
+void Stroke(benchmark::State& state, bool allSizes) {
+    Program p;
+    if (allSizes) p.windows.window.Item(item::ViewAllSizes)->trigger();
+    QApplication::processEvents();
+    const int slot = p.editor.state.ActiveDocument;
+    CanvasMouseDown(p.editor, slot, {kLeftButton, 0, 100, 100});
+    float x = 20;
+    for (auto _ : state) {
+        CanvasMouseMove(p.editor, slot, {kLeftButton, 0, x, 1000});
+        QApplication::processEvents();  // every window painted
+        x = x > 2000 ? 20 : x + 8;
+    }
+    CanvasMouseUp(p.editor, slot, {kLeftButton, 0, x, 1000});
+}
+
+// A pencil move on the 256 x 256 entry until the canvas and the preview have painted.
+void PencilMoveOn256EntryPainted(benchmark::State& state) {
+    Stroke(state, false);
+}
+BENCHMARK(PencilMoveOn256EntryPainted)->Unit(benchmark::kMicrosecond);
+
+// The same with the All Sizes window open, which shows every entry again.
+void PencilMoveOn256EntryPaintedWithAllSizes(benchmark::State& state) {
+    Stroke(state, true);
+}
+BENCHMARK(PencilMoveOn256EntryPaintedWithAllSizes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qv::editor
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
