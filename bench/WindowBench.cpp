@@ -1,6 +1,6 @@
 // The editor's windows as the program builds them, on the offscreen platform: what one pencil
 // move on the 256 x 256 entry costs until every window showing it has painted, the All Sizes
-// window included, on one core.
+// window included, and a new icon set until its window has painted, on one core.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -68,6 +68,22 @@ void PencilMoveOn256EntryPaintedWithAllSizes(benchmark::State& state) {
     Stroke(state, true);
 }
 BENCHMARK(PencilMoveOn256EntryPaintedWithAllSizes)->Unit(benchmark::kMicrosecond);
+
+// A new icon set of six sizes, from its command to the first paint of its window: what New Icon
+// Set does once its window is answered.
+void NewIconSetOfSixSizesPainted(benchmark::State& state) {
+    Program p;
+    for (auto _ : state) {
+        NewDocument(p.editor);
+        ShowDocument(p.editor, NewIconSetDocument({256, 64, 48, 32, 24, 16}, false));
+        QApplication::processEvents();
+        state.PauseTiming();
+        p.editor.ports.documents.Close(p.editor.state.ActiveDocument);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(NewIconSetOfSixSizesPainted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::editor

@@ -54,8 +54,8 @@ class MainWindowPort {
     // Gives every menu item its keys of kMenuKeys: today's, or the programs' own.
     virtual void UseTodaysShortcuts(bool today) = 0;
     virtual void ShowBar(bool shown) = 0;
-    // The texts of the MouseX and MouseY labels.
-    // The alpha label's text: the alpha of the pixel there, empty where there is none to show.
+    // The texts of the MouseX and MouseY labels, and of the alpha label beside them: the alpha of
+    // the pixel there, empty where there is none to show (a classic document, outside the entry).
     virtual void ShowPixelPosition(const std::string& x, const std::string& y,
                                    const std::string& alpha) = 0;
     virtual void SetStatusText(const std::string& text) = 0;  // panel 1, shown at once

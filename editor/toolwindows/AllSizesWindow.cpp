@@ -18,6 +18,7 @@ constexpr int kGap = 8;
 // Entries larger than this a side (PNG entries reach 1024) are shown fitted into it.
 constexpr int kLargestShown = 256;
 const QColor kLight(255, 255, 255), kDark(40, 40, 40);
+constexpr const char* kNothingShown = "The sizes of a modern icon show here.";
 
 }  // namespace
 
@@ -65,8 +66,7 @@ class EntryPictures : public QWidget {
         p.fillRect(0, kGap + row + kGap / 2, width(), height(), kDark);
         if (pictures_.empty()) {
             p.setPen(Qt::black);
-            p.drawText(QRect(0, 0, width(), kGap + row), Qt::AlignCenter,
-                       "The sizes of a modern icon show here.");
+            p.drawText(QRect(0, 0, width(), kGap + row), Qt::AlignCenter, kNothingShown);
             return;
         }
         int x = kGap;
@@ -99,9 +99,7 @@ class EntryPictures : public QWidget {
         int width = kGap;
         for (const QImage& image : pictures_)
             width += static_cast<int>(std::ceil(image.deviceIndependentSize().width())) + kGap;
-        if (pictures_.empty())
-            width =
-                fontMetrics().horizontalAdvance("The sizes of a modern icon show here.") + 2 * kGap;
+        if (pictures_.empty()) width = fontMetrics().horizontalAdvance(kNothingShown) + 2 * kGap;
         return {width, 3 * kGap + 2 * RowHeight()};
     }
 

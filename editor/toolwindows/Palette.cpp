@@ -121,6 +121,9 @@ raster::Pixel DrawingPixel(const Editor& editor, int button) {
                       editor.ports.systemColours);
     if (!state.ActiveModern()) return opaque;
     const auto alpha = static_cast<raster::Pixel>(foreground ? state.ForAlpha : state.BckAlpha);
+    // Nothing shows of a colour under alpha 0, but in a bitmap entry of fewer than 32 bits any
+    // but black there would invert the screen: it is written as transparent black.
+    if (alpha == 0) return 0;
     return (opaque & raster::kColourBits) | alpha << 24;
 }
 

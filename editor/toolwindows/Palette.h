@@ -51,7 +51,7 @@ void SetDrawingAlpha(Editor& editor, int button, int alpha);
 // colour becomes transparent black.
 void PaletteTransparentClick(Editor& editor, int button);
 // The pixel a button draws with on the active document: its colour, with its alpha on a modern
-// document, opaque on a classic one.
+// document (transparent black for alpha 0), opaque on a classic one.
 raster::Pixel DrawingPixel(const Editor& editor, int button);
 
 }  // namespace qv::editor

@@ -95,7 +95,11 @@ TEST_F(AlphaDrawingTest, AlphaIsKeptInRangeAndClassicDocumentsDrawOpaque) {
     NewSet();
     EXPECT_TRUE(t.palette.alphaEnabled);
     Press(kPencil, kLeftButton, 3, 3, 3, 3);
-    EXPECT_EQ(At(3, 3), MakeRgba(255, 0, 0, 0));
+    // Red under alpha 0 would invert the screen in a bitmap entry: transparent black instead.
+    EXPECT_EQ(At(3, 3), 0u);
+    SetDrawingAlpha(t.editor, kLeftButton, 1);
+    Press(kPencil, kLeftButton, 3, 3, 3, 3);
+    EXPECT_EQ(At(3, 3), MakeRgba(255, 0, 0, 1));
     DocumentActivate(t.editor, 1);
     EXPECT_FALSE(t.palette.alphaEnabled);
 }
