@@ -157,11 +157,19 @@ DocumentViews::DocumentViews(QMdiArea* area) : area_(area) {
                          DocumentActivate(*editor_, view->Slot());
                      });
     // Activation raises a document window once its signal has gone: the tool windows go back
-    // above it then.
+    // above it then. A tool window the area activates (shown, or clicked) gives the activation
+    // back to the document: active, it would keep the keys from the canvas, and the area would
+    // take the next click on another tool window for its activation alone.
     QObject::connect(
         area_, &QMdiArea::subWindowActivated, &context_,
         [this](QMdiSubWindow* window) {
-            if (dynamic_cast<DocumentView*>(window) != nullptr) RaiseToolWindows();
+            if (dynamic_cast<DocumentView*>(window) != nullptr) {
+                RaiseToolWindows();
+            } else if (dynamic_cast<ToolWindowView*>(window) != nullptr &&
+                       area_->subWindowList().contains(lastActivated_) &&
+                       lastActivated_->isVisible() && !lastActivated_->isMinimized()) {
+                area_->setActiveSubWindow(lastActivated_);
+            }
         },
         Qt::QueuedConnection);
 }

@@ -1,9 +1,10 @@
 #include "editor/toolwindows/PaletteWindow.h"
 
+#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSignalBlocker>
-#include <QSpinBox>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "common/Units.h"
 #include "common/ui/QtColours.h"
@@ -70,6 +71,53 @@ class ColourBox : public QWidget {
     QColor colour_ = Qt::black;
 };
 
+// A drawing colour's alpha, which never takes the keyboard (that stays with the canvas, as with
+// every tool window): the wheel steps it, by 16 with Shift, and a click asks for its value.
+class AlphaField : public QFrame {
+  public:
+    AlphaField(QWidget* parent, QString what) : QFrame(parent), what_(std::move(what)) {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Sunken);
+        setFocusPolicy(Qt::NoFocus);
+        setToolTip(what_ + ": 0 transparent to 255 opaque. Wheel or click to change.");
+    }
+    void SetValue(int value) {
+        value_ = value;
+        update();
+    }
+    int Value() const { return value_; }
+    std::function<void(int value)> changed;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(contentsRect(), Qt::AlignCenter, QString::number(value_));
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        wheel_ += event->angleDelta().y();
+        const int steps = wheel_ / 120;
+        wheel_ -= steps * 120;
+        const int step = event->modifiers() & Qt::ShiftModifier ? 16 : 1;
+        if (steps != 0 && changed) changed(std::clamp(value_ + steps * step, 0, 255));
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        bool ok = false;
+        const int value =
+            QInputDialog::getInt(window(), "Alpha", what_ + " (0 to 255):", value_, 0, 255, 1, &ok);
+        if (ok && changed) changed(value);
+    }
+
+  private:
+    QString what_;
+    int value_ = 255;
+    int wheel_ = 0;
+};
+
 PaletteWindow::PaletteWindow(QMdiArea* area) : ToolWindowOf(area, "DVpalette") {
     setWindowTitle("Palette");
     auto* contents = new QWidget;
@@ -115,24 +163,18 @@ void PaletteWindow::BuildAlphaSettings(QWidget* contents) {
     };
     const int left = Px(795) + Px(30), width = Px(kPaletteAlphaColumnWidth) - Px(60);
     const int height = Px(315);
-    const auto addSpin = [&](const char* name, const char* tip, int top, int button) {
-        auto* spin = new QSpinBox(contents);
-        spin->setObjectName(name);
-        spin->setToolTip(tip);
-        spin->setRange(0, 255);
-        spin->setValue(255);
-        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        spin->setAlignment(Qt::AlignCenter);
-        spin->setGeometry(left, top, width, height);
-        QObject::connect(spin, &QSpinBox::valueChanged, this, [this, button](int value) {
+    const auto addField = [&](const char* name, const char* what, int top, int button) {
+        auto* field = new AlphaField(contents, what);
+        field->setObjectName(name);
+        field->setGeometry(left, top, width, height);
+        field->changed = [this, button](int value) {
             if (editor_ != nullptr) SetDrawingAlpha(*editor_, button, value);
-        });
-        return spin;
+        };
+        return field;
     };
-    backgroundAlpha_ =
-        addSpin("BckAlpha", "Background alpha: 0 transparent to 255 opaque", Px(30), kRightButton);
-    foregroundAlpha_ = addSpin("ForAlpha", "Foreground alpha: 0 transparent to 255 opaque",
-                               Px(735 - 30) - height, kLeftButton);
+    // Each level with its colour box: the background's above, the foreground's below.
+    backgroundAlpha_ = addField("BckAlpha", "Background alpha", Px(30), kRightButton);
+    foregroundAlpha_ = addField("ForAlpha", "Foreground alpha", Px(735 - 30) - height, kLeftButton);
 }
 
 void PaletteWindow::Attach(Editor* editor) {
@@ -150,11 +192,8 @@ void PaletteWindow::ShowColours(ColourNumber foreground, ColourNumber background
 }
 
 void PaletteWindow::ShowAlpha(int foreground, int background) {
-    for (auto [spin, value] :
-         {std::pair{foregroundAlpha_, foreground}, {backgroundAlpha_, background}}) {
-        const QSignalBlocker quiet(spin);
-        spin->setValue(value);
-    }
+    foregroundAlpha_->SetValue(foreground);
+    backgroundAlpha_->SetValue(background);
     ShowBoxes();
 }
 
@@ -171,8 +210,8 @@ void PaletteWindow::ShowBoxes() {
     // Classic documents draw opaque: the boxes show what the tools will write.
     QColor foreground = foregroundColour_, background = backgroundColour_;
     if (alphaEnabled_) {
-        foreground.setAlpha(foregroundAlpha_->value());
-        background.setAlpha(backgroundAlpha_->value());
+        foreground.setAlpha(foregroundAlpha_->Value());
+        background.setAlpha(backgroundAlpha_->Value());
     }
     foreground_->SetColour(foreground);
     background_->SetColour(background);

@@ -3,10 +3,9 @@
 #include "editor/core/Editor.h"
 #include "editor/toolwindows/ToolWindowView.h"
 
-class QSpinBox;
-
 namespace qv::editor {
 
+class AlphaField;
 class ColourBox;
 
 // DVpalette: the 48 swatches and the foreground and background colour boxes, and under them the
@@ -29,8 +28,8 @@ class PaletteWindow : public ToolWindowOf<PaletteWindowPort> {
     ColourBox* foreground_;
     ColourBox* background_;
     ColourBox* transparent_ = nullptr;
-    QSpinBox* foregroundAlpha_ = nullptr;
-    QSpinBox* backgroundAlpha_ = nullptr;
+    AlphaField* foregroundAlpha_ = nullptr;
+    AlphaField* backgroundAlpha_ = nullptr;
     QColor foregroundColour_ = Qt::black, backgroundColour_ = Qt::black;
     bool alphaEnabled_ = false;
 };

@@ -29,12 +29,8 @@ void ToolWindowView::FitContents(QWidget* contents) {
 }
 
 void ToolWindowView::OpenWindow() {
-    // The area activates a window it shows: the document that was active is activated again, so
-    // that it keeps the keys and the tool windows go back above it.
-    QMdiSubWindow* active = area_->activeSubWindow();
     show();
     raise();
-    if (active != nullptr && active != this) area_->setActiveSubWindow(active);
 }
 
 void ToolWindowView::CloseWindow() {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -6,10 +7,10 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "editor/canvas/Canvas.h"
 #include "editor/documents/Documents.h"
@@ -100,7 +101,7 @@ class DrawingWindowsTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
         NewDocument(p.editor);
         auto* transparent = p.windows.palette.findChild<QWidget*>("SelPalTransparent");
-        auto* foreAlpha = p.windows.palette.findChild<QSpinBox*>("ForAlpha");
+        auto* foreAlpha = p.windows.palette.findChild<QWidget*>("ForAlpha");
         QVERIFY(transparent != nullptr && foreAlpha != nullptr);
         QVERIFY(!transparent->isEnabled());
         QVERIFY(!foreAlpha->isEnabled());
@@ -110,12 +111,24 @@ class DrawingWindowsTest : public QObject {
 
         p.windows.window.Item(item::IconMakeModern)->trigger();
         QVERIFY(transparent->isEnabled());
-        foreAlpha->setValue(100);
+        // The keyboard stays with the canvas: the wheel steps the alpha, a click asks for it.
+        QCOMPARE(foreAlpha->focusPolicy(), Qt::NoFocus);
+        QWheelEvent wheel(QPointF(5, 5), foreAlpha->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -240), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(foreAlpha, &wheel);
+        QCOMPARE(p.editor.state.ForAlpha, 255 - 2 * 16);
+        QTimer::singleShot(0, [] {
+            if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                ask->setIntValue(100);
+                ask->accept();
+            }
+        });
+        QTest::mouseClick(foreAlpha, Qt::LeftButton);
         QCOMPARE(p.editor.state.ForAlpha, 100);
         QTest::mouseClick(transparent, Qt::RightButton);
         QCOMPARE(p.editor.state.BckAlpha, 0);
         QCOMPARE(p.editor.state.BckCol, qv::RgbColour(0, 0, 0));
-        QCOMPARE(p.windows.palette.findChild<QSpinBox*>("BckAlpha")->value(), 0);
         // White became transparent: alpha 0 under the pointer.
         Send(canvas, QEvent::MouseMove, {1 + 20, 1 + 28}, Qt::NoButton, Qt::NoButton);
         QVERIFY(!p.windows.window.MouseAlpha()->isHidden());
@@ -132,12 +145,18 @@ class DrawingWindowsTest : public QObject {
         QVERIFY(p.windows.allSizes.isVisible());
         QVERIFY(p.windows.window.Item(item::ViewAllSizes)->isChecked());
         // Opened over a document as large as the area, the document stays active and under every
-        // tool window.
-        QApplication::processEvents();
+        // tool window, once the activations the area queues have run.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         QMdiArea* area = p.windows.window.DocumentArea();
         QCOMPARE(area->activeSubWindow(), p.windows.documents.View(2));
         QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).indexOf(p.windows.documents.View(2)),
                  1);
+        // So does a click that activates a tool window: the keys stay with the canvas, and the
+        // next click on another tool window is not taken for an activation.
+        area->setActiveSubWindow(&p.windows.palette);
+        QApplication::processEvents();
+        QCOMPARE(area->activeSubWindow(), p.windows.documents.View(2));
         auto* pictures = p.windows.allSizes.findChild<QScrollArea*>()->widget();
         const QSize side(8 + 256 + 8 + 48 + 8 + 32 + 8 + 16 + 8, 3 * 8 + 2 * 256);
         QCOMPARE(pictures->size(), side);
