@@ -4,30 +4,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QScrollArea>
 #include <cstdlib>
-#include <filesystem>
 
 #include "bench/TodaysIcon.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/Entries.h"
 #include "editor/input/Mouse.h"
-#include "editor/shell/EditorWindows.h"
-#include "editor/shell/Startup.h"
 #include "tests/common/Files.h"
-#include "tests/editor/FakePorts.h"
+#include "tests/editor/toolwindows/Program.h"
 
 namespace qv::editor {
 namespace {
 
-struct Program {
-    Program()
-        : folder(testing::TestEditor::MakeFolder()),
-          editor(windows.Ports(), folder + "/QRVL.INI", "") {
-        windows.Attach(editor);
-        MainWindowLoad(editor);
+// The program with an icon of six sizes open at its 256 x 256 entry, the pencil chosen.
+struct IconProgram : testing::Program {
+    IconProgram() {
         windows.window.resize(1280, 960);
-        windows.window.ShowAsPlaced();
         const std::string path = folder + "/today.ico";
         qv::testing::WriteFile(path, picture::TodaysIcon());
         OpenIconPath(editor, path);
@@ -35,15 +27,10 @@ struct Program {
         editor.state.CurrentTool = kPencil;
         QApplication::processEvents();
     }
-    ~Program() { std::filesystem::remove_all(folder); }
-
-    EditorWindows windows;
-    std::string folder;
-    Editor editor;
 };
 
 void Stroke(benchmark::State& state, bool allSizes) {
-    Program p;
+    IconProgram p;
     if (allSizes) p.windows.window.Item(item::ViewAllSizes)->trigger();
     QApplication::processEvents();
     const int slot = p.editor.state.ActiveDocument;
@@ -72,7 +59,7 @@ BENCHMARK(PencilMoveOn256EntryPaintedWithAllSizes)->Unit(benchmark::kMicrosecond
 // A new icon set of six sizes, from its command to the first paint of its window: what New Icon
 // Set does once its window is answered.
 void NewIconSetOfSixSizesPainted(benchmark::State& state) {
-    Program p;
+    IconProgram p;
     for (auto _ : state) {
         NewDocument(p.editor);
         ShowDocument(p.editor, NewIconSetDocument({256, 64, 48, 32, 24, 16}, false));

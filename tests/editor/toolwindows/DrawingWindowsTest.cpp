@@ -21,24 +21,11 @@
 #include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolWindowView.h"
 #include "tests/editor/FakePorts.h"
+#include "tests/editor/toolwindows/Program.h"
 
 using namespace qv::editor;
 
-// The program's own windows around a core, as the program builds them.
-struct Program {
-    Program()
-        : folder(testing::TestEditor::MakeFolder()),
-          editor(windows.Ports(), folder + "/QRVL.INI", "") {
-        windows.Attach(editor);
-        MainWindowLoad(editor);
-        windows.window.ShowAsPlaced();
-    }
-    ~Program() { std::filesystem::remove_all(folder); }
-
-    EditorWindows windows;
-    std::string folder;
-    Editor editor;
-};
+using testing::Program;
 
 // Sends a mouse event as the platform does, the held buttons included.
 void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
