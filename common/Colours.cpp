@@ -61,8 +61,7 @@ std::string ColourToText(ColourNumber colour) {
 }
 
 raster::Pixel ResolveColour(ColourNumber colour, const SystemColourPort& systemColours) {
-    if (IsSystemColour(colour))
-        return systemColours.SystemColour(colour & 0xff) | raster::kOpaqueBits;
+    if (IsSystemColour(colour)) return systemColours.SystemColour(colour & 0xff);
     return raster::MakePixel(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
 

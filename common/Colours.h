@@ -32,7 +32,7 @@ ColourNumber ColourFromText(std::string_view text);
 // The decimal form, without blanks.
 std::string ColourToText(ColourNumber colour);
 
-// Answers the platform's current value of a system colour.
+// Answers the platform's current value of a system colour, as an opaque pixel.
 class SystemColourPort {
   public:
     virtual ~SystemColourPort() = default;

@@ -48,8 +48,8 @@ class RgbaImage {
     RgbaPixel* Data() { return words_.Data(); }
     const RgbaPixel* Data() const { return words_.Data(); }
 
-    // The words themselves, for the raster operations that draw on them: they act on the colour
-    // and write whole words, so what they draw is opaque.
+    // The words themselves, for the raster operations that draw on them: they write whole words,
+    // alpha included, as the pen or fill colour gives it.
     raster::Bitmap& Words() { return words_; }
     const raster::Bitmap& Words() const { return words_; }
 

@@ -7,17 +7,18 @@ namespace qv::editor {
 void RefreshIconPreview(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
-    RefreshAllSizes(editor);
+    RefreshAllSizes(editor, false);
     if (!state.IconPreviewShown) return;
     CopyImageTo(editor, state.Pic_Prev);
     editor.ports.preview.ShowIconPreview(state.Pic_Prev);
 }
 
-void RefreshAllSizes(Editor& editor) {
+void RefreshAllSizes(Editor& editor, bool whole) {
     const EditorState& state = editor.state;
     if (!state.AllSizesShown) return;
     editor.ports.allSizes.ShowEntries(
-        state.ActiveModern() ? &state.Documents[state.ActiveDocument].Window->Document : nullptr);
+        state.ActiveModern() ? &state.Documents[state.ActiveDocument].Window->Document : nullptr,
+        whole);
 }
 
 void RefreshUndoPreview(Editor& editor) {
@@ -39,7 +40,7 @@ void ClearPreviews(Editor& editor) {
         state.UndoPreview.reset();
         editor.ports.preview.ShowUndoPreview(nullptr);
     }
-    if (state.AllSizesShown) editor.ports.allSizes.ShowEntries(nullptr);
+    if (state.AllSizesShown) editor.ports.allSizes.ShowEntries(nullptr, true);
 }
 
 }  // namespace qv::editor

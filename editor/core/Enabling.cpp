@@ -49,7 +49,7 @@ void UpdateIconCommands(Editor& editor) {
     const EditorState& state = editor.state;
     const IconDocument* document =
         state.ActiveOpen() ? &state.Documents[state.ActiveDocument].Window->Document : nullptr;
-    const bool modern = document != nullptr && !document->classic;
+    const bool modern = state.ActiveModern();
     MainWindowPort& window = editor.ports.mainWindow;
     window.SetItemEnabled(item::IconDeleteEntry, modern && document->file.entries.size() > 1);
     window.SetItemEnabled(item::IconRemakeOtherSizes, modern);

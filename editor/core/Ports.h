@@ -150,8 +150,11 @@ class PreviewWindowPort : public ToolWindowPort {
 // there beside the other tool windows.
 class AllSizesPort : public ToolWindowPort {
   public:
-    // The document whose entries to show, or none (no document open, or a classic one).
-    virtual void ShowEntries(const IconDocument* document) = 0;
+    // The document whose entries to show, or none (no document open, or a classic one). Every
+    // entry is shown anew when `whole`, or when the document, its number of entries or its
+    // current entry differ from the last shown; else the current entry alone, which a stroke
+    // changes.
+    virtual void ShowEntries(const IconDocument* document, bool whole) = 0;
 };
 
 struct EditorPorts {

@@ -41,6 +41,7 @@ void ShowDocumentEntries(Editor& editor) {
     // repaint).
     if (!window.Document.classic) editor.ports.documents.ShowEntries(state.ActiveDocument);
     RenderWholeCanvas(editor);
+    RefreshAllSizes(editor, true);
     RefreshIconPreview(editor);
     UpdateIconCommands(editor);
 }

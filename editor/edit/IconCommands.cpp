@@ -214,8 +214,7 @@ void TakePick(Editor& editor, CanvasPick pick, int button, int x, int y) {
     if (pick == CanvasPick::Colour) {
         const raster::Pixel pixel = window.Image().At(x, y);
         SetDrawingColour(editor, button, ColourOfPixel(pixel));
-        if (!window.Document.classic)
-            SetDrawingAlpha(editor, button, static_cast<int>(pixel >> 24));
+        if (state.ActiveModern()) SetDrawingAlpha(editor, button, static_cast<int>(pixel >> 24));
     } else if (pick == CanvasPick::Hotspot && window.Document.Cursor()) {
         TakeDocumentSnapshot(editor);
         picture::IconFileEntry& entry = window.Document.Current();

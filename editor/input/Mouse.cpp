@@ -204,6 +204,12 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
     } else if (state.CurrentTool != kSelector || slot.SelectionFloating) {
         PixelsChanged(editor, repaint);
     }
+    // A fill or a shape draws at the release, whose position is real (a lost drag ends only the
+    // pencil and a moving selection): the alpha shown is the one the pixel now has.
+    if (state.CurrentTool == kFill || IsShapeTool(state.CurrentTool)) {
+        const int z = slot.ZoomFactor;
+        ShowPixelPosition(editor, IconPixelAt(mouse.x, z), IconPixelAt(mouse.y, z));
+    }
     state.DragButton = 0;
 }
 

@@ -209,8 +209,9 @@ void MainWindow::BuildBar() {
     BarLabel(panel, "Y=", Qt::red)->move(Px(6120), Px(120));
     // The alpha of the pixel under the pointer, on modern documents only: hidden while empty, in
     // the room between the buttons and X=, so that the bar needs no more width.
+    const int alphaLeft = std::max(Px(4200), toolBar->geometry().right() + Px(60));
     alphaCaption_ = BarLabel(panel, "A=", Qt::red);
-    alphaCaption_->move(Px(4200), Px(120));
+    alphaCaption_->move(alphaLeft, Px(120));
     for (QLabel** label : {&mouseX_, &mouseY_, &mouseAlpha_}) {
         *label = BarLabel(panel, "", QColor(0, 0, 128));
         (*label)->setFrameShape(QFrame::Box);
@@ -221,7 +222,7 @@ void MainWindow::BuildBar() {
     mouseX_->setGeometry(Px(5400), Px(120), Px(495), Px(255));
     mouseY_->setGeometry(Px(6360), Px(120), Px(495), Px(255));
     mouseAlpha_->setObjectName("MouseAlpha");
-    mouseAlpha_->setGeometry(Px(4440), Px(120), Px(495), Px(255));
+    mouseAlpha_->setGeometry(alphaLeft + Px(240), Px(120), Px(495), Px(255));
     alphaCaption_->hide();
     mouseAlpha_->hide();
 

@@ -11,7 +11,7 @@ void AllSizesLoad(Editor& editor) {
     editor.ports.mainWindow.SetItemChecked(item::ViewAllSizes, true);
     editor.ports.allSizes.Open();
     // Its pictures first: the room it takes where it is placed depends on them.
-    RefreshAllSizes(editor);
+    RefreshAllSizes(editor, true);
     if (state.AllSizesTop == -1 || state.AllSizesLeft == -1) {
         PlaceToolWindow(editor, ToolWindow::AllSizes);
     } else {

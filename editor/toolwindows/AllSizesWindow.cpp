@@ -15,10 +15,48 @@ namespace qv::editor {
 namespace {
 
 constexpr int kGap = 8;
-// Entries larger than this a side (PNG entries reach 1024) are shown fitted into it.
+// Entries larger than this a side (PNG entries may be far larger) are shown fitted into it.
 constexpr int kLargestShown = 256;
 const QColor kLight(255, 255, 255), kDark(40, 40, 40);
 constexpr const char* kNothingShown = "The sizes of a modern icon show here.";
+
+// A damaged entry's size: its directory's, where 0 stands for 256.
+QSize DamagedSize(const picture::IconFileEntry& entry) {
+    if (entry.width > 0 && entry.height > 0) return {entry.width, entry.height};
+    if (!entry.kept || entry.kept->directory.size() < 2) return {32, 32};
+    const auto side = [](char byte) {
+        const int value = static_cast<unsigned char>(byte);
+        return value == 0 ? 256 : value;
+    };
+    return {side(entry.kept->directory[0]), side(entry.kept->directory[1])};
+}
+
+// An entry as shown, in device pixels: its pixels one for one, fitted into the largest side shown
+// when larger, or for a damaged one a crossed frame of its size.
+QImage EntryPicture(const picture::IconFileEntry& entry, double ratio) {
+    const picture::RgbaImage& pixels = entry.pixels;
+    QImage image;
+    if (pixels.Width() > 0 && pixels.Height() > 0) {
+        image = QImage(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(),
+                       pixels.Height(), pixels.Width() * 4, QImage::Format_ARGB32)
+                    .copy();
+        if (image.width() > kLargestShown || image.height() > kLargestShown)
+            image = image.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
+    } else {
+        image = QImage(DamagedSize(entry).boundedTo({kLargestShown, kLargestShown}),
+                       QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setPen(QColor(128, 128, 128));
+        const QRect frame = image.rect().adjusted(0, 0, -1, -1);
+        p.drawRect(frame);
+        p.drawLine(frame.topLeft(), frame.bottomRight());
+        p.drawLine(frame.bottomLeft(), frame.topRight());
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
 
 }  // namespace
 
@@ -26,33 +64,22 @@ constexpr const char* kNothingShown = "The sizes of a modern icon show here.";
 // own pixels over white above and over near black below.
 class EntryPictures : public QWidget {
   public:
-    void Show(const IconDocument* document) {
-        pictures_.clear();
-        current_ = -1;
-        if (document != nullptr) {
-            const double ratio = devicePixelRatioF();
-            for (const picture::IconFileEntry& entry : document->file.entries) {
-                const picture::RgbaImage& pixels = entry.pixels;
-                QImage image;
-                if (pixels.Width() > 0 && pixels.Height() > 0) {
-                    image = QImage(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(),
-                                   pixels.Height(), pixels.Width() * 4, QImage::Format_ARGB32)
-                                .copy();
-                    if (image.width() > kLargestShown || image.height() > kLargestShown)
-                        image = image.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
-                } else {
-                    // Damaged: its directory's size, left empty.
-                    image =
-                        QImage(std::clamp(entry.width, 1, kLargestShown),
-                               std::clamp(entry.height, 1, kLargestShown), QImage::Format_ARGB32);
-                    image.fill(Qt::transparent);
-                }
-                image.setDevicePixelRatio(ratio);
-                pictures_.push_back(image);
-            }
+    void Show(const IconDocument* document, bool whole) {
+        if (document == nullptr) {
+            pictures_.clear();
+            current_ = -1;
+        } else if (!whole && document == shown_ && current_ == document->current &&
+                   pictures_.size() == document->file.entries.size()) {
+            // A stroke: only the current entry's pixels changed.
+            pictures_[static_cast<std::size_t>(current_)] =
+                EntryPicture(document->Current(), devicePixelRatioF());
+        } else {
+            pictures_.clear();
+            for (const picture::IconFileEntry& entry : document->file.entries)
+                pictures_.push_back(EntryPicture(entry, devicePixelRatioF()));
             current_ = document->current;
         }
+        shown_ = document;
         const QSize size = Needed();
         if (size != this->size()) setFixedSize(size);
         update();
@@ -104,6 +131,7 @@ class EntryPictures : public QWidget {
     }
 
     std::vector<QImage> pictures_;
+    const IconDocument* shown_ = nullptr;  // compared only, never read: it may be gone
     int current_ = -1;
 };
 
@@ -112,7 +140,7 @@ AllSizesWindow::AllSizesWindow(QMdiArea* area)
     setWindowTitle("All Sizes");
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidget(pictures_);
-    pictures_->Show(nullptr);
+    pictures_->Show(nullptr, true);
     setWidget(scroll_);
     scroll_->setFixedSize(pictures_->size());
     adjustSize();
@@ -127,8 +155,8 @@ void AllSizesWindow::Attach(Editor* editor) {
     });
 }
 
-void AllSizesWindow::ShowEntries(const IconDocument* document) {
-    pictures_->Show(document);
+void AllSizesWindow::ShowEntries(const IconDocument* document, bool whole) {
+    pictures_->Show(document, whole);
     FitRoom();
 }
 
@@ -136,16 +164,18 @@ void AllSizesWindow::Place(const ToolWindowPlace& place) {
     const QRect room = FreeRoom({TwipsToPixels(place.left), TwipsToPixels(place.top)});
     room_ = room.size();
     FitRoom();
-    PlaceAt({PixelsToTwips(room.top()), PixelsToTwips(room.left())});
+    // With too little room there, the window keeps its smallest size at the place asked for,
+    // which the view moves beside the others where it can.
+    if (room.width() >= width() && room.height() >= height()) {
+        PlaceAt({PixelsToTwips(room.top()), PixelsToTwips(room.left())});
+    } else {
+        PlaceAt(place);
+    }
 }
 
 QRect AllSizesWindow::FreeRoom(QPoint at) const {
     const QRect area = mdiArea()->viewport()->rect();
-    std::vector<QRect> others;
-    for (QMdiSubWindow* window : mdiArea()->subWindowList()) {
-        if (window != this && window->isVisible() && dynamic_cast<ToolWindowView*>(window))
-            others.push_back(window->geometry());
-    }
+    const std::vector<QRect> others = OthersShown();
     at = {std::clamp(at.x(), 0, std::max(area.width() - 1, 0)),
           std::clamp(at.y(), 0, std::max(area.height() - 1, 0))};
     // Past any window that covers the place, rightwards.
@@ -189,10 +219,11 @@ QRect AllSizesWindow::FreeRoom(QPoint at) const {
 }
 
 void AllSizesWindow::FitRoom() {
-    if (room_.isEmpty()) room_ = mdiArea()->viewport()->size();
+    // Before it is placed, the whole area is its room.
+    const QSize room = room_.value_or(mdiArea()->viewport()->size());
     // The pictures' size, or less with the scroll bars it then needs.
     const QSize wanted = pictures_->size() + frame_;
-    QSize size = wanted.boundedTo(room_).expandedTo(QSize(64, 64) + frame_);
+    QSize size = wanted.boundedTo(room).expandedTo(QSize(64, 64) + frame_);
     scroll_->setFixedSize(size - frame_);
     setFixedSize(size);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <optional>
 
 #include "editor/core/Editor.h"
 #include "editor/toolwindows/ToolWindowView.h"
@@ -18,7 +19,7 @@ class AllSizesWindow : public ToolWindowOf<AllSizesPort> {
     explicit AllSizesWindow(QMdiArea* area);
     void Attach(Editor* editor);
 
-    void ShowEntries(const IconDocument* document) override;
+    void ShowEntries(const IconDocument* document, bool whole) override;
     // Takes the room free at the place, beside the other tool windows, and stands there.
     void Place(const ToolWindowPlace& place) override;
 
@@ -30,7 +31,7 @@ class AllSizesWindow : public ToolWindowOf<AllSizesPort> {
     QScrollArea* scroll_;
     EntryPictures* pictures_;
     QSize frame_;
-    QSize room_;
+    std::optional<QSize> room_;  // what was free where it was placed
 };
 
 }  // namespace qv::editor

@@ -76,6 +76,10 @@ void PaletteSwatchClick(Editor& editor, int index, int button) {
         if (swatch.index == index) colour = swatch.colour;
     }
     SetDrawingColour(editor, button, colour);
+    // A colour chosen after the transparent swatch is meant to show: it is opaque again.
+    const EditorState& state = editor.state;
+    if ((button == kLeftButton ? state.ForAlpha : state.BckAlpha) == 0)
+        SetDrawingAlpha(editor, button, 255);
 }
 
 void SetDrawingColour(Editor& editor, int button, ColourNumber colour) {

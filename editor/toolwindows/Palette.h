@@ -33,7 +33,8 @@ void PaletteUnload(Editor& editor);
 void CapturePalette(Editor& editor);
 
 // A mouse button on swatch SelPal(index): the left button takes the colour into the foreground
-// box, the right one into the background box; other buttons do nothing.
+// box, the right one into the background box (of alpha 255 when it was 0); other buttons do
+// nothing.
 void PaletteSwatchClick(Editor& editor, int index, int button);
 
 // A drawing colour chosen: the left button's into the foreground box, the right one's into the

@@ -65,11 +65,7 @@ QPoint ToolWindowView::BesideOthers(QPoint place) const {
     // The designed places assume smaller frames than Qt's: in a small area two tool windows
     // could stand on each other. The first of the places beside each other one (left, right,
     // above, below) that stays inside the area and covers none is taken instead.
-    std::vector<QRect> others;
-    for (QMdiSubWindow* window : area_->subWindowList()) {
-        if (window != this && window->isVisible() && dynamic_cast<ToolWindowView*>(window))
-            others.push_back(window->geometry());
-    }
+    const std::vector<QRect> others = OthersShown();
     const QRect room = area_->viewport()->rect();
     auto free = [&](QPoint at) {
         const QRect r(at, size());
@@ -89,6 +85,15 @@ QPoint ToolWindowView::BesideOthers(QPoint place) const {
         }
     }
     return place;
+}
+
+std::vector<QRect> ToolWindowView::OthersShown() const {
+    std::vector<QRect> others;
+    for (QMdiSubWindow* window : area_->subWindowList()) {
+        if (window != this && window->isVisible() && dynamic_cast<ToolWindowView*>(window))
+            others.push_back(window->geometry());
+    }
+    return others;
 }
 
 bool ToolWindowView::eventFilter(QObject* watched, QEvent* event) {

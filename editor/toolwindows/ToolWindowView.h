@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "editor/core/Ports.h"
 
@@ -28,6 +29,8 @@ class ToolWindowView : public QMdiSubWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Fixes the window's size to its contents.
     void FitContents(QWidget* contents);
+    // Where the other tool windows shown stand in the area.
+    std::vector<QRect> OthersShown() const;
 
   private:
     void ApplyPlace();

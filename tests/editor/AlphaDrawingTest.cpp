@@ -55,6 +55,12 @@ TEST_F(AlphaDrawingTest, PencilShapesAndFillWriteTheColourWithItsAlphaAsItIs) {
     EXPECT_EQ(t.palette.backgroundAlpha, 0);
     Press(kPencil, kRightButton, 5, 5, 5, 5);
     EXPECT_EQ(At(5, 5), 0u);
+    // A colour chosen after it is meant to show; an alpha chosen otherwise stays.
+    PaletteSwatchClick(t.editor, kBlue, kRightButton);
+    EXPECT_EQ(t.palette.backgroundAlpha, 255);
+    PaletteSwatchClick(t.editor, kBlue, kLeftButton);
+    EXPECT_EQ(t.palette.foregroundAlpha, 128);
+    PaletteTransparentClick(t.editor, kRightButton);
     // The fill takes the seed's colour and alpha: the transparent pixel alone, then the rest.
     PaletteSwatchClick(t.editor, kBlue, kLeftButton);
     SetDrawingAlpha(t.editor, kLeftButton, 255);
@@ -87,13 +93,14 @@ TEST_F(AlphaDrawingTest, AlphaIsKeptInRangeAndClassicDocumentsDrawOpaque) {
     EXPECT_FALSE(t.palette.alphaEnabled);
     PaletteTransparentClick(t.editor, kRightButton);  // no transparent colour on a classic icon
     EXPECT_EQ(t.palette.backgroundAlpha, 255);
-    PaletteSwatchClick(t.editor, kRed, kLeftButton);
+    SetDrawingColour(t.editor, kLeftButton, RgbColour(255, 0, 0));
     Press(kPencil, kLeftButton, 3, 3, 3, 3);
     EXPECT_EQ(At(3, 3), raster::MakePixel(255, 0, 0));
 
     // The alpha setting waits for the next modern document.
     NewSet();
     EXPECT_TRUE(t.palette.alphaEnabled);
+    EXPECT_EQ(t.palette.foregroundAlpha, 0);
     Press(kPencil, kLeftButton, 3, 3, 3, 3);
     // Red under alpha 0 would invert the screen in a bitmap entry: transparent black instead.
     EXPECT_EQ(At(3, 3), 0u);
@@ -114,6 +121,10 @@ TEST_F(AlphaDrawingTest, TheBarShowsTheAlphaUnderThePointerOnModernDocumentsOnly
     // The pixel drawn under the pointer shows its new alpha at once.
     Press(kPencil, kLeftButton, 4, 4, 4, 4);
     EXPECT_EQ(t.mainWindow.alpha, "64");
+    // A fill draws at the release: the alpha there shows at once too.
+    SetDrawingAlpha(t.editor, kLeftButton, 32);
+    Press(kFill, kLeftButton, 9, 9, 9, 9);
+    EXPECT_EQ(t.mainWindow.alpha, "32");
     CanvasMouseMove(t.editor, slot, {0, 0, 40 * 8, 4});  // beyond the 32 x 32 entry
     EXPECT_EQ(t.mainWindow.mouseX, "40");
     EXPECT_EQ(t.mainWindow.alpha, "");
@@ -122,6 +133,23 @@ TEST_F(AlphaDrawingTest, TheBarShowsTheAlphaUnderThePointerOnModernDocumentsOnly
     CanvasMouseMove(t.editor, state().ActiveDocument, {0, 0, 4 * 8 + 4, 4 * 8 + 4});
     EXPECT_EQ(t.mainWindow.mouseX, "4");
     EXPECT_EQ(t.mainWindow.alpha, "");
+}
+
+TEST_F(AlphaDrawingTest, UndoAndRedoBringBackTheAlphaOfAStroke) {
+    NewSet();
+    PaletteSwatchClick(t.editor, kRed, kLeftButton);
+    SetDrawingAlpha(t.editor, kLeftButton, 200);
+    Press(kPencil, kLeftButton, 6, 6, 6, 6);
+    SetDrawingAlpha(t.editor, kLeftButton, 40);
+    Press(kPencil, kLeftButton, 6, 6, 6, 6);
+    EXPECT_EQ(At(6, 6), MakeRgba(255, 0, 0, 40));
+    MenuCommand(t.editor, item::EditUndo);
+    EXPECT_EQ(At(6, 6), MakeRgba(255, 0, 0, 200));
+    MenuCommand(t.editor, item::EditUndo);
+    EXPECT_EQ(At(6, 6), 0u);
+    MenuCommand(t.editor, item::EditRedo);
+    MenuCommand(t.editor, item::EditRedo);
+    EXPECT_EQ(At(6, 6), MakeRgba(255, 0, 0, 40));
 }
 
 TEST_F(AlphaDrawingTest, PickColourTakesTheAlphaOnModernDocuments) {

@@ -179,12 +179,14 @@ class FakePalette : public FakeToolWindow<PaletteWindowPort> {
 // The All Sizes window: the document it shows, and how often it was given one.
 class FakeAllSizes : public FakeToolWindow<AllSizesPort> {
   public:
-    void ShowEntries(const IconDocument* entries) override {
+    void ShowEntries(const IconDocument* entries, bool all) override {
         document = entries;
         ++shows;
+        wholeShows += all ? 1 : 0;
     }
     const IconDocument* document = nullptr;
     int shows = 0;
+    int wholeShows = 0;
 };
 
 class FakeToolSelection : public FakeToolWindow<ToolSelectionPort> {

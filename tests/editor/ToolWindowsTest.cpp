@@ -6,6 +6,7 @@
 #include "common/settings/ProfileFile.h"
 #include "editor/documents/Documents.h"
 #include "editor/input/Mouse.h"
+#include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/ToolSelection.h"
@@ -230,12 +231,16 @@ TEST_F(ToolWindowsTest, AllSizesFollowsTheActiveModernDocumentAndEveryStroke) {
     ShowDocument(t.editor, NewIconSetDocument({48, 16}, false));
     const IconDocument* modern = &state().Documents[2].Window->Document;
     EXPECT_EQ(t.allSizes.document, modern);
-    const int shows = t.allSizes.shows;
+    const int shows = t.allSizes.shows, wholeShows = t.allSizes.wholeShows;
     state().CurrentTool = kPencil;
     CanvasMouseDown(t.editor, 2, {kLeftButton, 0, 4, 4});
     CanvasMouseMove(t.editor, 2, {kLeftButton, 0, 20, 4});
     CanvasMouseUp(t.editor, 2, {kLeftButton, 0, 20, 4});
-    EXPECT_GE(t.allSizes.shows, shows + 2);  // the press and the move
+    EXPECT_GE(t.allSizes.shows, shows + 2);        // the press and the move
+    EXPECT_EQ(t.allSizes.wholeShows, wholeShows);  // a stroke changes the current entry alone
+    t.mainWindow.addSizes.push_back({"24", true});
+    MenuCommand(t.editor, item::IconAddSize);
+    EXPECT_GT(t.allSizes.wholeShows, wholeShows);
     DocumentActivate(t.editor, 1);
     EXPECT_EQ(t.allSizes.document, nullptr);
     DocumentActivate(t.editor, 2);

@@ -186,6 +186,22 @@ class DrawingWindowsTest : public QObject {
         QVERIFY(!p.windows.window.Item(item::ViewAllSizes)->isChecked());
         p.windows.window.Item(item::ViewShowAll)->trigger();
         QVERIFY(p.windows.allSizes.isVisible());
+
+        // An entry too large to edit shows fitted into 256; a damaged one as a frame of the size
+        // its directory gives.
+        IconDocument odd = NewIconSetDocument({32}, false);
+        qv::picture::IconFileEntry large;
+        large.SetPixels(qv::picture::RgbaImage(512, 512, 0));
+        large.png = true;
+        qv::picture::IconFileEntry damaged;
+        damaged.damaged = true;
+        damaged.kept =
+            qv::picture::KeptBytes{2, std::string("\x30\x30", 2) + std::string(14, 0), "?"};
+        odd.file.entries.push_back(large);
+        odd.file.entries.push_back(damaged);
+        NewDocument(p.editor);
+        ShowDocument(p.editor, std::move(odd));
+        QCOMPARE(pictures->size(), QSize(8 + 32 + 8 + 256 + 8 + 48 + 8, 3 * 8 + 2 * 256));
     }
 
     void aDialogOpenedDuringADragEndsItWithoutAGhost() {
