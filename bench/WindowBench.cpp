@@ -29,8 +29,18 @@ struct IconProgram : testing::Program {
     }
 };
 
-void Stroke(benchmark::State& state, bool allSizes) {
+// A stroke on the 256 x 256 entry; with All Sizes open, and with a 1024 x 1024 PNG entry beside
+// it, which a stroke must not make the window fit again.
+void Stroke(benchmark::State& state, bool allSizes, bool largeEntry = false) {
     IconProgram p;
+    if (largeEntry) {
+        IconDocument document = p.editor.state.Active().Window->Document;
+        picture::IconFileEntry large;
+        large.SetPixels(picture::RgbaImage(1024, 1024, 0));
+        large.png = true;
+        document.file.entries.push_back(std::move(large));
+        ShowDocument(p.editor, std::move(document));
+    }
     if (allSizes) p.windows.window.Item(item::ViewAllSizes)->trigger();
     QApplication::processEvents();
     const int slot = p.editor.state.ActiveDocument;
@@ -50,11 +60,16 @@ void PencilMoveOn256EntryPainted(benchmark::State& state) {
 }
 BENCHMARK(PencilMoveOn256EntryPainted)->Unit(benchmark::kMicrosecond);
 
-// The same with the All Sizes window open, which shows every entry again.
+// The same with the All Sizes window open, which shows the entry again.
 void PencilMoveOn256EntryPaintedWithAllSizes(benchmark::State& state) {
     Stroke(state, true);
 }
 BENCHMARK(PencilMoveOn256EntryPaintedWithAllSizes)->Unit(benchmark::kMicrosecond);
+
+void PencilMoveOn256EntryPaintedWithAllSizesBesideA1024Entry(benchmark::State& state) {
+    Stroke(state, true, true);
+}
+BENCHMARK(PencilMoveOn256EntryPaintedWithAllSizesBesideA1024Entry)->Unit(benchmark::kMicrosecond);
 
 // A new icon set of six sizes, from its command to the first paint of its window: what New Icon
 // Set does once its window is answered.
