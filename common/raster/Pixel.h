@@ -27,6 +27,10 @@ constexpr int Blue(Pixel p) {
     return static_cast<int>(p & 0xff);
 }
 
+// The two squares of the checkerboard that transparency shows over, wherever it is shown.
+inline constexpr Pixel kCheckerLight = kWhite;
+inline constexpr Pixel kCheckerDark = MakePixel(204, 204, 204);
+
 // R2_NOT: every colour bit flipped.
 constexpr Pixel Inverted(Pixel p) {
     return p ^ kColourBits;

@@ -60,14 +60,13 @@ raster::Rect FrameArea(const DocumentSlot& slot) {
 
 // Transparency shows over a light checkerboard whose squares are whole icon pixels, about 8
 // device pixels across or more. Opaque pixels, all of a classic document's, show as they are.
-constexpr raster::Pixel kCheckLight = raster::kWhite, kCheckDark = raster::MakePixel(204, 204, 204);
 constexpr int kCheckDevicePixels = 8;
 
 raster::Pixel OverCheckerboard(raster::Pixel pixel, int ix, int iy, int checkCells) {
     const int alpha = pixel >> 24;
     if (alpha == 255) return pixel;
     const raster::Pixel under =
-        ((ix / checkCells + iy / checkCells) & 1) ? kCheckDark : kCheckLight;
+        ((ix / checkCells + iy / checkCells) & 1) ? raster::kCheckerDark : raster::kCheckerLight;
     const auto mix = [alpha](int over, int back) {
         return (over * alpha + back * (255 - alpha) + 127) / 255;
     };

@@ -13,6 +13,7 @@
 
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
+#include "common/ui/WordImages.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/Entries.h"
 #include "editor/input/CanvasWidget.h"
@@ -39,17 +40,9 @@ QPixmap EntryPicture(const picture::IconFileEntry& entry) {
     const picture::RgbaImage& pixels = entry.pixels;
     QPixmap picture(std::max(1, pixels.Width()), std::max(1, pixels.Height()));
     QPainter painter(&picture);
-    constexpr int kCheck = 8;
-    for (int y = 0; y < picture.height(); y += kCheck) {
-        for (int x = 0; x < picture.width(); x += kCheck)
-            painter.fillRect(x, y, kCheck, kCheck,
-                             ((x + y) / kCheck) % 2 != 0 ? QColor(204, 204, 204) : Qt::white);
-    }
-    if (pixels.Width() > 0 && pixels.Height() > 0) {
-        const QImage image(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(),
-                           pixels.Height(), pixels.Width() * 4, QImage::Format_ARGB32);
-        painter.drawImage(0, 0, image);
-    }
+    ui::PaintCheckerboard(painter, picture.rect(), 8);
+    if (pixels.Width() > 0 && pixels.Height() > 0)
+        painter.drawImage(0, 0, ui::WordsImage(pixels.Words()));
     return picture;
 }
 

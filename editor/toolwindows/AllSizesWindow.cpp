@@ -8,6 +8,7 @@
 
 #include "common/Units.h"
 #include "common/ui/DevicePixels.h"
+#include "common/ui/WordImages.h"
 #include "editor/toolwindows/AllSizes.h"
 
 namespace qv::editor {
@@ -37,9 +38,7 @@ QImage EntryPicture(const picture::IconFileEntry& entry, double ratio) {
     const picture::RgbaImage& pixels = entry.pixels;
     QImage image;
     if (pixels.Width() > 0 && pixels.Height() > 0) {
-        image = QImage(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(),
-                       pixels.Height(), pixels.Width() * 4, QImage::Format_ARGB32)
-                    .copy();
+        image = ui::WordsImage(pixels.Words()).copy();
         if (image.width() > kLargestShown || image.height() > kLargestShown)
             image = image.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
                                  Qt::SmoothTransformation);
@@ -64,15 +63,20 @@ QImage EntryPicture(const picture::IconFileEntry& entry, double ratio) {
 // own pixels over white above and over near black below.
 class EntryPictures : public QWidget {
   public:
-    void Show(const IconDocument* document, bool whole) {
+    // Whether the pictures' size changed.
+    bool Show(const IconDocument* document, bool whole) {
         if (document == nullptr) {
+            // Each stroke on a classic document asks again: nothing to draw anew.
+            if (!whole && pictures_.empty() && shown_ == nullptr) return false;
             pictures_.clear();
             current_ = -1;
         } else if (!whole && document == shown_ && current_ == document->current &&
                    pictures_.size() == document->file.entries.size()) {
-            // A stroke: only the current entry's pixels changed.
+            // A stroke: only the current entry's pixels changed, and only its column is painted.
             pictures_[static_cast<std::size_t>(current_)] =
                 EntryPicture(document->Current(), devicePixelRatioF());
+            update(CurrentColumn());
+            return false;
         } else {
             pictures_.clear();
             for (const picture::IconFileEntry& entry : document->file.entries)
@@ -80,9 +84,11 @@ class EntryPictures : public QWidget {
             current_ = document->current;
         }
         shown_ = document;
-        const QSize size = Needed();
-        if (size != this->size()) setFixedSize(size);
         update();
+        const QSize size = Needed();
+        if (size == this->size()) return false;
+        setFixedSize(size);
+        return true;
     }
 
   protected:
@@ -99,9 +105,8 @@ class EntryPictures : public QWidget {
         int x = kGap;
         for (std::size_t i = 0; i < pictures_.size(); ++i) {
             const QImage& image = pictures_[i];
-            const QSizeF shown = image.deviceIndependentSize();
-            const int w = static_cast<int>(std::ceil(shown.width()));
-            const int h = static_cast<int>(std::ceil(shown.height()));
+            const int w = ShownWidth(image);
+            const int h = static_cast<int>(std::ceil(image.deviceIndependentSize().height()));
             for (int top : {kGap, 2 * kGap + row}) {
                 const int y = top + (row - h) / 2;
                 if (static_cast<int>(i) == current_) {
@@ -115,6 +120,17 @@ class EntryPictures : public QWidget {
     }
 
   private:
+    // The current entry's column, its frame included, down both rows.
+    QRect CurrentColumn() const {
+        int x = kGap;
+        for (int i = 0; i < current_; ++i)
+            x += ShownWidth(pictures_[static_cast<std::size_t>(i)]) + kGap;
+        return {x - kGap / 2, 0, ShownWidth(pictures_[static_cast<std::size_t>(current_)]) + kGap,
+                height()};
+    }
+    static int ShownWidth(const QImage& image) {
+        return static_cast<int>(std::ceil(image.deviceIndependentSize().width()));
+    }
     int RowHeight() const {
         int row = 32;
         for (const QImage& image : pictures_)
@@ -125,7 +141,7 @@ class EntryPictures : public QWidget {
     QSize Needed() const {
         int width = kGap;
         for (const QImage& image : pictures_)
-            width += static_cast<int>(std::ceil(image.deviceIndependentSize().width())) + kGap;
+            width += ShownWidth(image) + kGap;
         if (pictures_.empty()) width = fontMetrics().horizontalAdvance(kNothingShown) + 2 * kGap;
         return {width, 3 * kGap + 2 * RowHeight()};
     }
@@ -156,8 +172,7 @@ void AllSizesWindow::Attach(Editor* editor) {
 }
 
 void AllSizesWindow::ShowEntries(const IconDocument* document, bool whole) {
-    pictures_->Show(document, whole);
-    FitRoom();
+    if (pictures_->Show(document, whole)) FitRoom();
 }
 
 void AllSizesWindow::Place(const ToolWindowPlace& place) {

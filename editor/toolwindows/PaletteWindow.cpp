@@ -8,6 +8,7 @@
 
 #include "common/Units.h"
 #include "common/ui/QtColours.h"
+#include "common/ui/WordImages.h"
 #include "editor/canvas/Geometry.h"
 #include "editor/toolwindows/Palette.h"
 
@@ -46,14 +47,7 @@ class ColourBox : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const QRect r = rect();
-        if (colour_.alpha() != 255) {
-            const int check = std::max(2, r.width() / 4);
-            for (int y = 0; y < r.height(); y += check) {
-                for (int x = 0; x < r.width(); x += check)
-                    p.fillRect(x, y, check, check,
-                               ((x + y) / check) % 2 != 0 ? QColor(204, 204, 204) : Qt::white);
-            }
-        }
+        if (colour_.alpha() != 255) ui::PaintCheckerboard(p, r, std::max(2, r.width() / 4));
         p.fillRect(r,
                    isEnabled() ? colour_ : palette().color(QPalette::Disabled, QPalette::Button));
         p.setPen(Qt::white);

@@ -10,6 +10,7 @@
 
 #include "common/Units.h"
 #include "common/ui/DevicePixels.h"
+#include "common/ui/WordImages.h"
 #include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
@@ -43,10 +44,7 @@ class PreviewPicture : public QWidget {
             image_.reset();
         } else {
             // The top byte is a modern entry's alpha (255 in a classic document).
-            image_ = QImage(reinterpret_cast<const uchar*>(image->Data()), image->Width(),
-                            image->Height(), static_cast<qsizetype>(image->BytesPerLine()),
-                            QImage::Format_ARGB32)
-                         .copy();
+            image_ = ui::WordsImage(*image).copy();
         }
         update();
     }
