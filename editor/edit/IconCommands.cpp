@@ -45,6 +45,14 @@ void ChoosePick(Editor& editor, CanvasPick pick) {
     editor.ports.mainWindow.SetItemChecked(item::IconHotspot, state.Pick == CanvasPick::Hotspot);
 }
 
+// An entry of `side` pixels made from one of `from`: the source's hotspot keeps its place on the
+// picture, floor(h x side / from), inside the entry.
+void ScaleHotspot(picture::IconFileEntry& entry, const picture::IconFileEntry& source, int from,
+                  int side) {
+    entry.hotspotX = std::min(source.hotspotX * side / from, side - 1);
+    entry.hotspotY = std::min(source.hotspotY * side / from, side - 1);
+}
+
 }  // namespace
 
 void MakeModern(Editor& editor) {
@@ -114,9 +122,7 @@ void AddSize(Editor& editor) {
                         : picture::RgbaImage(side, side, 0));
     entry.png = side == 256;
     entry.bits = 32;
-    const int from = std::max(source.width, source.height);
-    entry.hotspotX = std::min(source.hotspotX * side / from, side - 1);
-    entry.hotspotY = std::min(source.hotspotY * side / from, side - 1);
+    ScaleHotspot(entry, source, std::max(source.width, source.height), side);
     // Largest first: after every entry at least as large.
     const auto place = std::find_if(entries.begin(), entries.end(), [side](const auto& e) {
         return std::max(e.width, e.height) < side;
@@ -189,15 +195,11 @@ void RemakeOtherSizes(Editor& editor) {
         picture::FitCentred(picture::RgbaView::Of(source.pixels), sizes);
     TakeDocumentSnapshot(editor);
     const int from = std::max(source.width, source.height);
-    const int hotspotX = source.hotspotX, hotspotY = source.hotspotY;
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const int i = targets[k];
         picture::IconFileEntry& entry = document->file.entries[static_cast<std::size_t>(i)];
-        const int side = sizes[k];
         entry.SetPixels(std::move(remade[k]));
-        // The hotspot keeps its place on the picture, inside the entry.
-        entry.hotspotX = std::min(hotspotX * side / from, side - 1);
-        entry.hotspotY = std::min(hotspotY * side / from, side - 1);
+        ScaleHotspot(entry, source, from, sizes[k]);
         document->SetChangedByHand(i, false);
     }
     ShowChangedDocument(editor);

@@ -13,16 +13,8 @@ IconCorners PaintBrush(raster::Bitmap& image, int px, int py, int brushSize, ras
 bool FloodFill(raster::Bitmap& image, int sx, int sy, raster::Pixel colour) {
     const auto seed = raster::GetPixel(image, sx, sy);
     if (!seed) return false;
-    // Filled on a copy, then only the pixels that took the colour and had the seed's colour
-    // change.
-    raster::Bitmap filled = image;
-    raster::FloodFillSurface(filled, sx, sy, *seed, colour);
-    for (int i = 0; i < image.Height(); ++i) {
-        for (int j = 0; j < image.Width(); ++j) {
-            if (filled.At(j, i) != image.At(j, i) && image.At(j, i) == *seed)
-                image.At(j, i) = filled.At(j, i);
-        }
-    }
+    // The surface fill changes only pixels of the seed's colour, alpha included.
+    raster::FloodFillSurface(image, sx, sy, *seed, colour);
     return true;
 }
 
