@@ -140,6 +140,8 @@ int Resave(const Options& options) {
                     entry.png ? "png" : "bmp", entry.damaged ? " damaged" : "", entry.hotspotX,
                     entry.hotspotY);
     }
+    // Written as the kind its name says, as the editor writes it.
+    qv::picture::TakeSavedKind(*file, qv::picture::SavedKindOf(options.resave));
     if (!qv::WriteFileAtomically(options.resave, qv::picture::EncodeIconFile(*file))) {
         std::fputs("picture-dump: the file could not be written\n", stderr);
         return 3;

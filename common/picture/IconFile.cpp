@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <span>
 
 #include "common/picture/ByteSource.h"
@@ -38,28 +39,63 @@ std::uint64_t PngLength(std::span<const std::uint8_t> bytes) {
     return bytes.size();
 }
 
-// How many bytes an entry's data needs from its offset; 0 when that is not known from the data
-// (run-length bitmaps).
-std::uint64_t DataLength(const ByteSource& source, std::span<const std::uint8_t> file,
-                         const IconEntry& entry) {
-    if (entry.png) return PngLength(file.subspan(static_cast<std::size_t>(entry.offset)));
+// How far an entry's data reaches from its offset: least, what it cannot be read without (a
+// 32-bit bitmap may be stored without its AND mask), and whole, with every part. Both 0 when
+// that is not known from the data (run-length bitmaps).
+struct DataExtent {
+    std::uint64_t least = 0;
+    std::uint64_t whole = 0;
+};
+
+DataExtent DataLength(const ByteSource& source, std::span<const std::uint8_t> file,
+                      const IconEntry& entry) {
+    if (entry.png) {
+        const std::uint64_t length =
+            PngLength(file.subspan(static_cast<std::size_t>(entry.offset)));
+        return {length, length};
+    }
     const auto header = ReadDibHeader(source, entry.offset, true);
-    if (!header || header->Compressed()) return 0;
+    if (!header || header->Compressed()) return {};
     const std::uint64_t maskRow = (static_cast<std::uint64_t>(header->width) + 31) / 32 * 4;
-    return header->paletteOffset - entry.offset +
-           header->PaletteEntries() * header->PaletteEntrySize() +
-           (header->RowBytes() + maskRow) * header->height;
+    const std::uint64_t colours = header->paletteOffset - entry.offset +
+                                  header->PaletteEntries() * header->PaletteEntrySize() +
+                                  header->RowBytes() * header->height;
+    const std::uint64_t whole = colours + maskRow * header->height;
+    return {header->bitCount == 32 ? colours : whole, whole};
 }
 
 // The data kept for an entry: the directory's byte count when it lies in the file and holds what
-// the data needs (the bytes after it belonging to the entry too), else what the data needs.
+// the data cannot do without (the bytes after it belonging to the entry too). Else what the data
+// needs, never past the end of the file nor into the data of the next entry, which an entry
+// stored without its mask would otherwise take as one. An entry whose length is not known (run-
+// length or damaged) keeps what its byte count claims, up to the end of the file.
 std::string Payload(const std::string& bytes, std::uint64_t offset, std::uint64_t claimed,
-                    std::uint64_t needed) {
+                    DataExtent extent, std::uint64_t nextOffset) {
     if (offset >= bytes.size()) return {};
     const std::uint64_t there = bytes.size() - offset;
-    const std::uint64_t length =
-        claimed <= there && claimed >= needed ? claimed : std::min(needed, there);
+    std::uint64_t length = std::min(claimed, there);
+    if (extent.whole != 0 && (claimed > there || claimed < extent.least)) {
+        length = std::min(extent.whole, there);
+        if (nextOffset >= offset + extent.least && nextOffset < offset + length)
+            length = nextOffset - offset;
+    }
     return bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+}
+
+// Where the data of each entry starts, sorted.
+std::vector<std::uint64_t> DataOffsets(const std::uint8_t* data, std::size_t count) {
+    std::vector<std::uint64_t> offsets(count);
+    for (std::size_t i = 0; i < count; ++i)
+        offsets[i] = U32(data + kHeaderBytes + i * kDirectoryBytes + 12);
+    std::sort(offsets.begin(), offsets.end());
+    return offsets;
+}
+
+// Where the data of the next entry after offset starts; the end of the file when none does.
+std::uint64_t NextDataOffset(const std::vector<std::uint64_t>& offsets, std::uint64_t offset,
+                             std::uint64_t end) {
+    const auto next = std::upper_bound(offsets.begin(), offsets.end(), offset);
+    return next == offsets.end() ? end : std::min(*next, end);
 }
 
 // The colours of the pixels (alpha left out), sorted; stops after more than limit.
@@ -126,6 +162,11 @@ bool FiveBitsExact(const RgbaImage& pixels) {
     });
 }
 
+void PutU16(std::string& out, int value) {
+    out.push_back(static_cast<char>(value & 0xff));
+    out.push_back(static_cast<char>((value >> 8) & 0xff));
+}
+
 struct Written {
     std::string data;
     int colours = 0;  // the directory's fields
@@ -185,10 +226,11 @@ bool IconFileEntry::Inverts(int x, int y) const {
 
 bool IconFile::Unchanged() const {
     if (original.size() < kHeaderBytes) return false;
-    const std::size_t count =
-        pngFile ? 1 : U16(reinterpret_cast<const std::uint8_t*>(original.data()) + 4);
+    const auto* head = reinterpret_cast<const std::uint8_t*>(original.data());
+    const std::size_t count = pngFile ? 1 : U16(head + 4);
     if (entries.size() != count) return false;
     if (pngFile) return entries[0].kept && entries[0].kept->payload == original;
+    if (U16(head + 2) != static_cast<unsigned>(kind)) return false;
     // Kept bytes may come from another file than this one (brought back by an undo after a
     // save): each entry must be the one in its place here.
     for (std::size_t i = 0; i < count; ++i) {
@@ -222,7 +264,7 @@ std::optional<IconFile> ReadIconFile(std::string bytes) {
         entry.png = true;
         entry.bits = 32;
         entry.SetPixels(std::move(*pixels));
-        entry.kept = KeptBytes{0, {}, bytes};
+        entry.kept = KeptBytes{0, {}, bytes, false};
         file.pngFile = true;
         file.entries.push_back(std::move(entry));
         file.original = std::move(bytes);
@@ -235,6 +277,7 @@ std::optional<IconFile> ReadIconFile(std::string bytes) {
     file.kind = U16(data + 2) == 2 ? IconKind::Cursor : IconKind::Icon;
 
     const std::vector<IconEntry> readable = ReadIconEntries(source);
+    const std::vector<std::uint64_t> offsets = DataOffsets(data, count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* directory = data + kHeaderBytes + i * kDirectoryBytes;
         IconFileEntry entry;
@@ -248,7 +291,7 @@ std::optional<IconFile> ReadIconFile(std::string bytes) {
         });
         std::optional<RgbaImage> pixels;
         if (found != readable.end()) pixels = DecodeIconEntryRgba(source, *found);
-        std::uint64_t needed = 0;
+        DataExtent extent;
         if (pixels) {
             entry.png = found->png;
             entry.bits = found->png ? 32 : found->bits;
@@ -257,13 +300,14 @@ std::optional<IconFile> ReadIconFile(std::string bytes) {
                     ReadPalette(source, *ReadDibHeader(source, offset, true), source.Size());
             }
             entry.SetPixels(std::move(*pixels));
-            needed = DataLength(source, Bytes(bytes), *found);
+            extent = DataLength(source, Bytes(bytes), *found);
         } else {
             entry.damaged = true;
         }
-        entry.kept = KeptBytes{static_cast<int>(i),
-                               bytes.substr(kHeaderBytes + i * kDirectoryBytes, kDirectoryBytes),
-                               Payload(bytes, offset, claimed, needed)};
+        entry.kept = KeptBytes{
+            static_cast<int>(i), bytes.substr(kHeaderBytes + i * kDirectoryBytes, kDirectoryBytes),
+            Payload(bytes, offset, claimed, extent, NextDataOffset(offsets, offset, bytes.size())),
+            file.kind == IconKind::Cursor};
         file.entries.push_back(std::move(entry));
     }
     file.original = std::move(bytes);
@@ -279,7 +323,16 @@ std::string EncodeIconFile(const IconFile& file, std::vector<KeptBytes>* placed)
         }
         return file.original;
     }
-    const bool cursor = file.kind == IconKind::Cursor && !file.pngFile;
+    if (file.pngFile && file.entries.size() == 1) {
+        const IconFileEntry& entry = file.entries[0];
+        // A PNG entry kept as read is already the file's bytes.
+        std::string bytes = entry.kept && entry.png
+                                ? entry.kept->payload
+                                : EncodePng(entry.pixels, PngCompression::Quick);
+        if (placed != nullptr) *placed = {KeptBytes{0, {}, bytes, false}};
+        return bytes;
+    }
+    const bool cursor = file.kind == IconKind::Cursor;
     std::vector<Written> written;
     for (const IconFileEntry& entry : file.entries) {
         if (entry.kept) {
@@ -298,8 +351,15 @@ std::string EncodeIconFile(const IconFile& file, std::vector<KeptBytes>* placed)
         if (entry.kept && entry.kept->directory.size() == kDirectoryBytes) {
             // Its own fields, but where its data now is and how long the kept data is: readers
             // that find the mask from a lying byte count would otherwise read the bytes around
-            // it, which are no longer those of the file it came from.
-            out.append(entry.kept->directory, 0, 8);
+            // it, which are no longer those of the file it came from. Its hotspot, or its planes
+            // and depth, are those of the kind of file it now is in.
+            if (entry.kept->cursor == cursor) {
+                out.append(entry.kept->directory, 0, 8);
+            } else {
+                out.append(entry.kept->directory, 0, 4);
+                PutU16(out, cursor ? entry.hotspotX : 1);
+                PutU16(out, cursor ? entry.hotspotY : (entry.png ? 32 : entry.bits));
+            }
             PutDirectoryPlace(out, length, offset);
         } else {
             PutDirectoryEntry(out, entry.width, entry.height, written[i].colours,
@@ -313,7 +373,7 @@ std::string EncodeIconFile(const IconFile& file, std::vector<KeptBytes>* placed)
         for (std::size_t i = 0; i < written.size(); ++i) {
             placed->push_back({static_cast<int>(i),
                                out.substr(kHeaderBytes + i * kDirectoryBytes, kDirectoryBytes),
-                               written[i].data});
+                               written[i].data, cursor});
         }
     }
     for (const Written& w : written)
@@ -336,8 +396,47 @@ std::optional<IconFile> ReadIconFileAt(const std::filesystem::path& path) {
 bool IsClassic(const IconFile& file) {
     if (file.kind != IconKind::Icon || file.pngFile || file.entries.size() != 1) return false;
     const IconFileEntry& entry = file.entries[0];
-    return !entry.damaged && !entry.png && entry.width == 32 && entry.height == 32 &&
-           (entry.bits == 1 || entry.bits == 4 || entry.bits == 8 || entry.bits == 24);
+    if (entry.damaged || entry.png || entry.width != 32 || entry.height != 32 ||
+        (entry.bits != 1 && entry.bits != 4 && entry.bits != 8 && entry.bits != 24)) {
+        return false;
+    }
+    // Below 32 bits alpha is 0 or 255, and a masked pixel that is not black inverts.
+    return std::none_of(entry.pixels.Data(), entry.pixels.Data() + entry.pixels.Count(),
+                        [](RgbaPixel p) {
+                            return Alpha(p) == 0 ? (p & raster::kColourBits) != 0
+                                                 : (p & raster::kColourBits) == raster::kColourBits;
+                        });
+}
+
+bool IconFile::SixteenBitPng() const {
+    // The bit depth follows the signature, the IHDR chunk's length and type, width and height.
+    constexpr std::size_t kDepthAt = 8 + 8 + 8;
+    return IsPng(Bytes(original)) && original.size() > kDepthAt && original[kDepthAt] == 16;
+}
+
+SavedKind SavedKindOf(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".ico") return SavedKind::Icon;
+    if (extension == ".cur") return SavedKind::Cursor;
+    if (extension == ".png") return SavedKind::Png;
+    return SavedKind::Other;
+}
+
+void TakeSavedKind(IconFile& file, SavedKind kind) {
+    if (kind == SavedKind::Png) {
+        file.pngFile = true;
+        file.kind = IconKind::Icon;
+        return;
+    }
+    if (kind == SavedKind::Other) return;
+    file.pngFile = file.pngFile && kind == SavedKind::Icon && file.Unchanged();
+    file.kind = kind == SavedKind::Cursor ? IconKind::Cursor : IconKind::Icon;
+}
+
+bool HoldsAsPng(const IconFile& file) {
+    return file.entries.size() == 1 && !file.entries[0].damaged && file.kind == IconKind::Icon;
 }
 
 }  // namespace qv::picture

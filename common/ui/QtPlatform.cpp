@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStringList>
 #include <QTreeView>
@@ -44,6 +45,11 @@ std::optional<FileChoice> FileDialog(QWidget* parent, QFileDialog::AcceptMode mo
                                                        : QFileDialog::AnyFile);
     dialog.setNameFilters(QtFilters(filter));
     dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).toLower());
+    // A name typed without an extension takes that of the filter chosen; a typed one stays.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        const QRegularExpressionMatch pattern = QRegularExpression(R"(\(\*\.(\w+))").match(f);
+        if (pattern.hasMatch()) dialog.setDefaultSuffix(pattern.captured(1));
+    });
     const QFileInfo initial(QString::fromStdString(fileName));
     if (fileName.find('*') != std::string::npos) {
         // A wildcard in the name field filters the list, as the programs intend.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/AtomicFile.h"
 #include "common/picture/IconFile.h"
@@ -10,6 +11,7 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
 #include "editor/core/Enabling.h"
+#include "editor/documents/DocumentFiles.h"
 #include "editor/edit/Entries.h"
 #include "editor/edit/Undo.h"
 #include "editor/input/Mouse.h"
@@ -21,11 +23,10 @@ namespace qv::editor {
 
 namespace {
 
-constexpr const char* kIconFilter = "Icon Files (*.ico)|*.ico";
-constexpr const char* kOpenIconFilter = "Icon Files (*.ico *.cur)|*.ico;*.cur";  // cursors open too
+// Cursors and PNG pictures open too.
+constexpr const char* kOpenIconFilter =
+    "Icon Files (*.ico *.cur)|*.ico;*.cur|PNG Files (*.png)|*.png|All Files (*)|*";
 constexpr const char* kIconExtension = "ICO";
-constexpr const char* kCursorFilter = "Cursor Files (*.cur)|*.cur";
-constexpr const char* kCursorExtension = "CUR";
 constexpr const char* kUntitled = "[untitled";
 // A document window at 8:1, in twips.
 constexpr int kWindowWidth = 3990, kWindowHeight = 4275;
@@ -54,19 +55,6 @@ void ShowWarning(Editor& editor, const std::string& title, const std::string& te
 void SetCaption(Editor& editor, int slot, const std::string& caption) {
     editor.state.Documents[slot].Window->Caption = caption;
     editor.ports.documents.SetCaption(slot, caption);
-}
-
-// A file as the document it opens as: classic when it holds one 32 x 32 bitmap entry of 1, 4, 8
-// or 24 bits (read as the editor always has), modern otherwise; nothing when it is no icon, or
-// no entry of it can be edited.
-std::optional<IconDocument> ReadDocument(const std::string& path) {
-    std::optional<picture::IconFile> file = picture::ReadIconFileAt(path);
-    if (!file || picture::IsClassic(*file)) {
-        picture::Picture test = picture::LoadPicture(path, picture::EntryRule::Editor);
-        if (test.kind != picture::PictureKind::Icon) return std::nullopt;
-        return ClassicDocument(picture::EditorImage(test.image));
-    }
-    return ModernDocument(std::move(*file));
 }
 
 // Where an open comes from decides the caption and the texts of its messages.
@@ -98,22 +86,54 @@ void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool 
     }
 
     editor.ports.mainWindow.SetBusy(true);
-    std::optional<IconDocument> document = ReadDocument(request->path);
-    if (!document) {
+    DocumentRead read = ReadDocument(request->path);
+    if (!read.document) {
         editor.ports.mainWindow.SetBusy(false);
-        ShowWarning(editor, "Load Error", *request->notIconText);
+        // The texts of old, with a line saying which file it was and why it did not open.
+        ShowWarning(editor, "Load Error",
+                    *request->notIconText + kCR +
+                        std::filesystem::path(request->path).filename().string() + ": " +
+                        read.reason);
         return;
     }
     NewDocument(editor);
     const int slot = state.ActiveDocument;
     DocumentWindow& window = *state.Documents[slot].Window;
-    ShowDocument(editor, std::move(*document));
+    ShowDocument(editor, std::move(*read.document));
     window.ImageTag = request->path;
     UpdateRecentFiles(editor, RecentMode::Add, request->path);
     SetCaption(editor, slot, request->caption);
     // The window's activation showed the blank image that came before the file's.
     RefreshIconPreview(editor);
     editor.ports.mainWindow.SetBusy(false);
+}
+
+// What a modern document loses when written under a name is said first; false when the user
+// would rather not, or a PNG file cannot hold it.
+bool MayWriteAs(Editor& editor, const picture::IconFile& file, const std::string& path) {
+    const picture::SavedKind kind = picture::SavedKindOf(path);
+    if (kind == picture::SavedKind::Png && !picture::HoldsAsPng(file)) {
+        ShowWarning(editor, "Save Error",
+                    std::string("WARNING!") + kCR +
+                        "A PNG file holds one picture of an icon: save the document as an icon "
+                        "(.ico) or a cursor (.cur)." +
+                        kCR + path);
+        return false;
+    }
+    auto ask = [&](const std::string& text) {
+        return editor.ports.dialogs.ShowMessage("Save", MessageIcon::Question,
+                                                MessageButtons::YesNo, text) == Answer::Yes;
+    };
+    if (file.kind == picture::IconKind::Cursor && kind == picture::SavedKind::Icon &&
+        !ask(std::string("The hotspots will be dropped.") + kCR + "Save it as an icon?")) {
+        return false;
+    }
+    if (file.SixteenBitPng() && !file.Unchanged() &&
+        !ask(std::string("The picture has 16 bits a sample: it will be saved with 8.") + kCR +
+             "Save it?")) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -271,12 +291,17 @@ void SaveDocument(Editor& editor, SaveMode mode) {
     if (!state.ActiveOpen() || !CheckAnyDocumentOpen(state)) return;
     const int slot = state.ActiveDocument;
     DocumentWindow& window = *state.Active().Window;
+    const IconDocument& document = window.Document;
+    // A PNG file holds one picture of an icon: a document that outgrew it saves through Save As.
+    const bool outgrownPng = !document.classic && !IsUntitled(window) &&
+                             picture::SavedKindOf(window.ImageTag) == picture::SavedKind::Png &&
+                             !picture::HoldsAsPng(document.file);
     std::optional<FileChoice> choice;
-    if (mode == SaveMode::SaveAs || IsUntitled(window)) {
-        const bool cursor = window.Document.Cursor();
+    if (mode == SaveMode::SaveAs || IsUntitled(window) || outgrownPng) {
+        const SaveFilters filters = SaveFiltersOf(document);
         choice = editor.ports.dialogs.SaveFile(
-            IsUntitled(window) ? (cursor ? "*.cur" : "*.ico") : window.ImageTag,
-            cursor ? kCursorFilter : kIconFilter, cursor ? kCursorExtension : kIconExtension);
+            IsUntitled(window) ? (document.Cursor() ? "*.cur" : "*.ico") : window.ImageTag,
+            filters.filter, filters.extension);
         if (!choice) return;
     }
     const std::string target = choice ? choice->path : window.ImageTag;
@@ -285,6 +310,7 @@ void SaveDocument(Editor& editor, SaveMode mode) {
         PutDownSelection(editor, true);
         RenderWholeCanvas(editor);
     }
+    if (!document.classic && !MayWriteAs(editor, document.file, target)) return;
     // The document takes the new name only once the file holds it: a failed write leaves the
     // caption, the path and the recent list naming what is really saved.
     if (!WriteIconFile(editor, target)) return;
@@ -293,42 +319,48 @@ void SaveDocument(Editor& editor, SaveMode mode) {
         window.ImageTag = target;
     }
     UpdateRecentFiles(editor, RecentMode::Add, target);
+    // Saved under another kind's name, a modern document is of that kind now; its entries are
+    // no longer changed.
+    if (!document.classic) ShowDocumentEntries(editor);
 }
 
 bool WriteIconFile(Editor& editor, const std::string& path) {
     DocumentSlot& slot = editor.state.Active();
     DocumentWindow& window = *slot.Window;
-    bool written;
+    picture::IconFile saved = window.Document.file;
+    std::string bytes;
     if (window.Document.classic) {
-        editor.IconSaving.Add(window.Image());
-        const auto icon = editor.IconSaving.MakeIcon(0);
-        written = picture::WriteIconFile(path, *icon);
-        editor.IconSaving.Clear();
+        // The classic rules: one 32 x 32 entry, white transparent; unchanged, the file as read.
+        if (saved.Unchanged()) {
+            bytes = saved.original;
+        } else {
+            editor.IconSaving.Add(window.Image());
+            bytes = picture::EncodeIcon(*editor.IconSaving.MakeIcon(0));
+            editor.IconSaving.Clear();
+        }
     } else {
-        written = WriteModernDocument(window, path);
+        picture::TakeSavedKind(saved, picture::SavedKindOf(path));
     }
+    std::vector<picture::KeptBytes> placed;
+    if (!window.Document.classic) bytes = picture::EncodeIconFile(saved, &placed);
     // Only a file that was really written counts as saved: otherwise the close prompt would let
     // the drawing go.
-    if (written) {
-        slot.DocumentModified = false;
-    } else {
+    if (!WriteFileAtomically(path, bytes)) {
         ShowWarning(editor, "Save Error",
                     std::string("WARNING!") + kCR + "The icon could not be saved to:" + kCR + path);
+        return false;
     }
-    return written;
-}
-
-bool WriteModernDocument(DocumentWindow& window, const std::string& path) {
-    picture::IconFile& file = window.Document.file;
-    std::vector<picture::KeptBytes> placed;
-    std::string bytes = picture::EncodeIconFile(file, &placed);
-    if (!WriteFileAtomically(path, bytes)) return false;
+    slot.DocumentModified = false;
     // The entries now come from the file written: each keeps the bytes it has there, so that the
     // next save writes them back as they are. An undo step's bytes still hold its pixels.
-    for (std::size_t i = 0; i < file.entries.size(); ++i)
-        file.entries[i].kept = std::move(placed[i]);
-    file.pngFile = file.pngFile && bytes == file.original;
-    file.original = std::move(bytes);
+    if (window.Document.classic) {
+        std::optional<picture::IconFile> read = picture::ReadIconFile(bytes);
+        if (read) placed = {std::move(*read->entries[0].kept)};
+    }
+    for (std::size_t i = 0; i < placed.size() && i < saved.entries.size(); ++i)
+        saved.entries[i].kept = std::move(placed[i]);
+    saved.original = std::move(bytes);
+    window.Document.file = std::move(saved);
     return true;
 }
 

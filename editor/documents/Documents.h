@@ -30,12 +30,11 @@ void OpenIconPath(Editor& editor, const std::string& path);
 // Saving and the recent-files list.
 enum class SaveMode { SaveAs = 2, Save = 3 };
 void SaveDocument(Editor& editor, SaveMode mode);
-// Writes the active document: a classic one as an icon of its image, a modern one entry by
-// entry; false, with the "Save Error" message, when the
-// file could not be written (the document then stays modified).
+// Writes the active document: a classic one as an icon of its image (unchanged, the file it was
+// read from), a modern one entry by entry as the kind its name says; false, with the "Save
+// Error" message, when the file could not be written (the document then stays modified). Its
+// entries then keep the bytes they have in the file.
 bool WriteIconFile(Editor& editor, const std::string& path);
-// A modern document written whole; its entries then keep the bytes they have in the file.
-bool WriteModernDocument(DocumentWindow& window, const std::string& path);
 enum class RecentMode { Add, Refresh };
 void UpdateRecentFiles(Editor& editor, RecentMode mode, const std::string& path = {});
 

@@ -7,6 +7,7 @@
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 #include "editor/shell/Startup.h"
+#include "tests/common/Files.h"
 #include "tests/editor/FakePorts.h"
 
 namespace qv::editor {
@@ -122,13 +123,13 @@ TEST_F(DocumentsTest, OpeningAnIconDrawsItOverWhiteAndListsIt) {
               window.Image().At(10, 12) & raster::kColourBits);
 }
 
-TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpening) {
+TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpeningAndWhy) {
     const std::string textA =
         "WARNING!\rThis file is not a Windows compatible icon.  If you want to convert a bitmap "
-        "to an icon, use the Bitmaps Converter instead";
+        "to an icon, use the Bitmaps Converter instead\r";
     const std::string textB =
         "WARNING!\rThis file is not a Windows compatible icon or no longer available.  If you "
-        "want to convert a bitmap to an icon, use the Bitmaps Converter instead";
+        "want to convert a bitmap to an icon, use the Bitmaps Converter instead\r";
     const std::string bitmap = (kFixtures / "bmp" / "pal8.bmp").string();
 
     t.dialogs.files.push_back(FileChoice{bitmap, "pal8.bmp"});
@@ -138,15 +139,42 @@ TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpening) {
     state().RecentFiles[1] = "/gone.ico";
     OpenRecentFile(t.editor, 1);
     ASSERT_EQ(t.dialogs.messages.size(), 4u);
-    EXPECT_EQ(t.dialogs.messages[0].text, textA);
+    EXPECT_EQ(t.dialogs.messages[0].text, textA + "pal8.bmp: It is a bitmap, not an icon.");
+    EXPECT_EQ(t.dialogs.messages[1].text, textB + "file.ico: There is no such file.");
+    EXPECT_EQ(t.dialogs.messages[2].text, textB + "bmp4.ico\": There is no such file.");
+    EXPECT_EQ(t.dialogs.messages[3].text, textB + "gone.ico: There is no such file.");
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(t.dialogs.messages[i].title, "Load Error");
         EXPECT_EQ(t.dialogs.messages[i].icon, MessageIcon::Exclamation);
-        EXPECT_EQ(t.dialogs.messages[i].text, textB);
     }
     EXPECT_FALSE(CheckAnyDocumentOpen(state()));
     EXPECT_EQ(state().RecentFiles[1], "/gone.ico");  // a missing recent file stays listed
     EXPECT_EQ(t.mainWindow.busyDepth, 0);
+
+    // Why other files do not open.
+    const std::string icon = qv::testing::ReadFile(kIcon);
+    const std::string png = qv::testing::ReadFile(kFixtures / "ico" / "png-rgba.ico").substr(22);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty.ico", "", "It is empty."},
+        {"text.ico", "Hello, icons", "It is not an icon, a cursor or a PNG picture."},
+        {"cut.ico", icon.substr(0, 6 + 8),
+         "It is damaged: its list of entries is cut short, or it is larger than any icon."},
+        {"cut.png", png.substr(0, 60),
+         "It is a PNG picture that is damaged or larger than 4096 pixels a side."},
+    };
+    for (const auto& c : cases) {
+        qv::testing::WriteFile(t.folder + "/" + c.name, c.bytes);
+        OpenIconPath(t.editor, t.folder + "/" + c.name);
+        EXPECT_EQ(t.dialogs.messages.back().text, textB + c.name + ": " + c.reason);
+    }
+    OpenIconPath(t.editor, t.folder);
+    EXPECT_EQ(t.dialogs.messages.back().text,
+              textB + fs::path(t.folder).filename().string() + ": It is a folder.");
+    EXPECT_FALSE(CheckAnyDocumentOpen(state()));
 }
 
 TEST_F(DocumentsTest, ThePreviewShowsTheActiveIconAfterEveryOpenNewAndActivation) {
@@ -172,7 +200,9 @@ TEST_F(DocumentsTest, ThePreviewShowsTheActiveIconAfterEveryOpenNewAndActivation
 TEST_F(DocumentsTest, TheSamePathCannotBeOpenedTwice) {
     t.dialogs.files.push_back(FileChoice{kIcon, "bmp4.ico"});
     OpenWithDialog(t.editor);
-    EXPECT_EQ(t.dialogs.fileDialogs[0], "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur ICO");
+    EXPECT_EQ(t.dialogs.fileDialogs[0],
+              "open *.ico Icon Files (*.ico *.cur)|*.ico;*.cur|PNG Files (*.png)|*.png|All Files "
+              "(*)|* ICO");
     t.dialogs.files.push_back(FileChoice{kIcon, "bmp4.ico"});
     OpenWithDialog(t.editor);
     OpenRecentFile(t.editor, 1);

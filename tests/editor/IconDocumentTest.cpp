@@ -23,7 +23,7 @@ constexpr int kCut = 3, kCopy = 4, kPaste = 5, kDelete = 7, kSelectAll = 8;
 
 using IconDocumentTest = testing::IconFixture;
 
-TEST_F(IconDocumentTest, OnlyOne32By32BitmapOfOneToTwentyFourBitsOpensClassic) {
+TEST_F(IconDocumentTest, OnlyOne32By32BitmapThatTheClassicRulesKeepWholeOpensClassic) {
     const std::string png = t.folder + "/favicon.ico";  // a PNG file named as an icon
     qv::testing::WriteFile(png, picture::EncodePng(picture::RgbaImage(16, 16, 0x80ff0000u)));
     const struct {
@@ -31,7 +31,7 @@ TEST_F(IconDocumentTest, OnlyOne32By32BitmapOfOneToTwentyFourBitsOpensClassic) {
         bool classic;
         int current;
     } cases[] = {
-        {kIcons / "bmp1.ico", true, 0},
+        {kIcons / "bmp1.ico", false, 0},  // opaque white
         {kIcons / "bmp4.ico", true, 0},
         {kIcons / "bmp8.ico", true, 0},
         {kIcons / "bmp24.ico", true, 0},
@@ -273,7 +273,8 @@ TEST_F(IconDocumentTest, ACursorIsSavedAsACursorWithItsHotspots) {
     Dot(1, 1);
     const IconFile saved = *picture::ReadIconFile(SaveAs("pointer.cur"));
     EXPECT_EQ(t.dialogs.fileDialogs.back(),
-              "save " + (kIcons / "hotspots.cur").string() + " Cursor Files (*.cur)|*.cur CUR");
+              "save " + (kIcons / "hotspots.cur").string() +
+                  " Cursor Files (*.cur)|*.cur|Icon Files (*.ico)|*.ico CUR");
     EXPECT_EQ(saved.kind, picture::IconKind::Cursor);
     ASSERT_EQ(saved.entries.size(), 2u);
     EXPECT_EQ(saved.entries[0].hotspotX, 5);

@@ -56,6 +56,29 @@ std::string WithoutPlace(std::string directory) {
     return directory.erase(8);
 }
 
+// An entry of a file made by hand: its data, and the byte count its directory claims.
+struct HandEntry {
+    int side;
+    int bits;
+    std::string data;
+    std::uint32_t claimed;
+};
+
+// An icon file of the entries in order, their data packed after the directory.
+std::string HandMadeIcon(const std::vector<HandEntry>& entries) {
+    std::string out;
+    PutIconDirectory(out, entries.size());
+    auto offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
+    for (const HandEntry& e : entries) {
+        PutDirectoryEntry(out, e.side, e.side, DirectoryColours(e.bits), 1, e.bits, e.claimed,
+                          offset);
+        offset += static_cast<std::uint32_t>(e.data.size());
+    }
+    for (const HandEntry& e : entries)
+        out += e.data;
+    return out;
+}
+
 TEST(IconFile, ReadsEveryEntryInFileOrderFromItsOwnData) {
     const struct {
         const char* file;
@@ -359,24 +382,121 @@ TEST(IconFile, ChangedBitmapsMaskExactlyTheTransparentPixelsAndPngsHaveNoOtherCh
     EXPECT_EQ(png[25], 6);  // RGBA
 }
 
-TEST(IconFile, APngFileStaysItselfUntilChangedThenBecomesAnIconOfThatEntry) {
+TEST(IconFile, APngFileStaysOneUnderAPngNameAndBecomesAnIconUnderAnIconsNameOnceChanged) {
     const std::string bytes = qv::testing::ReadFile(kIcons / "whole" / "png-file.ico");
     IconFile file = Read(kIcons / "whole" / "png-file.ico");
     EXPECT_TRUE(file.pngFile);
     ASSERT_EQ(file.entries.size(), 1u);
     EXPECT_TRUE(file.entries[0].png);
     EXPECT_EQ(file.entries[0].width, 32);
-    EXPECT_EQ(EncodeIconFile(file), bytes);
+    EXPECT_FALSE(file.SixteenBitPng());
+    // Unchanged, a favicon named .ico is written back as the PNG file it is.
+    IconFile favicon = file;
+    TakeSavedKind(favicon, SavedKind::Icon);
+    EXPECT_EQ(EncodeIconFile(favicon), bytes);
 
     RgbaImage pixels = file.entries[0].pixels;
     pixels.Row(5)[5] = MakeRgba(1, 2, 3, 4);
     file.entries[0].SetPixels(pixels);
-    const IconFile back = ReadBack(file);
-    EXPECT_FALSE(back.pngFile);
-    EXPECT_EQ(back.kind, IconKind::Icon);
-    ASSERT_EQ(back.entries.size(), 1u);
-    EXPECT_TRUE(back.entries[0].png);
-    EXPECT_TRUE(back.entries[0].pixels == pixels);
+    const struct {
+        SavedKind kind;
+        bool png;
+        IconKind icon;
+    } cases[] = {
+        {SavedKind::Png, true, IconKind::Icon},
+        {SavedKind::Other, true, IconKind::Icon},
+        {SavedKind::Icon, false, IconKind::Icon},
+        {SavedKind::Cursor, false, IconKind::Cursor},
+    };
+    for (const auto& c : cases) {
+        IconFile saved = file;
+        TakeSavedKind(saved, c.kind);
+        const std::string written = EncodeIconFile(saved);
+        const IconFile back = *ReadIconFile(written);
+        EXPECT_EQ(back.pngFile, c.png) << static_cast<int>(c.kind);
+        EXPECT_EQ(back.kind, c.icon) << static_cast<int>(c.kind);
+        ASSERT_EQ(back.entries.size(), 1u);
+        EXPECT_TRUE(back.entries[0].png);
+        EXPECT_TRUE(back.entries[0].pixels == pixels);
+        if (c.png) {
+            EXPECT_EQ(written.substr(24, 2), std::string("\x08\x06", 2));  // 8-bit RGBA
+        }
+    }
+    // A 16-bit PNG file is known as one.
+    const auto deep = ReadIconFile(Read(kIcons / "png16-rgb.ico").entries[0].kept->payload);
+    ASSERT_TRUE(deep);
+    EXPECT_TRUE(deep->SixteenBitPng());
+}
+
+TEST(IconFile, TheNameDecidesTheKindAndKeptEntriesTakeTheDirectoryFieldsOfIt) {
+    EXPECT_EQ(SavedKindOf("/a/b.CUR"), SavedKind::Cursor);
+    EXPECT_EQ(SavedKindOf("b.ico"), SavedKind::Icon);
+    EXPECT_EQ(SavedKindOf("b.Png"), SavedKind::Png);
+    EXPECT_EQ(SavedKindOf("b.ico.bak"), SavedKind::Other);
+    EXPECT_EQ(SavedKindOf("cur"), SavedKind::Other);
+
+    // An icon saved as a cursor: hotspots at 0, 0; every entry's data as it was.
+    const IconFile icon = Read(kIcons / "entries.ico");
+    IconFile cursor = icon;
+    TakeSavedKind(cursor, SavedKind::Cursor);
+    EXPECT_FALSE(cursor.Unchanged());
+    const IconFile asCursor = ReadBack(cursor);
+    EXPECT_EQ(asCursor.kind, IconKind::Cursor);
+    for (std::size_t i = 0; i < icon.entries.size(); ++i) {
+        EXPECT_EQ(asCursor.entries[i].kept->payload, icon.entries[i].kept->payload) << i;
+        EXPECT_EQ(
+            U32(reinterpret_cast<const std::uint8_t*>(asCursor.entries[i].kept->directory.data()) +
+                4),
+            0u)
+            << i;
+    }
+    // A cursor saved as an icon: one plane and the entry's depth in place of the hotspot.
+    IconFile back = Read(kIcons / "hotspots.cur");
+    TakeSavedKind(back, SavedKind::Icon);
+    const IconFile asIcon = ReadBack(back);
+    EXPECT_EQ(asIcon.kind, IconKind::Icon);
+    for (std::size_t i = 0; i < asIcon.entries.size(); ++i) {
+        const auto* directory =
+            reinterpret_cast<const std::uint8_t*>(asIcon.entries[i].kept->directory.data());
+        EXPECT_EQ(U16(directory + 4), 1u) << i;
+        EXPECT_EQ(U16(directory + 6), back.entries[i].png ? 32 : back.entries[i].bits) << i;
+    }
+    // Only one undamaged entry of an icon goes into a PNG file.
+    EXPECT_FALSE(HoldsAsPng(icon));
+    EXPECT_TRUE(HoldsAsPng(Read(kIcons / "png-rgba.ico")));
+    EXPECT_FALSE(HoldsAsPng(Read(kIcons / "hotspots.cur")));
+}
+
+TEST(IconFile, AnEntrysKeptBytesAreItsOwnWhateverItsByteCountSays) {
+    const RgbaImage first = testing::Noise(16, 16, false, 1);
+    const RgbaImage second = testing::Noise(8, 8, false, 2);
+    const std::string withMask = EncodeBitmapEntry(first, 32);
+    const std::string noMask = withMask.substr(0, withMask.size() - 16 * 4);
+    const std::string next = EncodeBitmapEntry(second, 32);
+    // A 32-bit entry stored without its mask, its byte count true or lying, before another.
+    for (const std::uint32_t claimed :
+         {static_cast<std::uint32_t>(noMask.size()), std::uint32_t{0}, std::uint32_t{1} << 30}) {
+        IconFile file = *ReadIconFile(HandMadeIcon(
+            {{16, 32, noMask, claimed}, {8, 32, next, static_cast<std::uint32_t>(next.size())}}));
+        EXPECT_EQ(file.entries[0].kept->payload, noMask) << claimed;
+        file.entries[1].SetPixels(testing::Noise(8, 8, false, 3));
+        const IconFile back = ReadBack(file);
+        EXPECT_EQ(back.entries[0].kept->payload, noMask) << claimed;
+        EXPECT_TRUE(back.entries[0].pixels == first) << claimed;
+    }
+    // A damaged entry whose byte count runs past the end keeps every byte it has, and its
+    // directory then says how many.
+    const std::string damaged = "\x28\0\0\0garbage that decodes as nothing";
+    IconFile cut = *ReadIconFile(HandMadeIcon(
+        {{8, 32, next, static_cast<std::uint32_t>(next.size())}, {32, 4, damaged, 5000}}));
+    ASSERT_TRUE(cut.entries[1].damaged);
+    EXPECT_EQ(cut.entries[1].kept->payload, damaged);
+    cut.entries[0].SetPixels(testing::Noise(8, 8, false, 4));
+    const IconFile back = ReadBack(cut);
+    EXPECT_EQ(back.entries[1].kept->payload, damaged);
+    EXPECT_EQ(
+        U32(reinterpret_cast<const std::uint8_t*>(back.entries[1].kept->directory.data()) + 8),
+        damaged.size());
 }
 
 TEST(IconFile, InvertingPixelsAreMaskedColoursOtherThanBlackBelow32Bits) {
@@ -400,14 +520,14 @@ TEST(IconFile, InvertingPixelsAreMaskedColoursOtherThanBlackBelow32Bits) {
     }
 }
 
-TEST(IconFile, ClassicIsAnIconOfOne32By32BitmapOf1To24BitsOtherThan16) {
+TEST(IconFile, ClassicIsOne32By32BitmapOf1To24BitsThatTheClassicRulesKeepWhole) {
     const struct {
         const char* file;
         bool classic;
     } cases[] = {
-        {"bmp1.ico", true},         {"bmp4.ico", true},
-        {"bmp8.ico", true},         {"bmp24.ico", true},
-        {"bmp32-alpha.ico", false},  // 24 x 24
+        {"bmp4.ico", true},         {"bmp8.ico", true},
+        {"bmp24.ico", true},        {"bmp1.ico", false},  // opaque white
+        {"bmp32-alpha.ico", false},                       // 24 x 24
         {"png-rgba.ico", false},    {"pointer.cur", false},
         {"every-kind.ico", false},  {"whole/png-file.ico", false},
     };
@@ -420,6 +540,27 @@ TEST(IconFile, ClassicIsAnIconOfOne32By32BitmapOf1To24BitsOtherThan16) {
     sixteen.entries.erase(sixteen.entries.begin(), sixteen.entries.begin() + 3);
     sixteen.entries.resize(1);
     EXPECT_FALSE(IsClassic(ReadBack(sixteen)));  // 32 x 32 at 16 bits
+
+    // Black on transparency, as the editor saves white; then one pixel of opaque white, or one
+    // inverting the screen.
+    const RgbaImage clear = testing::Picture(
+        32, 32, [](int x, int) { return x < 16 ? MakeRgba(0, 0, 0, 255) : MakeRgba(0, 0, 0, 0); });
+    RgbaImage white = clear, inverting = clear;
+    white.Row(3)[20] = MakeRgba(255, 255, 255, 255);
+    inverting.Row(3)[20] = MakeRgba(255, 255, 255, 0);
+    const raster::Pixel twoColours[] = {raster::kBlack, raster::kWhite};
+    for (const int bits : {1, 4, 8, 24}) {
+        auto icon = [&](const RgbaImage& pixels) {
+            const std::span<const raster::Pixel> palette =
+                bits <= 8 ? std::span(twoColours) : std::span<const raster::Pixel>();
+            const std::string data = EncodeBitmapEntry(pixels, bits, palette);
+            return *ReadIconFile(
+                HandMadeIcon({{32, bits, data, static_cast<std::uint32_t>(data.size())}}));
+        };
+        EXPECT_TRUE(IsClassic(icon(clear))) << bits;
+        EXPECT_FALSE(IsClassic(icon(white))) << bits;
+        EXPECT_FALSE(IsClassic(icon(inverting))) << bits;
+    }
 }
 
 TEST(IconFile, OtherFilesAndCutDirectoriesAreNotRead) {

@@ -176,7 +176,9 @@ def check_written_back(name, work):
         opened[reader] = read(source, data, folder)
     problems = []
     for change in [None] + list(range(count)):
-        written = os.path.join(work, f"{name}-{change}.ico".replace("/", "-"))
+        # Under the source's extension: the name decides whether an icon or a cursor is written.
+        extension = os.path.splitext(name)[1]
+        written = os.path.join(work, f"{name}-{change}{extension}".replace("/", "-"))
         command = [DUMP, source, "--resave", written]
         if change is not None:
             command += ["--change", str(change)]
