@@ -224,6 +224,10 @@ bool IconFileEntry::Inverts(int x, int y) const {
     return !png && bits != 0 && bits < 32 && Alpha(p) == 0 && (p & raster::kColourBits) != 0;
 }
 
+bool IconFileEntry::HotspotInside() const {
+    return damaged || (hotspotX >= 0 && hotspotY >= 0 && hotspotX < width && hotspotY < height);
+}
+
 bool IconFile::Unchanged() const {
     if (original.size() < kHeaderBytes) return false;
     const auto* head = reinterpret_cast<const std::uint8_t*>(original.data());
@@ -362,9 +366,11 @@ std::string EncodeIconFile(const IconFile& file, std::vector<KeptBytes>* placed)
             }
             PutDirectoryPlace(out, length, offset);
         } else {
-            PutDirectoryEntry(out, entry.width, entry.height, written[i].colours,
-                              cursor ? entry.hotspotX : 1,
-                              cursor ? entry.hotspotY : written[i].bits, length, offset);
+            // Written anew, a hotspot lies on the entry.
+            const int x = std::clamp(entry.hotspotX, 0, std::max(entry.width - 1, 0));
+            const int y = std::clamp(entry.hotspotY, 0, std::max(entry.height - 1, 0));
+            PutDirectoryEntry(out, entry.width, entry.height, written[i].colours, cursor ? x : 1,
+                              cursor ? y : written[i].bits, length, offset);
         }
         offset += length;
     }

@@ -42,6 +42,10 @@ struct IconFileEntry {
     void SetPixels(RgbaImage image);
     // Whether the pixel inverts the screen: masked, not black, in a bitmap of fewer than 32 bits.
     bool Inverts(int x, int y) const;
+    // Whether the hotspot lies on the entry's pixels (a damaged entry's is not known). One read
+    // outside is kept while the entry is untouched; written anew, it is moved onto the nearest
+    // pixel.
+    bool HotspotInside() const;
 };
 
 enum class IconKind { Icon = 1, Cursor = 2 };

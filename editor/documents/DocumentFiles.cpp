@@ -75,6 +75,18 @@ DocumentRead ReadDocument(const std::string& path) {
     return {std::nullopt, WhyNotRead(path)};
 }
 
+std::string HotspotsOutside(const IconDocument& document, bool changedOnly) {
+    std::string lines;
+    if (!document.Cursor()) return lines;
+    for (const picture::IconFileEntry& entry : document.file.entries) {
+        if (entry.HotspotInside() || (changedOnly && !entry.Changed())) continue;
+        lines += std::string(lines.empty() ? "" : "\r") + std::to_string(entry.width) + " x " +
+                 std::to_string(entry.height) + " at " + std::to_string(entry.hotspotX) + ", " +
+                 std::to_string(entry.hotspotY);
+    }
+    return lines;
+}
+
 SaveFilters SaveFiltersOf(const IconDocument& document) {
     constexpr const char* kIcon = "Icon Files (*.ico)|*.ico";
     constexpr const char* kCursor = "Cursor Files (*.cur)|*.cur";

@@ -17,6 +17,10 @@ struct DocumentRead {
 // bytes kept, so that saved unchanged it is the same file), modern otherwise.
 DocumentRead ReadDocument(const std::string& path);
 
+// The entries of a cursor whose hotspot lies outside them, a line each ("32 x 32 at 40, 2"): all
+// of them, or only those written anew at the next save; empty when there are none.
+std::string HotspotsOutside(const IconDocument& document, bool changedOnly);
+
 // The file dialog's filters when saving a document: a classic icon as an icon only; a modern
 // document its own kind first, then the kinds it can become.
 struct SaveFilters {

@@ -106,11 +106,19 @@ void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool 
     // The window's activation showed the blank image that came before the file's.
     RefreshIconPreview(editor);
     editor.ports.mainWindow.SetBusy(false);
+    const std::string outside = HotspotsOutside(window.Document, false);
+    if (!outside.empty()) {
+        ShowWarning(editor, "Hotspot",
+                    "These hotspots lie outside their entries; each is kept as it is until its "
+                    "entry changes:" +
+                        std::string(1, kCR) + outside);
+    }
 }
 
 // What a modern document loses when written under a name is said first; false when the user
 // would rather not, or a PNG file cannot hold it.
-bool MayWriteAs(Editor& editor, const picture::IconFile& file, const std::string& path) {
+bool MayWriteAs(Editor& editor, const IconDocument& document, const std::string& path) {
+    const picture::IconFile& file = document.file;
     const picture::SavedKind kind = picture::SavedKindOf(path);
     if (kind == picture::SavedKind::Png && !picture::HoldsAsPng(file)) {
         ShowWarning(editor, "Save Error",
@@ -127,6 +135,13 @@ bool MayWriteAs(Editor& editor, const picture::IconFile& file, const std::string
     if (file.kind == picture::IconKind::Cursor && kind == picture::SavedKind::Icon &&
         !ask(std::string("The hotspots will be dropped.") + kCR + "Save it as an icon?")) {
         return false;
+    }
+    const std::string outside = HotspotsOutside(document, true);
+    if (kind != picture::SavedKind::Icon && !outside.empty()) {
+        ShowWarning(editor, "Hotspot",
+                    "These hotspots lie outside their entries, which changed: each is saved on "
+                    "the entry's nearest pixel." +
+                        std::string(1, kCR) + outside);
     }
     if (file.SixteenBitPng() && !file.Unchanged() &&
         !ask(std::string("The picture has 16 bits a sample: it will be saved with 8.") + kCR +
@@ -310,7 +325,7 @@ void SaveDocument(Editor& editor, SaveMode mode) {
         PutDownSelection(editor, true);
         RenderWholeCanvas(editor);
     }
-    if (!document.classic && !MayWriteAs(editor, document.file, target)) return;
+    if (!document.classic && !MayWriteAs(editor, document, target)) return;
     // The document takes the new name only once the file holds it: a failed write leaves the
     // caption, the path and the recent list naming what is really saved.
     if (!WriteIconFile(editor, target)) return;

@@ -123,9 +123,17 @@ void AddSize(Editor& editor) {
     entry.png = side == 256;
     entry.bits = 32;
     ScaleHotspot(entry, source, std::max(source.width, source.height), side);
-    // Largest first: after every entry at least as large.
-    const auto place = std::find_if(entries.begin(), entries.end(), [side](const auto& e) {
-        return std::max(e.width, e.height) < side;
+    // In the file's order of sizes: smallest first when its entries go up, else largest first.
+    const auto longer = [](const picture::IconFileEntry& e) {
+        const EntrySize size = ShownSize(e);
+        return std::max(size.width, size.height);
+    };
+    const bool upwards =
+        std::is_sorted(entries.begin(), entries.end(),
+                       [&](const auto& a, const auto& b) { return longer(a) < longer(b); }) &&
+        longer(entries.front()) < longer(entries.back());
+    const auto place = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+        return upwards ? longer(e) > side : longer(e) < side;
     });
     const int at = static_cast<int>(place - entries.begin());
     TakeDocumentSnapshot(editor);

@@ -134,12 +134,22 @@ bool CanvasKeyPress(Editor& editor, int slotNumber, const CanvasKey& key) {
             return true;
         case CanvasKeyCode::PickColour:
         case CanvasKeyCode::Hotspot:
-            if (state.KeyButton == 0) {
+            if (state.KeyButton != 0 ||
+                (key.code == CanvasKeyCode::Hotspot && !state.Active().Window->Document.Cursor())) {
+                return true;
+            }
+            // At the key cursor while it shows; otherwise the pick waits for a click, as the
+            // menu item's does.
+            if (state.Active().KeyCursorShown) {
                 DocumentSlot& slot = state.Active();
                 TakePick(editor,
                          key.code == CanvasKeyCode::PickColour ? CanvasPick::Colour
                                                                : CanvasPick::Hotspot,
                          kLeftButton, slot.KeyCursorX, slot.KeyCursorY);
+            } else {
+                IconCommand(editor, key.code == CanvasKeyCode::PickColour
+                                        ? item::IconPickColour.index
+                                        : item::IconHotspot.index);
             }
             return true;
         case CanvasKeyCode::NextEntry:

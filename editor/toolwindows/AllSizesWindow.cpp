@@ -21,17 +21,6 @@ constexpr int kLargestShown = 256;
 const QColor kLight(255, 255, 255), kDark(40, 40, 40);
 constexpr const char* kNothingShown = "The sizes of a modern icon show here.";
 
-// A damaged entry's size: its directory's, where 0 stands for 256.
-QSize DamagedSize(const picture::IconFileEntry& entry) {
-    if (entry.width > 0 && entry.height > 0) return {entry.width, entry.height};
-    if (!entry.kept || entry.kept->directory.size() < 2) return {32, 32};
-    const auto side = [](char byte) {
-        const int value = static_cast<unsigned char>(byte);
-        return value == 0 ? 256 : value;
-    };
-    return {side(entry.kept->directory[0]), side(entry.kept->directory[1])};
-}
-
 // An entry as shown, in device pixels: its pixels one for one, fitted into the largest side shown
 // when larger, or for a damaged one a crossed frame of its size.
 QImage EntryPicture(const picture::IconFileEntry& entry, double ratio) {
@@ -43,7 +32,8 @@ QImage EntryPicture(const picture::IconFileEntry& entry, double ratio) {
             image = image.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
                                  Qt::SmoothTransformation);
     } else {
-        image = QImage(DamagedSize(entry).boundedTo({kLargestShown, kLargestShown}),
+        const EntrySize size = ShownSize(entry);
+        image = QImage(QSize(size.width, size.height).boundedTo({kLargestShown, kLargestShown}),
                        QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter p(&image);

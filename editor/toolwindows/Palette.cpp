@@ -111,6 +111,22 @@ void SetDrawingAlpha(Editor& editor, int button, int alpha) {
     if (state.PaletteShown) editor.ports.palette.ShowAlpha(state.ForAlpha, state.BckAlpha);
 }
 
+void TypeDrawingAlpha(Editor& editor, int button, const std::string& typed) {
+    const std::size_t first = typed.find_first_not_of(' ');
+    const std::size_t last = typed.find_last_not_of(' ');
+    const std::string digits =
+        first == std::string::npos ? "" : typed.substr(first, last - first + 1);
+    const bool number =
+        !digits.empty() && digits.size() <= 3 &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number || std::stoi(digits) > 255) {
+        editor.ports.dialogs.ShowMessage("Alpha", MessageIcon::Exclamation, MessageButtons::Ok,
+                                         "The alpha is a number from 0 to 255.");
+        return;
+    }
+    SetDrawingAlpha(editor, button, std::stoi(digits));
+}
+
 void PaletteTransparentClick(Editor& editor, int button) {
     if (!editor.state.ActiveModern() || (button != kLeftButton && button != kRightButton)) return;
     SetDrawingColour(editor, button, RgbColour(0, 0, 0));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "editor/core/Editor.h"
 
@@ -48,6 +49,9 @@ ColourNumber BackgroundColour(const Editor& editor);
 // A drawing colour's alpha chosen, 0 to 255 (nearer one taken for others): the left button's
 // for the foreground, the right one's for the background; other buttons do nothing.
 void SetDrawingAlpha(Editor& editor, int button, int alpha);
+// An alpha typed for a button's drawing colour: a whole number from 0 to 255, spaces around it
+// aside; anything else is refused with a message and changes nothing.
+void TypeDrawingAlpha(Editor& editor, int button, const std::string& typed);
 // A mouse button on the transparent swatch, while a modern document is active: that button's
 // colour becomes transparent black.
 void PaletteTransparentClick(Editor& editor, int button);

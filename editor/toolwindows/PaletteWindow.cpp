@@ -1,6 +1,7 @@
 #include "editor/toolwindows/PaletteWindow.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -81,6 +82,7 @@ class AlphaField : public QFrame {
     }
     int Value() const { return value_; }
     std::function<void(int value)> changed;
+    std::function<void(const std::string& text)> typed;
 
   protected:
     void paintEvent(QPaintEvent* event) override {
@@ -98,12 +100,15 @@ class AlphaField : public QFrame {
         if (steps != 0 && changed) changed(std::clamp(value_ + steps * step, 0, 255));
         event->accept();
     }
+    // The text as typed goes to the editor, which refuses what is no alpha (a spin box would
+    // silently read 300 as 30).
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         bool ok = false;
-        const int value =
-            QInputDialog::getInt(window(), "Alpha", what_ + " (0 to 255):", value_, 0, 255, 1, &ok);
-        if (ok && changed) changed(value);
+        const QString text =
+            QInputDialog::getText(window(), "Alpha", what_ + " (0 to 255):", QLineEdit::Normal,
+                                  QString::number(value_), &ok);
+        if (ok && typed) typed(text.toStdString());
     }
 
   private:
@@ -163,6 +168,9 @@ void PaletteWindow::BuildAlphaSettings(QWidget* contents) {
         field->setGeometry(left, top, width, height);
         field->changed = [this, button](int value) {
             if (editor_ != nullptr) SetDrawingAlpha(*editor_, button, value);
+        };
+        field->typed = [this, button](const std::string& text) {
+            if (editor_ != nullptr) TypeDrawingAlpha(*editor_, button, text);
         };
         return field;
     };

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/Units.h"
+#include "common/picture/Fit.h"
 #include "common/ui/DevicePixels.h"
 #include "common/ui/WordImages.h"
 #include "editor/toolwindows/Preview.h"
@@ -41,10 +42,11 @@ class PreviewPicture : public QWidget {
     explicit PreviewPicture(QWidget* parent) : QWidget(parent) { setFixedSize(Px(510), Px(510)); }
     void Show(const raster::Bitmap* image) {
         if (image == nullptr) {
-            image_.reset();
+            words_.reset();
         } else {
             // The top byte is a modern entry's alpha (255 in a classic document).
-            image_ = ui::WordsImage(*image).copy();
+            words_ = *image;
+            shownRoom_ = 0;
         }
         update();
     }
@@ -61,18 +63,28 @@ class PreviewPicture : public QWidget {
             p.setPen(Qt::black);
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
-        if (!image_) return;
-        QImage shown = *image_;
-        // An entry larger than the panel is shown fitted into it.
+        if (!words_) return;
+        // An entry larger than the panel is shown fitted into it, averaged in linear light as
+        // the suite fits every picture.
         const int room = static_cast<int>((width() - 2) * devicePixelRatioF());
-        if (shown.width() > room || shown.height() > room)
-            shown = shown.scaled(room, room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (shownRoom_ != room) {
+            shownRoom_ = room;
+            shown_ =
+                words_->Width() > room || words_->Height() > room
+                    ? ui::WordsImage(
+                          picture::Fit(picture::RgbaImage(raster::Bitmap(*words_)), room).Words())
+                          .copy()
+                    : ui::WordsImage(*words_).copy();
+        }
+        QImage shown = shown_;
         shown.setDevicePixelRatio(devicePixelRatioF());
         p.drawImage(ui::DeviceAligned(p, QPointF(1, 1)), shown);
     }
 
   private:
-    std::optional<QImage> image_;
+    std::optional<raster::Bitmap> words_;
+    QImage shown_;  // words_ as shown in a panel of shownRoom_ device pixels
+    int shownRoom_ = 0;
     int border_ = 1;
 };
 

@@ -88,6 +88,16 @@ TEST_F(AlphaDrawingTest, AlphaIsKeptInRangeAndClassicDocumentsDrawOpaque) {
     SetDrawingAlpha(t.editor, kMiddleButton, 7);
     EXPECT_EQ(state().ForAlpha, 0);
     EXPECT_EQ(state().BckAlpha, 255);
+    // Typed: a whole number from 0 to 255, never a part of what was typed.
+    for (const char* typed : {"300", "256", "-1", "12a", "", " ", "1 2", "0x10"}) {
+        TypeDrawingAlpha(t.editor, kRightButton, typed);
+        EXPECT_EQ(state().BckAlpha, 255) << typed;
+        EXPECT_EQ(t.dialogs.messages.back().text, "The alpha is a number from 0 to 255.") << typed;
+    }
+    TypeDrawingAlpha(t.editor, kRightButton, " 30 ");
+    EXPECT_EQ(state().BckAlpha, 30);
+    TypeDrawingAlpha(t.editor, kRightButton, "255");
+    EXPECT_EQ(state().BckAlpha, 255);
 
     NewDocument(t.editor);
     EXPECT_FALSE(t.palette.alphaEnabled);

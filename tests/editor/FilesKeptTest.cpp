@@ -188,5 +188,31 @@ TEST_F(FilesKeptTest, TheTypedNameDecidesWhetherAnIconOrACursorIsWritten) {
     EXPECT_EQ(t.documents.captions[state().ActiveDocument], "back.ico");
 }
 
+TEST_F(FilesKeptTest, AHotspotOutsideItsEntryIsToldWhenReadAndKeptUntilTheEntryIsWrittenAnew) {
+    std::string bytes = qv::testing::ReadFile(testing::FixtureIcons() / "hotspots.cur");
+    bytes[6 + 4] = 40;  // the 32 x 32 entry's hotspot at (40, 7)
+    Open(Made("outside.cur", bytes));
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].title, "Hotspot");
+    EXPECT_EQ(t.dialogs.messages[0].text,
+              "These hotspots lie outside their entries; each is kept as it is until "
+              "its entry changes:\r32 x 32 at 40, 7");
+    EXPECT_EQ(SaveAs("same.cur"), bytes);
+    // One set outside is refused.
+    IconCommand(t.editor, item::IconHotspot.index);
+    CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 40 * 8 + 4, 4});
+    CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 40 * 8 + 4, 4});
+    EXPECT_EQ(document().Current().hotspotX, 40);
+    EXPECT_FALSE(slot().DocumentModified);
+
+    Dot(3, 3);
+    const IconFile saved = *picture::ReadIconFile(SaveAs("drawn.cur"));
+    EXPECT_EQ(t.dialogs.messages.back().text,
+              "These hotspots lie outside their entries, which changed: each is saved "
+              "on the entry's nearest pixel.\r32 x 32 at 40, 7");
+    EXPECT_EQ(std::pair(saved.entries[0].hotspotX, saved.entries[0].hotspotY), std::pair(31, 7));
+    EXPECT_EQ(std::pair(saved.entries[1].hotspotX, saved.entries[1].hotspotY), std::pair(40, 2));
+}
+
 }  // namespace
 }  // namespace qv::editor

@@ -120,7 +120,7 @@ TEST_F(IconCommandsTest, MakeModernKeepsWhatTheClassicSaveWritesAndUndoesToClass
     EXPECT_FALSE(document().classic);
 }
 
-TEST_F(IconCommandsTest, AddSizePlacesTheNewEntryLargestFirstBlankOrRemade) {
+TEST_F(IconCommandsTest, AddSizePlacesTheNewEntryInTheFilesOrderOfSizesBlankOrRemade) {
     const std::string path = t.folder + "/board.ico";
     qv::testing::WriteFile(path, CheckerboardIcon());  // 256, 32, 16
     OpenIconPath(t.editor, path);
@@ -147,6 +147,19 @@ TEST_F(IconCommandsTest, AddSizePlacesTheNewEntryLargestFirstBlankOrRemade) {
     EXPECT_EQ(document().file.entries.size(), 5u);
     EditCommand(t.editor, 0);
     EXPECT_EQ(document().file.entries.size(), 4u);
+
+    // A file of its sizes going up keeps that order.
+    const std::vector<picture::RgbaImage> upwards = {picture::RgbaImage(16, 16, 0),
+                                                     picture::RgbaImage(32, 32, 0),
+                                                     picture::RgbaImage(64, 64, 0)};
+    qv::testing::WriteFile(t.folder + "/upwards.ico", picture::EncodeIconSet(upwards));
+    OpenIconPath(t.editor, t.folder + "/upwards.ico");
+    t.mainWindow.addSizes.push_back({"48", false});
+    Menu(item::IconAddSize);
+    std::vector<int> sides;
+    for (const auto& entry : document().file.entries)
+        sides.push_back(entry.width);
+    EXPECT_EQ(sides, (std::vector<int>{16, 32, 48, 64}));
 }
 
 TEST_F(IconCommandsTest, EntryFormatSaysHowManyPixelsChangeAndReducesToTheBestPalette) {
@@ -271,8 +284,18 @@ TEST_F(IconCommandsTest, PickColourTakesTheNextPressAndTheKeyITheCursorsPixel) {
     EXPECT_FALSE(t.mainWindow.ItemChecked(item::IconPickColour));
     EXPECT_EQ(state().Pick, CanvasPick::None);
     EXPECT_TRUE(window().Image() == before);  // nothing drawn
+    // Without the key cursor, I chooses the pick as the menu item does; with it, I takes the
+    // pixel under it.
+    CanvasKeyPress(t.editor, 1, {CanvasKeyCode::PickColour});
+    EXPECT_EQ(state().Pick, CanvasPick::Colour);
+    EXPECT_TRUE(t.mainWindow.ItemChecked(item::IconPickColour));
+    CanvasKeyPress(t.editor, 1, {CanvasKeyCode::PickColour});
+    EXPECT_EQ(state().Pick, CanvasPick::None);
+    CanvasKeyPress(t.editor, 1, {CanvasKeyCode::Right});
+    CanvasKeyPress(t.editor, 1, {CanvasKeyCode::Left});
     CanvasKeyPress(t.editor, 1, {CanvasKeyCode::PickColour});
     EXPECT_EQ(t.palette.foreground, ColourOfPixel(keyed));
+    EXPECT_EQ(state().Pick, CanvasPick::None);
 }
 
 TEST_F(IconCommandsTest, AHotspotIsSetWhereTheCursorIsClickedAndSavedWithTheEntry) {

@@ -324,8 +324,8 @@ TEST(IconFile, ChangedEntriesTakeTheDirectoryFieldsOfTheirFormat) {
     ASSERT_GE(bytes.size(), 6u + 3 * 16);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     EXPECT_EQ(U16(data + 2), 2);
-    // width, height, colours, reserved, hotspot x, hotspot y
-    const int expected[3][6] = {{32, 32, 16, 0, 5, 7}, {0, 0, 0, 0, 300, 12}, {0, 0, 0, 0, 5, 7}};
+    // width, height, colours, reserved, hotspot x, hotspot y (written anew on the entry)
+    const int expected[3][6] = {{32, 32, 16, 0, 5, 7}, {0, 0, 0, 0, 255, 12}, {0, 0, 0, 0, 5, 7}};
     for (int i = 0; i < 3; ++i) {
         const std::uint8_t* d = data + 6 + 16 * i;
         const int fields[6] = {d[0], d[1], d[2], d[3], U16(d + 4), U16(d + 6)};
