@@ -135,13 +135,20 @@ RgbaImage InBitmapFormat(const RgbaImage& pixels, int bits) {
     return out;
 }
 
-std::size_t ChangedPixels(const RgbaImage& before, const RgbaImage& after) {
-    std::size_t changed = 0;
+PixelChanges ChangedPixels(const RgbaImage& before, const RgbaImage& after) {
+    PixelChanges changes;
     for (std::size_t i = 0; i < before.Count() && i < after.Count(); ++i) {
         const RgbaPixel a = before.Data()[i], b = after.Data()[i];
-        if (Alpha(a) != Alpha(b) || (Alpha(a) != 0 && a != b)) ++changed;
+        const int alpha = Alpha(a);
+        if (alpha == 0) {
+            if (Alpha(b) != 0) ++changes.transparency;
+        } else if (alpha != 255 && Alpha(b) != alpha) {
+            ++changes.partialAlpha;
+        } else if (a != b) {
+            ++changes.colours;
+        }
     }
-    return changed;
+    return changes;
 }
 
 }  // namespace qv::picture

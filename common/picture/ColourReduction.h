@@ -14,7 +14,16 @@ namespace qv::picture {
 // bits keep every colour; 32 bits keeps every pixel.
 RgbaImage InBitmapFormat(const RgbaImage& pixels, int bits);
 
-// How many pixels look different: in alpha, or in colour where they are not transparent.
-std::size_t ChangedPixels(const RgbaImage& before, const RgbaImage& after);
+// The pixels that look different, each counted once by what it loses: its transparency (alpha 0
+// taking another alpha), its partial alpha (any other change of an alpha between 0 and 255), or
+// its colour (same alpha, not 0, another colour); and an opaque pixel's alpha changing counts
+// with its colour.
+struct PixelChanges {
+    std::size_t colours = 0;
+    std::size_t partialAlpha = 0;
+    std::size_t transparency = 0;
+    std::size_t Total() const { return colours + partialAlpha + transparency; }
+};
+PixelChanges ChangedPixels(const RgbaImage& before, const RgbaImage& after);
 
 }  // namespace qv::picture

@@ -70,6 +70,10 @@ class MainWindowPort {
     // The Entry Format window, modal, offering the current format first: the depth of a bitmap
     // (1, 4, 8, 24 or 32) or 0 for PNG; nothing when cancelled.
     virtual std::optional<int> AskEntryFormat(int bits, bool png) = 0;
+    // The question before an entry takes another format: what it loses, said in text, beside
+    // the entry as it is and as it would become (words with their alpha); true for Yes.
+    virtual bool ConfirmEntryFormat(const std::string& text, const raster::Bitmap& before,
+                                    const raster::Bitmap& after) = 0;
     // The Add Size window, modal; nothing when cancelled.
     virtual std::optional<AddSizeRequest> AskAddSize() = 0;
 };

@@ -53,6 +53,18 @@ void ScaleHotspot(picture::IconFileEntry& entry, const picture::IconFileEntry& s
     entry.hotspotY = std::min(source.hotspotY * side / from, side - 1);
 }
 
+// What a format loses, a line for each kind of loss.
+std::string EntryFormatQuestion(const picture::PixelChanges& changes) {
+    std::string text = std::to_string(changes.Total()) + " pixels change in this format:";
+    const auto line = [&](std::size_t count, const char* what) {
+        if (count > 0) text += kCR + std::to_string(count) + " " + what;
+    };
+    line(changes.colours, "take another colour");
+    line(changes.partialAlpha, "lose their partial transparency");
+    line(changes.transparency, "lose their transparency");
+    return text + kCR + "Change the format?";
+}
+
 }  // namespace
 
 void MakeModern(Editor& editor) {
@@ -153,13 +165,11 @@ void EntryFormat(Editor& editor) {
     const bool png = *choice == 0;
     const int bits = png ? 32 : *choice;
     picture::RgbaImage converted = picture::InBitmapFormat(entry.pixels, bits);
-    const std::size_t changed = picture::ChangedPixels(entry.pixels, converted);
-    if (changed > 0) {
-        const Answer answer = editor.ports.dialogs.ShowMessage(
-            "Entry Format", MessageIcon::Question, MessageButtons::YesNo,
-            std::to_string(changed) + " pixels change in this format." + kCR +
-                "Change the format?");
-        if (answer != Answer::Yes) return;
+    const picture::PixelChanges changes = picture::ChangedPixels(entry.pixels, converted);
+    if (changes.Total() > 0 &&
+        !editor.ports.mainWindow.ConfirmEntryFormat(EntryFormatQuestion(changes),
+                                                    entry.pixels.Words(), converted.Words())) {
+        return;
     }
     TakeDocumentSnapshot(editor);
     entry.SetPixels(std::move(converted));

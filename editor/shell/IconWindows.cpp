@@ -3,10 +3,17 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/ui/WordImages.h"
 
 namespace qv::editor {
 
@@ -79,6 +86,43 @@ std::optional<int> EntryFormatWindow(QWidget* parent, int bits, bool png) {
         QInputDialog::getItem(parent, "Entry Format", "&Format:", names, current, false, &accepted);
     if (!accepted) return std::nullopt;
     return kFormats[names.indexOf(chosen)].second;
+}
+
+bool EntryFormatQuestion(QWidget* parent, const std::string& text, const raster::Bitmap& before,
+                         const raster::Bitmap& after) {
+    QDialog dialog(parent);
+    dialog.setObjectName("EntryFormatQuestion");
+    dialog.setWindowTitle("Entry Format");
+    // Each picture magnified by the largest whole factor that keeps it within 128 pixels, over
+    // the checkerboard transparency shows on.
+    const int zoom = std::max(1, 128 / std::max({before.Width(), before.Height(), 1}));
+    const auto picture = [&](const raster::Bitmap& words, const QString& caption) {
+        const QImage image =
+            ui::WordsImage(words).scaled(words.Width() * zoom, words.Height() * zoom);
+        QPixmap shown(image.size());
+        QPainter painter(&shown);
+        ui::PaintCheckerboard(painter, shown.rect(), std::max(4, zoom * 2));
+        painter.drawImage(0, 0, image);
+        painter.end();
+        auto* box = new QVBoxLayout;
+        auto* label = new QLabel;
+        label->setPixmap(shown);
+        box->addWidget(label, 0, Qt::AlignHCenter);
+        box->addWidget(new QLabel(caption), 0, Qt::AlignHCenter);
+        return box;
+    };
+    auto* pictures = new QHBoxLayout;
+    pictures->addLayout(picture(before, "Now"));
+    pictures->addLayout(picture(after, "In this format"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No);
+    buttons->button(QDialogButtonBox::Yes)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QString::fromStdString(text).replace('\r', '\n')));
+    layout->addLayout(pictures);
+    layout->addWidget(buttons);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 AddSizeWindow::AddSizeWindow(QWidget* parent)

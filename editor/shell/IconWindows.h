@@ -31,6 +31,10 @@ class IconSetWindow : public QDialog {
 // Entry Format: the formats an entry can take, the current one chosen; the depth chosen (0 for
 // PNG), or nothing when cancelled.
 std::optional<int> EntryFormatWindow(QWidget* parent, int bits, bool png);
+// The question before an entry takes another format: the text, the entry now and in the format,
+// Yes (the default) or No; true for Yes.
+bool EntryFormatQuestion(QWidget* parent, const std::string& text, const raster::Bitmap& before,
+                         const raster::Bitmap& after);
 
 // Add Size: the size typed, the entry remade from the current one (the default) or blank.
 class AddSizeWindow : public QDialog {

@@ -312,6 +312,11 @@ std::optional<int> MainWindow::AskEntryFormat(int bits, bool png) {
     return EntryFormatWindow(this, bits, png);
 }
 
+bool MainWindow::ConfirmEntryFormat(const std::string& text, const raster::Bitmap& before,
+                                    const raster::Bitmap& after) {
+    return EntryFormatQuestion(this, text, before, after);
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }

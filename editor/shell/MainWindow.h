@@ -54,6 +54,8 @@ class MainWindow : public QMainWindow, public MainWindowPort {
     std::optional<IconSetRequest> AskIconSet() override;
     std::optional<AddSizeRequest> AskAddSize() override;
     std::optional<int> AskEntryFormat(int bits, bool png) override;
+    bool ConfirmEntryFormat(const std::string& text, const raster::Bitmap& before,
+                            const raster::Bitmap& after) override;
 
   signals:
     // The window closed for good (the core allowed it).

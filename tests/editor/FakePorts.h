@@ -50,6 +50,21 @@ class FakeMainWindow : public MainWindowPort {
         return bits;
     }
     std::deque<int> formats;
+    // The questions before a change of format, and their answers in order (No when none left).
+    struct FormatQuestion {
+        std::string text;
+        raster::Bitmap before, after;
+    };
+    bool ConfirmEntryFormat(const std::string& text, const raster::Bitmap& before,
+                            const raster::Bitmap& after) override {
+        formatQuestions.push_back({text, before, after});
+        if (formatAnswers.empty()) return false;
+        const bool yes = formatAnswers.front();
+        formatAnswers.pop_front();
+        return yes;
+    }
+    std::vector<FormatQuestion> formatQuestions;
+    std::deque<bool> formatAnswers;
     void SetItemChecked(MenuItem item, bool on) override { checked[item] = on; }
     bool ItemChecked(MenuItem item) const { return Get(checked, item); }
     void SetItemVisible(MenuItem item, bool on) override { hidden[item] = !on; }

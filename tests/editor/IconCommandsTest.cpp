@@ -162,7 +162,7 @@ TEST_F(IconCommandsTest, AddSizePlacesTheNewEntryInTheFilesOrderOfSizesBlankOrRe
     EXPECT_EQ(sides, (std::vector<int>{16, 32, 48, 64}));
 }
 
-TEST_F(IconCommandsTest, EntryFormatSaysHowManyPixelsChangeAndReducesToTheBestPalette) {
+TEST_F(IconCommandsTest, EntryFormatSaysWhatIsLostBesideBothPicturesAndReducesToTheBestPalette) {
     OpenIconPath(t.editor, (kIcons / "bmp32-alpha.ico").string());  // 24 x 24, soft alpha
     raster::Bitmap& image = window().Image();
     // 20 colours in two clusters, and one pixel of half alpha.
@@ -181,17 +181,28 @@ TEST_F(IconCommandsTest, EntryFormatSaysHowManyPixelsChangeAndReducesToTheBestPa
     const std::size_t asked = t.dialogs.messages.size();
     EXPECT_EQ(document().Current().bits, 32);
 
+    EXPECT_TRUE(t.mainWindow.formatQuestions.empty());
+
+    // The question says what is lost beside the entry as it is and as it would be.
     t.mainWindow.formats.push_back(4);
-    t.dialogs.answers.push_back(Answer::No);
+    t.mainWindow.formatAnswers.push_back(false);
     Menu(item::IconEntryFormat);
-    ASSERT_EQ(t.dialogs.messages.size(), asked + 1);
-    const std::size_t changed = picture::ChangedPixels(before, picture::InBitmapFormat(before, 4));
-    EXPECT_EQ(t.dialogs.messages.back().text,
-              std::to_string(changed) + " pixels change in this format.\rChange the format?");
+    ASSERT_EQ(t.mainWindow.formatQuestions.size(), 1u);
+    const picture::RgbaImage four = picture::InBitmapFormat(before, 4);
+    const picture::PixelChanges changes = picture::ChangedPixels(before, four);
+    EXPECT_GT(changes.colours, 0u);
+    EXPECT_EQ(changes.partialAlpha, 1u);
+    EXPECT_EQ(t.mainWindow.formatQuestions[0].text,
+              std::to_string(changes.Total()) + " pixels change in this format:\r" +
+                  std::to_string(changes.colours) +
+                  " take another colour\r1 lose their partial transparency\rChange the format?");
+    EXPECT_TRUE(t.mainWindow.formatQuestions[0].before == before.Words());
+    EXPECT_TRUE(t.mainWindow.formatQuestions[0].after == four.Words());
     EXPECT_TRUE(document().Current().pixels == before);
+    EXPECT_EQ(t.dialogs.messages.size(), asked);
 
     t.mainWindow.formats.push_back(4);
-    t.dialogs.answers.push_back(Answer::Yes);
+    t.mainWindow.formatAnswers.push_back(true);
     Menu(item::IconEntryFormat);
     // 15 colours from both clusters, black for the transparent pixel, no partial alpha.
     const raster::Bitmap& reduced = window().Image();
