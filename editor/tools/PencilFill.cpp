@@ -13,7 +13,8 @@ IconCorners PaintBrush(raster::Bitmap& image, int px, int py, int brushSize, ras
 bool FloodFill(raster::Bitmap& image, int sx, int sy, raster::Pixel colour) {
     const auto seed = raster::GetPixel(image, sx, sy);
     if (!seed) return false;
-    // The surface fill changes only pixels of the seed's colour, alpha included.
+    // The surface fill changes only pixels of the seed's colour, alpha included; transparent
+    // pixels are one surface, as none of them shows its colour.
     raster::FloodFillSurface(image, sx, sy, *seed, colour);
     return true;
 }

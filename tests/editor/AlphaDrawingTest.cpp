@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/picture/IconFile.h"
 #include "editor/edit/IconCommands.h"
 #include "editor/shell/Commands.h"
@@ -78,6 +80,31 @@ TEST_F(AlphaDrawingTest, PencilShapesAndFillWriteTheColourWithItsAlphaAsItIs) {
     const picture::IconFile saved = *picture::ReadIconFile(SaveAs("alpha.ico"));
     EXPECT_EQ(saved.entries[0].pixels.Row(20)[20], MakeRgba(0, 0, 255, 200));
     EXPECT_EQ(saved.entries[0].pixels.Row(5)[5], MakeRgba(0, 0, 255, 255));
+}
+
+TEST_F(AlphaDrawingTest, TheFillTakesEveryTransparentPixelAsOneColourWhateverItHides) {
+    NewSet();
+    raster::Bitmap& image = window().Image();
+    // Transparent pixels hiding other colours and one of alpha 1, left of a wall of opaque
+    // black (the colour transparent black hides); a transparent pixel beyond it.
+    image.At(1, 0) = MakeRgba(255, 0, 0, 0);
+    image.At(0, 1) = MakeRgba(0, 255, 0, 0);
+    image.At(2, 2) = MakeRgba(9, 9, 9, 1);
+    for (int y = 0; y < 32; ++y)
+        image.At(3, y) = raster::kBlack;
+    PaletteSwatchClick(t.editor, kBlue, kLeftButton);
+    Press(kFill, kLeftButton, 0, 0, 0, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {2, 31}, {1, 2}})
+        EXPECT_EQ(At(x, y), MakeRgba(0, 0, 255, 255)) << x << "," << y;
+    EXPECT_EQ(At(2, 2), MakeRgba(9, 9, 9, 1));
+    EXPECT_EQ(At(3, 5), raster::kBlack);
+    EXPECT_EQ(At(4, 0), 0u);
+    // Seeded on the opaque wall, the fill does not spread into the transparency beside it.
+    PaletteSwatchClick(t.editor, kRed, kLeftButton);
+    Press(kFill, kLeftButton, 3, 0, 3, 0);
+    EXPECT_EQ(At(3, 31), MakeRgba(255, 0, 0, 255));
+    EXPECT_EQ(At(4, 0), 0u);
+    EXPECT_EQ(At(2, 0), MakeRgba(0, 0, 255, 255));
 }
 
 TEST_F(AlphaDrawingTest, AlphaIsKeptInRangeAndClassicDocumentsDrawOpaque) {
