@@ -98,6 +98,9 @@ struct EditorState {
     int CurrentTool = 3;
     int BrushSize = 1;
     int DragButton = 0;
+    // The icon pixel of the pencil's last stamp in a drag, where a modern document's next stamp
+    // joins its line.
+    int PencilX = 0, PencilY = 0;
     int KeyButton = 0;  // the button Space holds down, 0 for none
     // What the next press on a canvas takes instead of drawing (Icon > Pick Colour, Hotspot).
     CanvasPick Pick = CanvasPick::None;
