@@ -80,8 +80,9 @@ struct DocumentSlot {
     int GrabX = 0, GrabY = 0;
     IconRect SelectionPixels;
     IconRect FloatSource;
-    // A picture pasted into a modern document floats over the image: its fully transparent
-    // pixels leave the image as it is.
+    // A picture pasted into a modern document floats over the image and, in copy mode, lands
+    // over it (source over): its fully transparent pixels leave the image as it is, partly
+    // transparent ones blend with it.
     bool FloatKeepsUnder = false;
     // The keyboard's cell on the canvas, shown from the first arrow key until the mouse moves.
     int KeyCursorX = 0, KeyCursorY = 0;

@@ -140,12 +140,13 @@ void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::B
     const int x2 = std::max(r.X1, r.X2) / z, y2 = std::max(r.Y1, r.Y2) / z;
     // The pixels the canvas shows while it floats: what floats is what lands.
     const raster::Bitmap& pixels = FloatingPixels(state, slot);
-    if (slot.FloatKeepsUnder) {
-        for (int y = y1; y < y2; ++y) {
-            for (int x = x1; x < x2; ++x) {
+    if (FloatsOverImage(state, slot)) {
+        // A paste lies over the image: its soft edges blend, its transparent pixels leave it.
+        for (int y = std::max(y1, 0); y < std::min(y2, target.Height()); ++y) {
+            for (int x = std::max(x1, 0); x < std::min(x2, target.Width()); ++x) {
                 const auto from = raster::GetPixel(pixels, slot.FloatSource.Left + x - x1,
                                                    slot.FloatSource.Top + y - y1);
-                if (from && (*from >> 24) != 0) raster::SetPixel(target, x, y, *from);
+                if (from) target.At(x, y) = raster::SourceOver(*from, target.At(x, y));
             }
         }
         return;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/picture/IconFile.h"
 #include "common/picture/PngEntry.h"
+#include "editor/canvas/Canvas.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Entries.h"
 #include "editor/shell/Commands.h"
@@ -266,6 +269,60 @@ TEST_F(IconDocumentTest, PasteKeepsTheEntryUnderTransparentPixelsAndPasteOpaqueR
     EXPECT_EQ(t.dialogs.messages.back().title, "Paste Error");
     EXPECT_EQ(t.dialogs.messages.back().text,
               "ClipBoard image is too large:  25 x 2\rImage not pasted");
+}
+
+TEST_F(IconDocumentTest, PasteLaysPartlyTransparentPixelsOverTheEntryAsTheCanvasShowedThem) {
+    Open(kIcons / "bmp32-alpha.ico");  // 24 x 24
+    const raster::Pixel blue = MakeRgba(0, 0, 255, 255), halfRed = MakeRgba(255, 0, 0, 128);
+    // Each pasted pixel over the entry's pixel under it: source over, straight alpha in and out.
+    const struct {
+        raster::Pixel pasted, under, landed;
+    } cases[] = {
+        {halfRed, blue, MakeRgba(128, 0, 127, 255)},
+        {halfRed, MakeRgba(0, 0, 255, 128), MakeRgba(170, 0, 85, 192)},
+        {halfRed, MakeRgba(0, 255, 0, 0), halfRed},
+        {MakeRgba(10, 200, 30, 77), MakeRgba(250, 3, 90, 201), MakeRgba(165, 73, 69, 217)},
+        {MakeRgba(0, 255, 0, 0), blue, blue},
+        {MakeRgba(255, 0, 0, 255), MakeRgba(0, 0, 255, 128), MakeRgba(255, 0, 0, 255)},
+    };
+    const int count = static_cast<int>(std::size(cases));
+    raster::Bitmap picture(count, 1);
+    for (int i = 0; i < count; ++i) {
+        picture.At(i, 0) = cases[i].pasted;
+        window().Image().At(3 + i, 2) = cases[i].under;
+    }
+    RenderWholeCanvas(t.editor);
+    t.clipboard.picture = picture;
+    EditCommand(t.editor, kPaste);
+    // Moved from the corner by (3, 2) onto the pixels under it.
+    CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 4, 4});
+    CanvasMouseMove(t.editor, 1, {kLeftButton, 0, 3 * 8 + 4, 2 * 8 + 4});
+    CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 3 * 8 + 4, 2 * 8 + 4});
+    const int cell = window().CellSize;
+    const auto centre = [&](int x, int y) {
+        return window().EditIcon.At(x * cell + cell / 2, y * cell + cell / 2);
+    };
+    EXPECT_EQ(centre(3, 2), MakeRgba(128, 0, 127, 255));  // opaque: shown as it is
+    std::vector<raster::Pixel> floating;
+    for (int i = 0; i < count; ++i)
+        floating.push_back(centre(3 + i, 2));
+
+    EditCommand(t.editor, kSelectAll);  // puts it down
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(window().Image().At(3 + i, 2), cases[i].landed);
+        EXPECT_EQ(centre(3 + i, 2), floating[static_cast<std::size_t>(i)]);
+    }
+
+    // Moved with the right button, the paste floats and lands in XOR mode.
+    EditCommand(t.editor, kPaste);
+    CanvasMouseDown(t.editor, 1, {kRightButton, 0, 4, 4});
+    CanvasMouseMove(t.editor, 1, {kRightButton, 0, 3 * 8 + 4, 2 * 8 + 4});
+    CanvasMouseUp(t.editor, 1, {kRightButton, 0, 3 * 8 + 4, 2 * 8 + 4});
+    const raster::Pixel shown = centre(3, 2);
+    EditCommand(t.editor, kSelectAll);
+    EXPECT_EQ(window().Image().At(3, 2), MakeRgba(128 ^ 255, 0, 127, 255));
+    EXPECT_EQ(centre(3, 2), shown);
 }
 
 TEST_F(IconDocumentTest, ACursorIsSavedAsACursorWithItsHotspots) {
