@@ -142,6 +142,7 @@ void PasteClipboard(Editor& editor, int index) {
         slot.SelectionRect = {0, 0, w * slot.ZoomFactor, h * slot.ZoomFactor};
         slot.FloatSource = {0, 0, w, h};
         slot.SelectionPixels = slot.FloatSource;
+        UpdateRotateEnabled(editor);
         MarkImageChanged(slot);
         RenderPixelRect(editor, 0, 0, 0, 0);
     } else {

@@ -16,6 +16,11 @@ IconRect ToIconRect(const IconCorners& c) {
     return {c.x1, c.y1, c.x2, c.y2};
 }
 
+// How far the span [low, high] runs past [0, size].
+int Overshoot(int low, int high, int size) {
+    return std::max(0, -low) + std::max(0, high - size);
+}
+
 }  // namespace
 
 SelectionState SelectionStateOf(const EditorState& state, const DocumentSlot& slot) {
@@ -43,12 +48,20 @@ void GrabSelection(Editor& editor, int button, int shift, float x, float y) {
     if (slot.SelectionFloating) {
         if (!keepCopy) return;
         PutDownSelection(editor, false);
+        DrawSelectionFrame(editor);  // the stamp erased it
     } else {
-        slot.FloatKeepsUnder = false;
-        if (!keepCopy) ClearSelectionArea(editor);
-        DrawSelectionFrame(editor);
-        slot.SelectionFloating = true;
+        LiftSelection(editor, keepCopy);
     }
+}
+
+void LiftSelection(Editor& editor, bool keepCopy) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    slot.FloatKeepsUnder = false;
+    if (!keepCopy) ClearSelectionArea(editor);
+    DrawSelectionFrame(editor);
+    slot.SelectionFloating = true;
     DrawSelectionFrame(editor);
 }
 
@@ -64,12 +77,13 @@ void TrackSelection(Editor& editor, int shift, float x, float y) {
         const int gx = slot.GrabX, gy = slot.GrabY;
         SnapPoint(slot.ZoomFactor, x, y, 1, slot.GrabX, slot.GrabY);
         const int dx = slot.GrabX - gx, dy = slot.GrabY - gy;
-        // Each axis on its own: a move past an edge is refused there, the other axis still moves.
-        if (r.X1 + dx >= 0 && r.X2 + dx <= right) {
+        // Each axis on its own: a move further past an edge is refused there, the other axis
+        // still moves.
+        if (Overshoot(r.X1 + dx, r.X2 + dx, right) <= Overshoot(r.X1, r.X2, right)) {
             r.X1 = r.X1 + dx;
             r.X2 = r.X2 + dx;
         }
-        if (r.Y1 + dy >= 0 && r.Y2 + dy <= bottom) {
+        if (Overshoot(r.Y1 + dy, r.Y2 + dy, bottom) <= Overshoot(r.Y1, r.Y2, bottom)) {
             r.Y1 = r.Y1 + dy;
             r.Y2 = r.Y2 + dy;
         }
@@ -171,6 +185,7 @@ void PutDownSelection(Editor& editor, bool end) {
         slot.SelectionActive = false;
         slot.SelectionFloating = false;
         slot.FloatKeepsUnder = false;
+        UpdateRotateEnabled(editor);
         // A standing selection's copy may differ from the image by now (an Undo meanwhile):
         // the canvas shows what landed.
         RenderPixelRect(editor, c.x1, c.y1, c.x2 - 1, c.y2 - 1);

@@ -5,7 +5,6 @@
 
 #include "common/picture/IconFile.h"
 #include "common/raster/Draw.h"
-#include "editor/canvas/Canvas.h"
 #include "editor/edit/IconCommands.h"
 #include "editor/shell/Commands.h"
 #include "editor/toolwindows/Palette.h"
@@ -121,10 +120,7 @@ TEST_F(AlphaDrawingTest, AModernPencilStrokeJoinsItsMousePositionsAndAClassicOne
         }
         CanvasMouseUp(t.editor, slot, {kLeftButton, 0, 10 * 8.0f + 4, 12 * 8.0f + 4});
         EXPECT_TRUE(window().Image() == expected);
-        // The canvas shows the whole stroke, as a repaint from the image would.
-        const raster::Bitmap shown = window().EditIcon;
-        RenderWholeCanvas(t.editor);
-        EXPECT_TRUE(shown == window().EditIcon);
+        EXPECT_TRUE(CanvasCurrent());  // the whole stroke is shown
     }
 }
 
