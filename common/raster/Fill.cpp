@@ -5,8 +5,13 @@
 namespace qv::raster {
 
 bool FloodFillSurface(Bitmap& bitmap, int x, int y, Pixel surface, Pixel fill) {
-    if (!bitmap.Contains(x, y) || bitmap.At(x, y) != surface) return false;
-    if (surface == fill) return true;  // already all of that colour
+    // A transparent surface is told by its alpha alone: the colour hidden under alpha 0 is not
+    // seen, so it parts no area. Any other surface is compared word by word.
+    const Pixel mask = (surface >> 24) == 0 ? kOpaqueBits : ~Pixel{0};
+    const Pixel key = surface & mask;
+    const auto onSurface = [mask, key](Pixel p) { return (p & mask) == key; };
+    if (!bitmap.Contains(x, y) || !onSurface(bitmap.At(x, y))) return false;
+    if (onSurface(fill)) return true;  // already all of that colour
 
     // Scanline fill: each popped seed fills its whole run, then seeds the runs above and below.
     struct Seed {
@@ -18,11 +23,11 @@ bool FloodFillSurface(Bitmap& bitmap, int x, int y, Pixel surface, Pixel fill) {
         const Seed seed = seeds.back();
         seeds.pop_back();
         Pixel* row = bitmap.Row(seed.y);
-        if (row[seed.x] != surface) continue;
+        if (!onSurface(row[seed.x])) continue;
         int left = seed.x, right = seed.x;
-        while (left > 0 && row[left - 1] == surface)
+        while (left > 0 && onSurface(row[left - 1]))
             --left;
-        while (right + 1 < width && row[right + 1] == surface)
+        while (right + 1 < width && onSurface(row[right + 1]))
             ++right;
         for (int i = left; i <= right; ++i)
             row[i] = fill;
@@ -31,7 +36,7 @@ bool FloodFillSurface(Bitmap& bitmap, int x, int y, Pixel surface, Pixel fill) {
             const Pixel* next = bitmap.Row(neighbour);
             for (int i = left; i <= right; ++i) {
                 // One seed per run of surface pixels.
-                if (next[i] == surface && (i == left || next[i - 1] != surface)) {
+                if (onSurface(next[i]) && (i == left || !onSurface(next[i - 1]))) {
                     seeds.push_back({i, neighbour});
                 }
             }

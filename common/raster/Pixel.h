@@ -36,4 +36,21 @@ constexpr Pixel Inverted(Pixel p) {
     return p ^ kColourBits;
 }
 
+// Source over, for words whose top byte is a straight alpha: over laid on under, straight alpha
+// out, each value rounded to the nearest. A transparent over leaves under as it is, an opaque one
+// replaces it; over an opaque under the result is opaque.
+constexpr Pixel SourceOver(Pixel over, Pixel under) {
+    const int a = static_cast<int>(over >> 24);
+    if (a == 255) return over;
+    if (a == 0) return under;
+    const int b = static_cast<int>(under >> 24);
+    // The alpha out and the colours weighted by their alphas, in units of 1 / (255 * 255).
+    const int alpha = a * 255 + b * (255 - a);
+    const auto mix = [a, b, alpha](int s, int d) {
+        return static_cast<Pixel>((2 * (s * a * 255 + d * b * (255 - a)) + alpha) / (2 * alpha));
+    };
+    return static_cast<Pixel>((alpha + 127) / 255) << 24 | mix(Red(over), Red(under)) << 16 |
+           mix(Green(over), Green(under)) << 8 | mix(Blue(over), Blue(under));
+}
+
 }  // namespace qv::raster

@@ -63,35 +63,34 @@ raster::Rect FrameArea(const DocumentSlot& slot) {
 constexpr int kCheckDevicePixels = 8;
 
 raster::Pixel OverCheckerboard(raster::Pixel pixel, int ix, int iy, int checkCells) {
-    const int alpha = pixel >> 24;
-    if (alpha == 255) return pixel;
+    if ((pixel >> 24) == 255) return pixel;
     const raster::Pixel under =
         ((ix / checkCells + iy / checkCells) & 1) ? raster::kCheckerDark : raster::kCheckerLight;
-    const auto mix = [alpha](int over, int back) {
-        return (over * alpha + back * (255 - alpha) + 127) / 255;
-    };
-    return raster::MakePixel(mix(raster::Red(pixel), raster::Red(under)),
-                             mix(raster::Green(pixel), raster::Green(under)),
-                             mix(raster::Blue(pixel), raster::Blue(under)));
+    return raster::SourceOver(pixel, under);
 }
 
-// A modern document's floating pixels on the canvas, each cell as it would land: over the
-// checkerboard where not opaque, absent where a paste leaves the image as it is, and in XOR mode
-// its colour bits combined with the canvas.
-void ShowFloatingWithAlpha(DocumentWindow& window, const DocumentSlot& slot,
-                           const raster::Bitmap& pixels, bool copy, int left, int top,
-                           int checkCells) {
+// A modern document's floating pixels on the canvas, each cell as it would land: a paste over
+// the image under it (absent where fully transparent, the image showing as it is), any other
+// picture as it is, over the checkerboard where not opaque; in XOR mode its colour bits combined
+// with the canvas.
+void ShowFloatingWithAlpha(const EditorState& state, DocumentWindow& window,
+                           const DocumentSlot& slot, int left, int top, int checkCells) {
     const int z = window.CellSize;
     const IconRect& source = slot.FloatSource;
+    const raster::Bitmap& pixels = FloatingPixels(state, slot);
+    const bool copy = state.FloatCopyMode, over = FloatsOverImage(state, slot);
     for (int sy = source.Top; sy < source.Bottom; ++sy) {
         for (int sx = source.Left; sx < source.Right; ++sx) {
             const auto pixel = raster::GetPixel(pixels, sx, sy);
-            if (!pixel || (copy && slot.FloatKeepsUnder && (*pixel >> 24) == 0)) continue;
+            if (!pixel || (over && (*pixel >> 24) == 0)) continue;
             const int cx = left + (sx - source.Left) * z, cy = top + (sy - source.Top) * z;
             const raster::Rect cell =
                 raster::Intersect({cx, cy, cx + z, cy + z}, window.EditIcon.Bounds());
-            const raster::Pixel shown =
-                copy ? OverCheckerboard(*pixel, cx / z, cy / z, checkCells) : 0;
+            if (cell.Empty()) continue;
+            const int ix = cx / z, iy = cy / z;
+            const raster::Pixel landing =
+                over ? raster::SourceOver(*pixel, window.Image().At(ix, iy)) : *pixel;
+            const raster::Pixel shown = copy ? OverCheckerboard(landing, ix, iy, checkCells) : 0;
             for (int y = cell.top; y < cell.bottom; ++y) {
                 raster::Pixel* row = window.EditIcon.Row(y);
                 for (int x = cell.left; x < cell.right; ++x)
@@ -174,8 +173,7 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
                                FloatingPixels(state, slot), source.Left, source.Top, fw, fh,
                                copy ? raster::RasterOp::Copy : raster::RasterOp::Invert);
         } else {
-            ShowFloatingWithAlpha(window, slot, FloatingPixels(state, slot), copy, left, top,
-                                  checkCells);
+            ShowFloatingWithAlpha(state, window, slot, left, top, checkCells);
         }
         changed = Union(changed, {left, top, left + fw * z, top + fh * z});
     }
@@ -254,6 +252,10 @@ const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlo
     // The copy mode shows the picture as it is; the XOR mode its copy with the pixels that must
     // leave the image unchanged made black (an opaque paste's background colour).
     return state.FloatCopyMode ? slot.Window->FloatPixels : slot.Window->FloatXorPixels;
+}
+
+bool FloatsOverImage(const EditorState& state, const DocumentSlot& slot) {
+    return state.FloatCopyMode && slot.FloatKeepsUnder;
 }
 
 void CopyImageTo(Editor& editor, raster::Bitmap& target) {

@@ -56,6 +56,10 @@ void ShowKeyCursorCell(Editor& editor);
 
 // The pixels of a floating selection, as the canvas shows them and as they land.
 const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlot& slot);
+// Whether a floating selection lies over the image (source over) on the canvas and where it
+// lands: a paste into a modern document, in copy mode. Otherwise it replaces the image's pixels
+// or, in XOR mode, combines with them.
+bool FloatsOverImage(const EditorState& state, const DocumentSlot& slot);
 
 // The target becomes a copy of the active document's image.
 void CopyImageTo(Editor& editor, raster::Bitmap& target);

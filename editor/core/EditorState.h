@@ -80,8 +80,9 @@ struct DocumentSlot {
     int GrabX = 0, GrabY = 0;
     IconRect SelectionPixels;
     IconRect FloatSource;
-    // A picture pasted into a modern document floats over the image: its fully transparent
-    // pixels leave the image as it is.
+    // A picture pasted into a modern document floats over the image and, in copy mode, lands
+    // over it (source over): its fully transparent pixels leave the image as it is, partly
+    // transparent ones blend with it.
     bool FloatKeepsUnder = false;
     // The keyboard's cell on the canvas, shown from the first arrow key until the mouse moves.
     int KeyCursorX = 0, KeyCursorY = 0;
@@ -98,6 +99,9 @@ struct EditorState {
     int CurrentTool = 3;
     int BrushSize = 1;
     int DragButton = 0;
+    // The icon pixel of the pencil's last stamp in a drag, where a modern document's next stamp
+    // joins its line.
+    int PencilX = 0, PencilY = 0;
     int KeyButton = 0;  // the button Space holds down, 0 for none
     // What the next press on a canvas takes instead of drawing (Icon > Pick Colour, Hotspot).
     CanvasPick Pick = CanvasPick::None;

@@ -23,12 +23,22 @@ void SetSelectionCommandsEnabled(Editor& editor, bool enabled) {
     editor.state.SelectionCommandsEnabled = enabled;
     const bool on = enabled;
     MainWindowPort& window = editor.ports.mainWindow;
-    for (MenuItem selectionItem :
-         {item::EditCut, item::EditCopy, item::EditDelete, item::EditInvert, item::FlipHorizontal,
-          item::FlipVertical, item::RotateRight, item::RotateLeft})
+    for (MenuItem selectionItem : {item::EditCut, item::EditCopy, item::EditDelete,
+                                   item::EditInvert, item::FlipHorizontal, item::FlipVertical})
         window.SetItemEnabled(selectionItem, on);
     window.SetToolButtonEnabled(ToolButton::Cut, on);
     window.SetToolButtonEnabled(ToolButton::Copy, on);
+    UpdateRotateEnabled(editor);
+}
+
+void UpdateRotateEnabled(Editor& editor) {
+    const EditorState& state = editor.state;
+    // A modern document's floating selection turns too: its picture turns whole.
+    const bool on =
+        state.SelectionCommandsEnabled ||
+        (state.ActiveModern() && state.Documents[state.ActiveDocument].SelectionFloating);
+    editor.ports.mainWindow.SetItemEnabled(item::RotateRight, on);
+    editor.ports.mainWindow.SetItemEnabled(item::RotateLeft, on);
 }
 
 void UpdateNoDocumentCommands(Editor& editor) {
@@ -43,6 +53,7 @@ void UpdateNoDocumentCommands(Editor& editor) {
     // The toolbar's Save button follows File > Save.
     window.SetToolButtonEnabled(ToolButton::Save, window.ItemEnabled(item::FileSave));
     if (editor.state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
+    UpdateRotateEnabled(editor);
 }
 
 void UpdateIconCommands(Editor& editor) {

@@ -183,6 +183,7 @@ void DocumentActivate(Editor& editor, int slotNumber) {
     if (state.SelectionCommandsEnabled && (!slot.SelectionActive || slot.SelectionFloating)) {
         SetSelectionCommandsEnabled(editor, false);
     }
+    UpdateRotateEnabled(editor);
     if (slot.SelectionActive || slot.SelectionFloating) {
         MakeSelectorCurrent(editor);
     }

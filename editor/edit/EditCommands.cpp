@@ -116,8 +116,9 @@ void PasteClipboard(Editor& editor, int index) {
     window.FloatXorPixels = window.FloatPixels;
     const bool opaque = index != kPaste;
     if (!window.Document.classic) {
-        // Pixels with their alpha: Paste leaves the image as it is under the picture's
-        // transparent pixels, Paste Opaque puts down every pixel as it is.
+        // Pixels with their alpha: Paste lays the picture over the image, which shows through
+        // its transparent and partly transparent pixels; Paste Opaque puts down every pixel as
+        // it is.
         state.FloatCopyMode = true;
         slot.FloatKeepsUnder = !opaque;
     } else {
@@ -141,6 +142,7 @@ void PasteClipboard(Editor& editor, int index) {
         slot.SelectionRect = {0, 0, w * slot.ZoomFactor, h * slot.ZoomFactor};
         slot.FloatSource = {0, 0, w, h};
         slot.SelectionPixels = slot.FloatSource;
+        UpdateRotateEnabled(editor);
         MarkImageChanged(slot);
         RenderPixelRect(editor, 0, 0, 0, 0);
     } else {

@@ -5,6 +5,7 @@
 
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/Geometry.h"
+#include "editor/core/Enabling.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/Selector.h"
 
@@ -20,6 +21,51 @@ void ChangeContent(DocumentWindow& window, const IconRect& area, Change change) 
             raster::Intersect({area.Left, area.Top, area.Right, area.Bottom}, copy->Bounds());
         if (!inside.Empty()) change(*copy, inside);
     }
+}
+
+// A modern entry's selection turned whole, 0 right and 1 left: its w x h picture floats as an
+// h x w one at the same top-left corner, however far past the entry that reaches, so that turning
+// back gives the picture back exactly; the entry clips it only where it lands. A standing
+// selection is lifted first.
+void TurnWhole(Editor& editor, int index) {
+    EditorState& state = editor.state;
+    DocumentSlot& slot = state.Active();
+    if (!slot.SelectionActive) return;
+    DocumentWindow& window = *slot.Window;
+    const IconCorners place = ConvertSelectionRect(editor, true);
+    if (slot.SelectionFloating) {
+        TakeShownUndoSnapshot(editor);
+    } else {
+        TakeUndoSnapshot(editor);
+        LiftSelection(editor, false);
+    }
+    DrawSelectionFrame(editor);  // erased: it is drawn anew around the turned picture
+    const IconRect s = slot.FloatSource;
+    const int w = s.Right - s.Left, h = s.Bottom - s.Top;
+    for (raster::Bitmap* copy : {&window.FloatPixels, &window.FloatXorPixels}) {
+        raster::Bitmap turned(h, w, window.Document.Blank());
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const auto pixel = raster::GetPixel(*copy, s.Left + x, s.Top + y);
+                if (!pixel) continue;
+                if (index == 0) {
+                    turned.At(h - 1 - y, x) = *pixel;
+                } else {
+                    turned.At(y, w - 1 - x) = *pixel;
+                }
+            }
+        }
+        *copy = std::move(turned);
+    }
+    const int z = slot.ZoomFactor;
+    slot.FloatSource = {0, 0, h, w};
+    slot.SelectionPixels = {place.x1, place.y1, place.x1 + h, place.y1 + w};
+    slot.SelectionRect = {place.x1 * z, place.y1 * z, (place.x1 + h) * z, (place.y1 + w) * z};
+    slot.SelectionMovable = true;
+    if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
+    // The place it had and the one it takes.
+    RenderPixelRect(editor, place.x1, place.y1, std::max(place.x2, place.x1 + h) - 1,
+                    std::max(place.y2, place.y1 + w) - 1);
 }
 
 }  // namespace
@@ -62,6 +108,10 @@ void FlipSelection(Editor& editor, int index) {
 
 void RotateSelection(Editor& editor, int index) {
     if (!editor.state.ActiveOpen() || (index != 0 && index != 1)) return;
+    if (editor.state.ActiveModern()) {
+        TurnWhole(editor, index);
+        return;
+    }
     TakeUndoSnapshot(editor);
     editor.ports.mainWindow.SetBusy(true);
     DocumentSlot& slot = editor.state.Active();

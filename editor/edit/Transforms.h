@@ -10,9 +10,12 @@ void InvertSelection(Editor& editor);
 // Mirrors the selection's pixels: 0 left and right, 1 top and bottom.
 void FlipSelection(Editor& editor, int index);
 
-// Turns the square of the selection's width at its top-left corner by 90 degrees: 0 right
-// (clockwise) in place, 1 left into the square standing on the selection's bottom-left corner.
-// White is read where the square runs past the image; what lands outside is dropped.
+// Turns the selection by 90 degrees, 0 right (clockwise) and 1 left. In a classic document the
+// square of the selection's width at its top-left corner turns: right in place, left into the
+// square standing on the selection's bottom-left corner; white is read where the square runs
+// past the image, and what lands outside is dropped. In a modern one the selection's whole
+// picture turns and floats at its top-left corner, a floating selection's too, and is clipped to
+// the entry when put down.
 void RotateSelection(Editor& editor, int index);
 
 }  // namespace qv::editor

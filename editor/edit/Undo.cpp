@@ -1,5 +1,7 @@
 #include "editor/edit/Undo.h"
 
+#include <utility>
+
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
 #include "editor/core/Enabling.h"
@@ -17,12 +19,12 @@ void PutDownFloating(Editor& editor) {
     RenderWholeCanvas(editor);
 }
 
-}  // namespace
-
-void TakeUndoSnapshot(Editor& editor) {
+// The undo step before a change. A selection left floating (only an edit's step leaves it) is
+// recorded landed on the copy, as the canvas shows it.
+void Snapshot(Editor& editor, bool putDownFloating) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
-    PutDownFloating(editor);
+    if (putDownFloating) PutDownFloating(editor);
     SetUndoRedoEnabled(editor, true, false);
     DocumentSlot& slot = state.Active();
     IconDocument& document = slot.Window->Document;
@@ -35,11 +37,23 @@ void TakeUndoSnapshot(Editor& editor) {
     } else {
         const int entry = stepping && next != nullptr ? next->entry : document.current;
         const picture::IconFileEntry& kept = document.file.entries[static_cast<std::size_t>(entry)];
-        slot.Window->Undo.Take({kept.pixels.Words(), entry, kept.kept, {}}, stepping);
+        UndoStep step{kept.pixels.Words(), entry, kept.kept, {}};
+        if (slot.SelectionFloating) LandSelection(state, slot, step.image);
+        slot.Window->Undo.Take(std::move(step), stepping);
     }
     if (!stepping) MarkImageChanged(slot);
     RefreshUndoPreview(editor);
     state.UndoStepping = false;
+}
+
+}  // namespace
+
+void TakeUndoSnapshot(Editor& editor) {
+    Snapshot(editor, true);
+}
+
+void TakeShownUndoSnapshot(Editor& editor) {
+    Snapshot(editor, false);
 }
 
 void TakeDocumentSnapshot(Editor& editor) {

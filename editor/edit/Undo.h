@@ -7,6 +7,9 @@ namespace qv::editor {
 // Records the active document's image as a new undo step before a change, putting a floating
 // selection down first.
 void TakeUndoSnapshot(Editor& editor);
+// The same before a change to what floats, which stays floating: the step holds the image as
+// the canvas shows it, the floating selection landed on the copy.
+void TakeShownUndoSnapshot(Editor& editor);
 
 // Records the active document whole as a new undo step, before a command that adds, removes or
 // remakes entries or changes its kind.

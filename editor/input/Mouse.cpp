@@ -39,6 +39,26 @@ bool IsShapeTool(int tool) {
     return tool >= kLine && tool <= kCircleF;
 }
 
+// The pencil's stamp at icon pixel (px, py). A modern document's stroke is continuous: the brush
+// goes along the line from the last stamp, however far the mouse moved between two events, and
+// the canvas shows it from the image. A classic one takes the square alone.
+void PencilTo(Editor& editor, int px, int py) {
+    EditorState& state = editor.state;
+    DocumentWindow& window = *state.Active().Window;
+    const raster::Pixel colour = window.CanvasPen.colour;
+    if (window.Document.classic) {
+        PaintCanvasCells(editor, PaintBrush(window.Image(), px, py, state.BrushSize, colour),
+                         colour);
+    } else {
+        const IconCorners line = PaintLine(window.Image(), state.PencilX, state.PencilY, px, py,
+                                           state.BrushSize, colour);
+        RenderPixelRect(editor, line.x1, line.y1, line.x2, line.y2);
+    }
+    state.PencilX = px;
+    state.PencilY = py;
+    RefreshIconPreview(editor);
+}
+
 }  // namespace
 
 void ChooseDrawingColour(Editor& editor, int button) {
@@ -103,6 +123,9 @@ void CanvasMouseDown(Editor& editor, int slotNumber, const CanvasMouse& event) {
     if (state.CurrentTool == kPencil) {
         TakeUndoSnapshot(editor);
         pen.mode = raster::PenMode::Copy;
+        // The stroke starts at the press.
+        state.PencilX = IconPixelAt(mouse.x, slot.ZoomFactor);
+        state.PencilY = IconPixelAt(mouse.y, slot.ZoomFactor);
         CanvasMouseMove(editor, slotNumber, {mouse.button, 0, mouse.x, mouse.y});
         return;
     }
@@ -150,11 +173,7 @@ void CanvasMouseMove(Editor& editor, int slotNumber, const CanvasMouse& event) {
         if (state.CurrentTool == kSelector) {
             TrackSelection(editor, mouse.shift, mouse.x, mouse.y);
         } else if (state.CurrentTool == kPencil) {
-            DocumentWindow& window = *slot.Window;
-            const raster::Pixel colour = window.CanvasPen.colour;
-            PaintCanvasCells(editor, PaintBrush(window.Image(), px, py, state.BrushSize, colour),
-                             colour);
-            RefreshIconPreview(editor);
+            PencilTo(editor, px, py);
         } else if (IsShapeTool(state.CurrentTool)) {
             TrackShape(editor, mouse.shift, mouse.x, mouse.y);
         }

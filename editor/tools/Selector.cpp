@@ -16,6 +16,11 @@ IconRect ToIconRect(const IconCorners& c) {
     return {c.x1, c.y1, c.x2, c.y2};
 }
 
+// How far the span [low, high] runs past [0, size].
+int Overshoot(int low, int high, int size) {
+    return std::max(0, -low) + std::max(0, high - size);
+}
+
 }  // namespace
 
 SelectionState SelectionStateOf(const EditorState& state, const DocumentSlot& slot) {
@@ -43,12 +48,20 @@ void GrabSelection(Editor& editor, int button, int shift, float x, float y) {
     if (slot.SelectionFloating) {
         if (!keepCopy) return;
         PutDownSelection(editor, false);
+        DrawSelectionFrame(editor);  // the stamp erased it
     } else {
-        slot.FloatKeepsUnder = false;
-        if (!keepCopy) ClearSelectionArea(editor);
-        DrawSelectionFrame(editor);
-        slot.SelectionFloating = true;
+        LiftSelection(editor, keepCopy);
     }
+}
+
+void LiftSelection(Editor& editor, bool keepCopy) {
+    EditorState& state = editor.state;
+    if (!state.ActiveOpen()) return;
+    DocumentSlot& slot = state.Active();
+    slot.FloatKeepsUnder = false;
+    if (!keepCopy) ClearSelectionArea(editor);
+    DrawSelectionFrame(editor);
+    slot.SelectionFloating = true;
     DrawSelectionFrame(editor);
 }
 
@@ -64,12 +77,13 @@ void TrackSelection(Editor& editor, int shift, float x, float y) {
         const int gx = slot.GrabX, gy = slot.GrabY;
         SnapPoint(slot.ZoomFactor, x, y, 1, slot.GrabX, slot.GrabY);
         const int dx = slot.GrabX - gx, dy = slot.GrabY - gy;
-        // Each axis on its own: a move past an edge is refused there, the other axis still moves.
-        if (r.X1 + dx >= 0 && r.X2 + dx <= right) {
+        // Each axis on its own: a move further past an edge is refused there, the other axis
+        // still moves.
+        if (Overshoot(r.X1 + dx, r.X2 + dx, right) <= Overshoot(r.X1, r.X2, right)) {
             r.X1 = r.X1 + dx;
             r.X2 = r.X2 + dx;
         }
-        if (r.Y1 + dy >= 0 && r.Y2 + dy <= bottom) {
+        if (Overshoot(r.Y1 + dy, r.Y2 + dy, bottom) <= Overshoot(r.Y1, r.Y2, bottom)) {
             r.Y1 = r.Y1 + dy;
             r.Y2 = r.Y2 + dy;
         }
@@ -140,12 +154,13 @@ void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::B
     const int x2 = std::max(r.X1, r.X2) / z, y2 = std::max(r.Y1, r.Y2) / z;
     // The pixels the canvas shows while it floats: what floats is what lands.
     const raster::Bitmap& pixels = FloatingPixels(state, slot);
-    if (slot.FloatKeepsUnder) {
-        for (int y = y1; y < y2; ++y) {
-            for (int x = x1; x < x2; ++x) {
+    if (FloatsOverImage(state, slot)) {
+        // A paste lies over the image: its soft edges blend, its transparent pixels leave it.
+        for (int y = std::max(y1, 0); y < std::min(y2, target.Height()); ++y) {
+            for (int x = std::max(x1, 0); x < std::min(x2, target.Width()); ++x) {
                 const auto from = raster::GetPixel(pixels, slot.FloatSource.Left + x - x1,
                                                    slot.FloatSource.Top + y - y1);
-                if (from && (*from >> 24) != 0) raster::SetPixel(target, x, y, *from);
+                if (from) target.At(x, y) = raster::SourceOver(*from, target.At(x, y));
             }
         }
         return;
@@ -170,6 +185,7 @@ void PutDownSelection(Editor& editor, bool end) {
         slot.SelectionActive = false;
         slot.SelectionFloating = false;
         slot.FloatKeepsUnder = false;
+        UpdateRotateEnabled(editor);
         // A standing selection's copy may differ from the image by now (an Undo meanwhile):
         // the canvas shows what landed.
         RenderPixelRect(editor, c.x1, c.y1, c.x2 - 1, c.y2 - 1);

@@ -17,8 +17,13 @@ bool OnSelection(const DocumentSlot& slot, float x, float y);
 // snapshot of a lift.
 void GrabSelection(Editor& editor, int button, int shift, float x, float y);
 
+// A standing selection starts to float: its place in the image is cleared unless keepCopy, and
+// its frame turns solid. The caller takes the undo snapshot.
+void LiftSelection(Editor& editor, bool keepCopy);
+
 // A Selector move: the rectangle's free corner follows the mouse (squared with SHIFT), or a
-// floating selection moves with it, each axis refused where it would leave the canvas.
+// floating selection moves with it, each axis refused where it would take the selection further
+// past the canvas's edges (a turned picture may stand past them, and may move back in).
 void TrackSelection(Editor& editor, int shift, float x, float y);
 
 // The Selector's release: a non-empty new rectangle becomes a standing selection. Returns the

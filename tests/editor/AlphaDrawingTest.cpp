@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "common/picture/IconFile.h"
+#include "common/raster/Draw.h"
 #include "editor/edit/IconCommands.h"
 #include "editor/shell/Commands.h"
 #include "editor/toolwindows/Palette.h"
@@ -78,6 +82,71 @@ TEST_F(AlphaDrawingTest, PencilShapesAndFillWriteTheColourWithItsAlphaAsItIs) {
     const picture::IconFile saved = *picture::ReadIconFile(SaveAs("alpha.ico"));
     EXPECT_EQ(saved.entries[0].pixels.Row(20)[20], MakeRgba(0, 0, 255, 200));
     EXPECT_EQ(saved.entries[0].pixels.Row(5)[5], MakeRgba(0, 0, 255, 255));
+}
+
+TEST_F(AlphaDrawingTest, AModernPencilStrokeJoinsItsMousePositionsAndAClassicOneStampsThem) {
+    // A drag through three positions, the mouse jumping between them.
+    const int path[3][2] = {{0, 0}, {10, 5}, {10, 12}};
+    const struct {
+        bool modern;
+        int brush, half;  // the brush setting and half the width of its square
+    } cases[] = {{true, 1, 0}, {true, 2, 1}, {false, 1, 0}, {false, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.modern) + " brush " + std::to_string(c.brush));
+        if (c.modern) {
+            NewSet();
+        } else {
+            NewDocument(t.editor);
+        }
+        BrushCommand(t.editor, c.brush);
+        raster::Bitmap expected(32, 32, At(31, 31));
+        const auto stamp = [&](int x, int y, int = 0) {
+            raster::FillRect(expected, {x - c.half, y - c.half, x + c.half + 1, y + c.half + 1},
+                             raster::kBlack);
+        };
+        for (int i = 0; i < 3; ++i) {
+            stamp(path[i][0], path[i][1]);
+            if (c.modern && i > 0) {
+                raster::LinePoints(path[i - 1][0], path[i - 1][1], path[i][0], path[i][1],
+                                   expected.Bounds(), stamp);
+            }
+        }
+        state().CurrentTool = kPencil;
+        const int slot = state().ActiveDocument;
+        CanvasMouseDown(t.editor, slot, {kLeftButton, 0, 4, 4});
+        for (int i = 1; i < 3; ++i) {
+            CanvasMouseMove(t.editor, slot,
+                            {kLeftButton, 0, path[i][0] * 8.0f + 4, path[i][1] * 8.0f + 4});
+        }
+        CanvasMouseUp(t.editor, slot, {kLeftButton, 0, 10 * 8.0f + 4, 12 * 8.0f + 4});
+        EXPECT_TRUE(window().Image() == expected);
+        EXPECT_TRUE(CanvasCurrent());  // the whole stroke is shown
+    }
+}
+
+TEST_F(AlphaDrawingTest, TheFillTakesEveryTransparentPixelAsOneColourWhateverItHides) {
+    NewSet();
+    raster::Bitmap& image = window().Image();
+    // Transparent pixels hiding other colours and one of alpha 1, left of a wall of opaque
+    // black (the colour transparent black hides); a transparent pixel beyond it.
+    image.At(1, 0) = MakeRgba(255, 0, 0, 0);
+    image.At(0, 1) = MakeRgba(0, 255, 0, 0);
+    image.At(2, 2) = MakeRgba(9, 9, 9, 1);
+    for (int y = 0; y < 32; ++y)
+        image.At(3, y) = raster::kBlack;
+    PaletteSwatchClick(t.editor, kBlue, kLeftButton);
+    Press(kFill, kLeftButton, 0, 0, 0, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {2, 31}, {1, 2}})
+        EXPECT_EQ(At(x, y), MakeRgba(0, 0, 255, 255)) << x << "," << y;
+    EXPECT_EQ(At(2, 2), MakeRgba(9, 9, 9, 1));
+    EXPECT_EQ(At(3, 5), raster::kBlack);
+    EXPECT_EQ(At(4, 0), 0u);
+    // Seeded on the opaque wall, the fill does not spread into the transparency beside it.
+    PaletteSwatchClick(t.editor, kRed, kLeftButton);
+    Press(kFill, kLeftButton, 3, 0, 3, 0);
+    EXPECT_EQ(At(3, 31), MakeRgba(255, 0, 0, 255));
+    EXPECT_EQ(At(4, 0), 0u);
+    EXPECT_EQ(At(2, 0), MakeRgba(0, 0, 255, 255));
 }
 
 TEST_F(AlphaDrawingTest, AlphaIsKeptInRangeAndClassicDocumentsDrawOpaque) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/picture/IconFile.h"
 #include "common/picture/PngEntry.h"
+#include "editor/canvas/Canvas.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Entries.h"
 #include "editor/shell/Commands.h"
+#include "editor/tools/Selector.h"
+#include "editor/toolwindows/ToolSelection.h"
 #include "tests/common/Files.h"
 #include "tests/editor/IconFixture.h"
 
@@ -229,18 +234,95 @@ TEST_F(IconDocumentTest, ModernEntriesAreCutToTransparencyAndFilledByColourAndAl
     EXPECT_EQ(image.At(5, 5), 0u);
 }
 
-TEST_F(IconDocumentTest, RotatingPastTheEntrysEdgeBringsInTransparencyNotWhite) {
+TEST_F(IconDocumentTest, RotatingPastTheEntrysEdgeLeavesTransparencyNotWhiteAndMovesBackIn) {
     Open(kIcons / "bmp32-alpha.ico");  // 24 x 24
     raster::Bitmap& image = window().Image();
-    raster::FillRect(image, image.Bounds(), MakeRgba(9, 9, 9, 255));
-    // A selection of the bottom 4 rows turns as a 24 x 24 square, most of it below the entry.
+    const raster::Pixel grey = MakeRgba(9, 9, 9, 255),
+                        rows[4] = {MakeRgba(255, 0, 0, 255), MakeRgba(0, 255, 0, 255),
+                                   MakeRgba(0, 0, 255, 255), MakeRgba(255, 255, 255, 200)};
+    raster::FillRect(image, image.Bounds(), grey);
+    for (int i = 0; i < 4; ++i)
+        raster::FillRect(image, {0, 20 + i, 24, 21 + i}, rows[i]);
+    RenderWholeCanvas(t.editor);
+    // The bottom 4 rows turn into 4 columns standing 24 high at their corner, mostly below the
+    // entry; the rows they leave are transparent.
     state().CurrentTool = kSelector;
     CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 0, 20 * 8});
     CanvasMouseMove(t.editor, 1, {kLeftButton, 0, 24 * 8, 24 * 8});
     CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 24 * 8, 24 * 8});
     MenuCommand(t.editor, item::RotateRight);
     EXPECT_EQ(image.At(0, 20), 0u);
-    EXPECT_EQ(image.At(23, 20), MakeRgba(9, 9, 9, 255));
+    EXPECT_EQ(image.At(23, 23), 0u);
+    EXPECT_TRUE(CanvasCurrent());
+    // Dragged up by 20 at once, back inside the entry: a move towards the inside is taken.
+    CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 12, 21 * 8 + 4});
+    CanvasMouseMove(t.editor, 1, {kLeftButton, 0, 12, 1 * 8 + 4});
+    CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 12, 1 * 8 + 4});
+    EXPECT_EQ(slot().SelectionRect.Y1, 0);
+    EditCommand(t.editor, kSelectAll);  // puts it down
+    for (int y : {0, 19, 23}) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(image.At(x, y), rows[3 - x]) << x << "," << y;
+    }
+    EXPECT_EQ(image.At(4, 19), grey);
+    EXPECT_EQ(image.At(4, 20), 0u);
+}
+
+TEST_F(IconDocumentTest, RotatingAModernSelectionRightThenLeftGivesItsPictureBack) {
+    // A 30 x 32 entry of distinct pixels, no two alike.
+    picture::IconFileEntry entry;
+    entry.width = 30;
+    entry.height = 32;
+    entry.bits = 32;
+    entry.pixels = picture::RgbaImage(30, 32, 0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 30; ++x)
+            entry.pixels.Row(y)[x] = MakeRgba(x * 8, y * 8, 100, 255 - x);
+    }
+    IconFile file;
+    file.entries.push_back(entry);
+    const std::string path = t.folder + "/tall.ico";
+    qv::testing::WriteFile(path, picture::EncodeIconFile(file));
+    Open(path);
+    ASSERT_FALSE(document().classic);
+    const raster::Bitmap original = window().Image();
+    ASSERT_EQ(original.Width(), 30);
+    // Turned right and clipped to the entry: the rows it no longer covers are transparent.
+    raster::Bitmap turnedRight(30, 32, 0);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x)
+            turnedRight.At(x, y) = original.At(y, 31 - x);
+    }
+    const int steps = window().Undo.UndoIndex(), z = slot().ZoomFactor;
+
+    EditCommand(t.editor, kSelectAll);
+    MenuCommand(t.editor, item::RotateRight);
+    EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::Floating);
+    const CanvasRect& r = slot().SelectionRect;
+    EXPECT_EQ((std::vector<int>{r.X1, r.Y1, r.X2, r.Y2}), (std::vector<int>{0, 0, 32 * z, 30 * z}));
+    EXPECT_TRUE(window().Image() == raster::Bitmap(30, 32, 0));  // lifted
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(item::RotateLeft));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::EditCut));
+    EXPECT_TRUE(CanvasCurrent());
+    MenuCommand(t.editor, item::RotateLeft);
+    EXPECT_EQ((std::vector<int>{r.X1, r.Y1, r.X2, r.Y2}), (std::vector<int>{0, 0, 30 * z, 32 * z}));
+    EXPECT_TRUE(CanvasCurrent());
+    EXPECT_EQ(window().Undo.UndoIndex(), steps + 2);
+    EditCommand(t.editor, kSelectAll);  // puts it down
+    EXPECT_TRUE(window().Image() == original);
+
+    // Each turn is one step: the first undo shows what the canvas showed before the left turn.
+    EditCommand(t.editor, 0);
+    EXPECT_TRUE(window().Image() == turnedRight);
+    EditCommand(t.editor, 0);
+    EXPECT_TRUE(window().Image() == original);
+
+    EditCommand(t.editor, kSelectAll);
+    MenuCommand(t.editor, item::RotateRight);
+    ToolButtonClick(t.editor, "Pencil");  // puts it down, and the selection ends
+    EXPECT_TRUE(window().Image() == turnedRight);
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::RotateRight));
+    EXPECT_TRUE(CanvasCurrent());
 }
 
 TEST_F(IconDocumentTest, PasteKeepsTheEntryUnderTransparentPixelsAndPasteOpaqueReplacesIt) {
@@ -266,6 +348,85 @@ TEST_F(IconDocumentTest, PasteKeepsTheEntryUnderTransparentPixelsAndPasteOpaqueR
     EXPECT_EQ(t.dialogs.messages.back().title, "Paste Error");
     EXPECT_EQ(t.dialogs.messages.back().text,
               "ClipBoard image is too large:  25 x 2\rImage not pasted");
+}
+
+TEST_F(IconDocumentTest, PasteLaysPartlyTransparentPixelsOverTheEntryAsTheCanvasShowedThem) {
+    Open(kIcons / "bmp32-alpha.ico");  // 24 x 24
+    const raster::Pixel blue = MakeRgba(0, 0, 255, 255), halfRed = MakeRgba(255, 0, 0, 128);
+    // Each pasted pixel over the entry's pixel under it: source over, straight alpha in and out.
+    const struct {
+        raster::Pixel pasted, under, landed;
+    } cases[] = {
+        {halfRed, blue, MakeRgba(128, 0, 127, 255)},
+        {halfRed, MakeRgba(0, 0, 255, 128), MakeRgba(170, 0, 85, 192)},
+        {halfRed, MakeRgba(0, 255, 0, 0), halfRed},
+        {MakeRgba(10, 200, 30, 77), MakeRgba(250, 3, 90, 201), MakeRgba(165, 73, 69, 217)},
+        {MakeRgba(0, 255, 0, 0), blue, blue},
+        {MakeRgba(255, 0, 0, 255), MakeRgba(0, 0, 255, 128), MakeRgba(255, 0, 0, 255)},
+    };
+    const int count = static_cast<int>(std::size(cases));
+    raster::Bitmap picture(count, 1);
+    for (int i = 0; i < count; ++i) {
+        picture.At(i, 0) = cases[i].pasted;
+        window().Image().At(3 + i, 2) = cases[i].under;
+    }
+    RenderWholeCanvas(t.editor);
+    t.clipboard.picture = picture;
+    EditCommand(t.editor, kPaste);
+    // Moved from the corner by (3, 2) onto the pixels under it.
+    CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 4, 4});
+    CanvasMouseMove(t.editor, 1, {kLeftButton, 0, 3 * 8 + 4, 2 * 8 + 4});
+    CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 3 * 8 + 4, 2 * 8 + 4});
+    const int cell = window().CellSize;
+    const auto centre = [&](int x, int y) {
+        return window().EditIcon.At(x * cell + cell / 2, y * cell + cell / 2);
+    };
+    EXPECT_EQ(centre(3, 2), MakeRgba(128, 0, 127, 255));  // opaque: shown as it is
+    std::vector<raster::Pixel> floating;
+    for (int i = 0; i < count; ++i)
+        floating.push_back(centre(3 + i, 2));
+
+    EditCommand(t.editor, kSelectAll);  // puts it down
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(window().Image().At(3 + i, 2), cases[i].landed);
+        EXPECT_EQ(centre(3 + i, 2), floating[static_cast<std::size_t>(i)]);
+    }
+
+    // Moved with the right button, the paste floats and lands in XOR mode.
+    EditCommand(t.editor, kPaste);
+    CanvasMouseDown(t.editor, 1, {kRightButton, 0, 4, 4});
+    CanvasMouseMove(t.editor, 1, {kRightButton, 0, 3 * 8 + 4, 2 * 8 + 4});
+    CanvasMouseUp(t.editor, 1, {kRightButton, 0, 3 * 8 + 4, 2 * 8 + 4});
+    const raster::Pixel shown = centre(3, 2);
+    EditCommand(t.editor, kSelectAll);
+    EXPECT_EQ(window().Image().At(3, 2), MakeRgba(128 ^ 255, 0, 127, 255));
+    EXPECT_EQ(centre(3, 2), shown);
+}
+
+TEST_F(IconDocumentTest, AFloatingPasteTurnsOnAModernEntryOnlyAndStillLiesOverTheEntry) {
+    Open(kIcons / "bmp32-alpha.ico");
+    const raster::Pixel blue = MakeRgba(0, 0, 255, 255), red = MakeRgba(255, 0, 0, 255);
+    raster::FillRect(window().Image(), {0, 0, 2, 2}, blue);
+    raster::Bitmap picture(2, 1);
+    picture.At(0, 0) = red;
+    picture.At(1, 0) = MakeRgba(255, 0, 0, 128);
+    t.clipboard.picture = picture;
+    EditCommand(t.editor, kPaste);
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(item::RotateRight));
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::FlipHorizontal));
+    // A classic document's floating paste does not turn; back in the modern one it does.
+    NewDocument(t.editor);
+    EditCommand(t.editor, kPaste);
+    EXPECT_FALSE(t.mainWindow.ItemEnabled(item::RotateRight));
+    DocumentActivate(t.editor, 1);
+    EXPECT_TRUE(t.mainWindow.ItemEnabled(item::RotateRight));
+
+    MenuCommand(t.editor, item::RotateRight);  // 2 x 1 becomes 1 x 2 at the corner
+    EditCommand(t.editor, kSelectAll);         // puts it down
+    EXPECT_EQ(window().Image().At(0, 0), red);
+    EXPECT_EQ(window().Image().At(0, 1), MakeRgba(128, 0, 127, 255));
+    EXPECT_EQ(window().Image().At(1, 0), blue);
 }
 
 TEST_F(IconDocumentTest, ACursorIsSavedAsACursorWithItsHotspots) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/canvas/Canvas.h"
 #include "editor/documents/Documents.h"
 #include "editor/input/Keyboard.h"
 #include "editor/input/Mouse.h"
@@ -42,6 +43,12 @@ class IconFixture : public ::testing::Test {
         const float cx = x * 8.0f + 4, cy = y * 8.0f + 4;
         CanvasMouseDown(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
         CanvasMouseUp(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
+    }
+    // Whether the canvas is what a repaint of the whole of it from the image draws.
+    bool CanvasCurrent() {
+        const raster::Bitmap shown = window().EditIcon;
+        RenderWholeCanvas(t.editor);
+        return shown == window().EditIcon;
     }
     bool Key(CanvasKeyCode code) {
         return CanvasKeyPress(t.editor, state().ActiveDocument, CanvasKey{code, 0, false, 0});
