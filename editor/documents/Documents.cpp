@@ -299,7 +299,15 @@ void OpenRecentFile(Editor& editor, int entry) {
 }
 
 void OpenIconPath(Editor& editor, const std::string& path) {
-    OpenIconFile(editor, OpenRequest{path, path, &messages::kNotIconFromPath}, false);
+    // The document is known by where the file is, whatever folder the editor was started in:
+    // its path, the recent list and the already-loaded test take the absolute path; the caption
+    // shows the path as it was given.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    OpenIconFile(editor,
+                 OpenRequest{error ? path : absolute.lexically_normal().string(), path,
+                             &messages::kNotIconFromPath},
+                 false);
 }
 
 void SaveDocument(Editor& editor, SaveMode mode) {

@@ -167,9 +167,11 @@ void MainWindow::BuildMenus() {
     UseTodaysShortcuts(false);
 
     // A menu closed without a choice (Escape, a click elsewhere) leaves the keyboard with the
-    // menu bar: it goes back to the document.
-    for (QMenu* menu : {file, edit, view, options, brush, help})
-        connect(menu, &QMenu::aboutToHide, this, [this] { FocusActiveDocumentLater(); });
+    // menu bar: it goes back to the document. Every menu of the bar, so that none is forgotten.
+    for (QAction* action : menuBar()->actions()) {
+        if (QMenu* menu = action->menu())
+            connect(menu, &QMenu::aboutToHide, this, [this] { FocusActiveDocumentLater(); });
+    }
 }
 
 void MainWindow::BuildBar() {

@@ -213,6 +213,20 @@ TEST_F(DocumentsTest, TheSamePathCannotBeOpenedTwice) {
     EXPECT_FALSE(state().Documents[2].DocumentOpen);
 }
 
+TEST_F(DocumentsTest, APathGivenRelativeIsKnownByWhereTheFileIsAndShownAsGiven) {
+    const std::string given = fs::relative(kIcon).string();
+    ASSERT_NE(given, kIcon);
+    OpenIconPath(t.editor, given);
+    ASSERT_TRUE(t.dialogs.messages.empty());
+    EXPECT_EQ(state().Documents[1].Window->ImageTag, fs::path(kIcon).lexically_normal().string());
+    EXPECT_EQ(state().RecentFiles[1], state().Documents[1].Window->ImageTag);
+    EXPECT_EQ(t.documents.captions[1], given);
+    // The same file by its absolute path is the one already open.
+    OpenIconPath(t.editor, kIcon);
+    EXPECT_EQ(t.dialogs.messages.back().text, "File " + testing::Upper(kIcon) + " already loaded!");
+    EXPECT_FALSE(state().Documents[2].DocumentOpen);
+}
+
 class SavingTest : public DocumentsTest {
   protected:
     std::string File(const std::string& name) { return t.folder + "/" + name; }

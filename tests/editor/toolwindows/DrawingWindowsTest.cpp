@@ -107,7 +107,7 @@ class DrawingWindowsTest : public QObject {
         QCOMPARE(p.editor.state.ForAlpha, 255 - 2 * 16);
         QTimer::singleShot(0, [] {
             if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-                ask->setIntValue(100);
+                ask->setTextValue("100");
                 ask->accept();
             }
         });
@@ -399,11 +399,12 @@ class DrawingWindowsTest : public QObject {
         NewDocument(p.editor);
         CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
         QTRY_VERIFY(canvas->hasFocus());
-        // A menu closed with Escape leaves the keyboard with the menu bar.
-        auto* help = p.windows.window.Item(item::HelpAbout)->associatedObjects()[0];
-        p.windows.window.menuBar()->setFocus();
-        QMetaObject::invokeMethod(help, "aboutToHide");
-        QTRY_VERIFY(canvas->hasFocus());
+        // Any menu of the bar closed with Escape leaves the keyboard with the menu bar.
+        for (QAction* action : p.windows.window.menuBar()->actions()) {
+            p.windows.window.menuBar()->setFocus();
+            QMetaObject::invokeMethod(action->menu(), "aboutToHide");
+            QTRY_VERIFY2(canvas->hasFocus(), qPrintable(action->text()));
+        }
         // The About window, closed with Escape.
         p.windows.window.menuBar()->setFocus();
         QTimer::singleShot(50, [] {
