@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # End to end, as a person would: change an icon, the editor is killed (SIGKILL, as a crash or a
 # power cut), start it again, answer the "Recover" question with Return, save with Ctrl+S: the
-# file holds the change. The icon is a classic one (a 24-bit bitmap entry), which the editor keeps
-# as it always has. After that save and a normal exit, the next start asks nothing.
+# file holds the change. The icon is a classic one (a 24-bit bitmap entry without white), which the
+# editor keeps as it always has. After that save and a normal exit, the next start asks nothing.
 # usage: recover_after_kill.sh DRAWVANE
 set -euo pipefail
 drawvane=$1
 source "$(dirname "$0")/harness.sh"
 e2e_start
 
-icon="$E2E_WORK/white.ico"
+icon="$E2E_WORK/red.ico"
 /usr/bin/python3 -c "
 import sys
 from PIL import Image
-Image.new('RGB', (32, 32), 'white').save(sys.argv[1], sizes=[(32, 32)], bitmap_format='bmp')" "$icon"
+Image.new('RGB', (32, 32), 'red').save(sys.argv[1], sizes=[(32, 32)], bitmap_format='bmp')" "$icon"
 
 e2e_launch "$drawvane" "$icon"
 pid=$E2E_PID
