@@ -1,7 +1,7 @@
-// The editor core's hot paths: repainting the canvas, opening an icon into a document, the
-// mouse and key events of the drawing tools, undo steps, moving a selection, rotating it, keeping
-// the recovery copy; the same for the 256 x 256 entry of an icon of six sizes, with the memory
-// such a document takes.
+// The editor core's hot paths: repainting the canvas, opening an icon into a document (and
+// deciding whether it opens classic), the mouse and key events of the drawing tools, undo steps,
+// moving a selection, rotating it, keeping the recovery copy; the same for the 256 x 256 entry of
+// an icon of six sizes, with the memory such a document takes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/TodaysIcon.h"
+#include "common/picture/IconFile.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/documents/Documents.h"
 #include "editor/documents/Recovery.h"
@@ -58,6 +59,16 @@ void OpenIconIntoNewDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenIconIntoNewDocument)->Unit(benchmark::kMicrosecond);
+
+// What opening adds to decide whether a 32 x 32 icon opens classic: a look at every pixel.
+void DecideClassicOf32By32Icon(benchmark::State& state) {
+    const auto file =
+        picture::ReadIconFile(qv::testing::ReadFile(std::string(QV_FIXTURES) + "/ico/bmp4.ico"));
+    if (!file) state.SkipWithError("not read");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::IsClassic(*file));
+}
+BENCHMARK(DecideClassicOf32By32Icon)->Unit(benchmark::kMicrosecond);
 
 // An editor at its first start with one new document at 8:1, grid on, preview shown.
 struct Drawing {
