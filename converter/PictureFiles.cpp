@@ -1,7 +1,9 @@
 #include "converter/PictureFiles.h"
 
+#include <cctype>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <utility>
@@ -90,7 +92,11 @@ Outcome ReadAnyPicture(Converter& converter, const std::string& path, LoadedPict
                        Refusal& refusal) {
     const picture::FileSource source(path);
     refusal = Refusal::NotAPicture;
-    if (!source.IsOpen() || picture::LooksLikeIco(source)) return Outcome::NotThisKind;
+    if (!source.IsOpen()) return Outcome::NotThisKind;
+    if (picture::LooksLikeIco(source)) {
+        refusal = Refusal::AnIcon;
+        return Outcome::NotThisKind;
+    }
     std::uint8_t signature[8];
     if (picture::LooksLikeBmp(source)) {
         if (auto bitmap = picture::ReadBmpRgba(source)) {
@@ -109,11 +115,20 @@ Outcome ReadAnyPicture(Converter& converter, const std::string& path, LoadedPict
             loaded = FromRgba(std::move(*read.pixels));
             return Outcome::Loaded;
         }
-        refusal = read.refusal;
+        // The platform's readers know no format of it: nothing the converter reads.
+        refusal = read.refusal == Refusal::NotAPicture ? Refusal::UnknownFormat : read.refusal;
         return Outcome::NotThisKind;
     }
     refusal = WhyNotRead(source);
     return Outcome::NotThisKind;
+}
+
+bool IsIconName(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return extension.size() == 4 && extension[0] == '.' &&
+           std::tolower(static_cast<unsigned char>(extension[1])) == 'i' &&
+           std::tolower(static_cast<unsigned char>(extension[2])) == 'c' &&
+           std::tolower(static_cast<unsigned char>(extension[3])) == 'o';
 }
 
 std::string EntryLine(const picture::IconEntry& entry) {
@@ -128,7 +143,20 @@ Outcome ReadIcon(Converter& converter, const std::string& path, LoadedPicture& l
                  Refusal& refusal) {
     const picture::FileSource source(path);
     refusal = Refusal::NotAPicture;
-    if (!source.IsOpen() || !picture::LooksLikeIco(source)) return Outcome::NotThisKind;
+    if (!source.IsOpen()) return Outcome::NotThisKind;
+    if (!picture::LooksLikeIco(source)) {
+        // A PNG file named as an icon, as many favicons are, is the icon of its picture.
+        std::uint8_t signature[8];
+        if (!IsIconName(path) || !source.Read(0, signature) || !picture::IsPng(signature))
+            return Outcome::NotThisKind;
+        auto pixels = picture::ReadPngFile(source);
+        if (!pixels) {
+            refusal = WhyNotRead(source);
+            return Outcome::NotThisKind;
+        }
+        loaded = FromRgba(std::move(*pixels));
+        return Outcome::Loaded;
+    }
     // An icon file from here on: what is not read of it is damaged.
     refusal = Refusal::Damaged;
     const auto entries =
@@ -266,6 +294,12 @@ std::string messages::NotLoaded(const std::string& notThisKind, Refusal refusal)
             break;
         case Refusal::EmbeddedPicture:
             reason = "A picture embedded in the drawing cannot be drawn.";
+            break;
+        case Refusal::AnIcon:
+            reason = "It is an icon: open it with Open Icon.";
+            break;
+        case Refusal::UnknownFormat:
+            reason = "It is not a picture the converter can read.";
             break;
     }
     return notThisKind + kCR + reason;

@@ -16,16 +16,18 @@ inline constexpr int kSvgLongerSide = 1024;
 
 // Why a picture file was not read.
 enum class Refusal {
-    NotAPicture,     // missing, or of no format read
-    Damaged,         // of a format read, but damaged, cut short or stored in a way not read
-    TooManyPixels,   // declares more than kMaxPixels
-    TooWide,         // wider or higher than a window can show
-    OutOfMemory,     // the memory for it was refused
-    SvgTooLarge,     // an SVG document, inflated if compressed, of more than kMaxSvgBytes
-    RefersOutside,   // an SVG document referring to other files or to the network
-    TooComplex,      // an SVG document that could not be drawn in bounded time
-    NoSize,          // an SVG document of zero width or height
-    EmbeddedPicture  // an SVG document holding a picture that cannot be drawn
+    NotAPicture,      // missing, or of no format read
+    Damaged,          // of a format read, but damaged, cut short or stored in a way not read
+    TooManyPixels,    // declares more than kMaxPixels
+    TooWide,          // wider or higher than a window can show
+    OutOfMemory,      // the memory for it was refused
+    SvgTooLarge,      // an SVG document, inflated if compressed, of more than kMaxSvgBytes
+    RefersOutside,    // an SVG document referring to other files or to the network
+    TooComplex,       // an SVG document that could not be drawn in bounded time
+    NoSize,           // an SVG document of zero width or height
+    EmbeddedPicture,  // an SVG document holding a picture that cannot be drawn
+    AnIcon,           // an icon or cursor file, which only the icon commands read
+    UnknownFormat     // a file of no picture format read at all
 };
 
 // The largest SVG document read, as text (a compressed one once inflated).

@@ -132,7 +132,10 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorWithTheReasonAndKeepThePictur
         Refusal reason;  // NotAPicture: the command's text alone
     } cases[] = {
         {"an icon for Open Bitmap", LoadBMP, ico / "bmp4.ico", "", messages::kNotBitmap,
-         Refusal::NotAPicture},
+         Refusal::AnIcon},
+        {"a PNG file named .ico that is cut short", LoadICO, "",
+         picture::EncodePng(picture::RgbaImage(20, 10, 0xff000000)).substr(0, 40),
+         messages::kNotIcon, Refusal::Damaged},
         {"a bitmap for Open Icon", LoadICO, bmp / "pal8.bmp", "", messages::kNotIcon,
          Refusal::NotAPicture},
         {"a bitmap named .ico for Open Icon", LoadICO, "", bitmapBytes, messages::kNotIcon,
@@ -186,6 +189,12 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorWithTheReasonAndKeepThePictur
     EXPECT_EQ(messages::NotLoaded(messages::kNotBitmap, Refusal::TooManyPixels),
               "WARNING!\rThis file is not a Windows compatible bitmap.\rThe picture has more "
               "pixels than can be opened (268435456).");
+    EXPECT_EQ(messages::NotLoaded(messages::kNotBitmap, Refusal::AnIcon),
+              "WARNING!\rThis file is not a Windows compatible bitmap.\rIt is an icon: open it "
+              "with Open Icon.");
+    EXPECT_EQ(messages::NotLoaded(messages::kNotBitmap, Refusal::UnknownFormat),
+              "WARNING!\rThis file is not a Windows compatible bitmap.\rIt is not a picture the "
+              "converter can read.");
 }
 
 // A picture with every kind of pixel: opaque, partly and wholly transparent.
@@ -254,8 +263,8 @@ TEST(Open, OpenBitmapRefusesIconsDamagedPngFilesAndWhatThePlatformCannotReadSayi
         Refusal reason;  // the platform's, when it is asked
     } cases[] = {
         {"an icon named .png", ReadFile(kFixtures / "ico" / "png-rgba.ico"), false,
-         Refusal::NotAPicture},
-        {"a cursor", ReadFile(kFixtures / "ico" / "pointer.cur"), false, Refusal::NotAPicture},
+         Refusal::AnIcon},
+        {"a cursor", ReadFile(kFixtures / "ico" / "pointer.cur"), false, Refusal::AnIcon},
         {"a PNG cut short", png.substr(0, png.size() / 2), false, Refusal::Damaged},
         {"a PNG whose data is overwritten",
          png.substr(0, 60) + std::string(40, 'x') + png.substr(100), false, Refusal::Damaged},
@@ -274,11 +283,32 @@ TEST(Open, OpenBitmapRefusesIconsDamagedPngFilesAndWhatThePlatformCannotReadSayi
         LoadBMP(t.converter);
         ASSERT_EQ(t.dialogs.messages.size(), 1u) << c.what;
         EXPECT_EQ(t.dialogs.messages[0].title, "Load Error") << c.what;
-        EXPECT_EQ(t.dialogs.messages[0].text, messages::NotLoaded(messages::kNotBitmap, c.reason))
+        // A file of no format the platform reads is none the converter reads.
+        const Refusal said = c.reason == Refusal::NotAPicture ? Refusal::UnknownFormat : c.reason;
+        EXPECT_EQ(t.dialogs.messages[0].text, messages::NotLoaded(messages::kNotBitmap, said))
             << c.what;
         EXPECT_EQ(t.pictureReader.reads.size(), c.platformAsked ? 1u : 0u) << c.what;
         EXPECT_EQ(t.converter.state.PictureLoaded, kFalse) << c.what;
         EXPECT_EQ(t.mainWindow.busyDepth, 0) << c.what;
+    }
+}
+
+TEST(Open, OpenIconTakesAPngFileNamedAsAnIconAsFaviconsAre) {
+    TestConverter t;
+    const picture::RgbaImage pixels = Translucent(24, 20);
+    for (const char* name : {"favicon.ico", "FAVICON.ICO", "favicon.png"}) {
+        const std::string path = t.folder + "/" + name;
+        WriteFile(path, picture::EncodePng(pixels));
+        t.dialogs.Choose(path);
+        LoadICO(t.converter);
+        const bool taken = std::string(name) != "favicon.png";
+        EXPECT_EQ(t.dialogs.messages.empty(), taken) << name;
+        if (taken) {
+            EXPECT_TRUE(t.converter.state.Pic_Alpha == pixels) << name;
+            EXPECT_TRUE(t.converter.state.Pic_Sel == picture::OverWhite(pixels)) << name;
+        } else {
+            EXPECT_EQ(t.dialogs.messages.back().text, messages::kNotIcon) << name;
+        }
     }
 }
 
