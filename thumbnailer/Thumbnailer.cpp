@@ -1,8 +1,10 @@
 #include "thumbnailer/Thumbnailer.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "common/AtomicFile.h"
@@ -66,6 +68,15 @@ int RunThumbnailer(int argc, const char* const argv[]) {
     }
     const char* input = argv[3];
     const char* output = argv[4];
+    // A reader gone from an output pipe is a failed write, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Only a regular file is read, told before it is opened: a FIFO without a writer would hold
+    // the open, and a device has no end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(input, error)) {
+        std::fprintf(stderr, "quorvell-thumbnailer: %s: not a regular file\n", input);
+        return 1;
+    }
 
     const picture::FileSource source(input);
     const auto thumbnail = source.IsOpen() ? MakeThumbnail(source, size) : std::nullopt;

@@ -6,7 +6,8 @@
 //   picture-dump FILE --resave OUT.ico [--change N]
 //
 // Prints "kind: N" and one line per icon entry. Exit status: 0 for a bitmap or an icon, 1 for
-// anything else, 2 for wrong arguments, 3 when an output file could not be written.
+// anything else (at once for what is no regular file, a FIFO or a device), 2 for wrong
+// arguments, 3 when an output file or standard output could not be written.
 // --icon-set writes the whole picture (a bitmap, a PNG file, or the icon entry the converter
 // takes) fitted into every standard size up to its longer side, with its alpha; it prints
 // nothing and exits with 1 when the file is none of those.
@@ -16,8 +17,10 @@
 #include <png.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,22 +152,18 @@ int Resave(const Options& options) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    const auto options = Parse(argc, argv);
-    if (!options) return Usage();
-    if (!options->iconSet.empty()) return WriteIconSet(*options);
-    if (!options->resave.empty()) return Resave(*options);
+// Everything but the checks of the input and of standard output.
+int Run(const Options& options) {
+    if (!options.iconSet.empty()) return WriteIconSet(options);
+    if (!options.resave.empty()) return Resave(options);
 
     // The editor and the converter may take different entries of an icon.
-    const bool converterView = !options->picturePng.empty() || options->area.has_value();
-    const bool editorView =
-        !options->editorPng.empty() || !converterView ||
-        (!options->area && (!options->icon.empty() || !options->bitmap.empty()));
+    const bool converterView = !options.picturePng.empty() || options.area.has_value();
+    const bool editorView = !options.editorPng.empty() || !converterView ||
+                            (!options.area && (!options.icon.empty() || !options.bitmap.empty()));
     std::optional<Picture> editor, converter;
-    if (editorView) editor = qv::picture::LoadPicture(options->file, EntryRule::Editor);
-    if (converterView) converter = qv::picture::LoadPicture(options->file, EntryRule::Converter);
+    if (editorView) editor = qv::picture::LoadPicture(options.file, EntryRule::Editor);
+    if (converterView) converter = qv::picture::LoadPicture(options.file, EntryRule::Converter);
     const Picture& any = editor ? *editor : *converter;
 
     std::printf("kind: %d\n", static_cast<int>(any.kind));
@@ -175,26 +174,48 @@ int main(int argc, char* argv[]) {
     if (any.kind == qv::picture::PictureKind::None) return 1;
 
     bool written = true;
-    if (!options->editorPng.empty()) {
-        written &= WritePng(options->editorPng, qv::picture::EditorImage(editor->image));
+    if (!options.editorPng.empty()) {
+        written &= WritePng(options.editorPng, qv::picture::EditorImage(editor->image));
     }
-    if (!options->picturePng.empty()) written &= WritePng(options->picturePng, converter->image);
-    if (!options->icon.empty() || !options->bitmap.empty()) {
-        const Bitmap area = options->area
-                                ? qv::picture::CutArea(converter->image, options->area->first,
-                                                       options->area->second)
-                                : qv::picture::EditorImage(editor->image);
-        if (!options->icon.empty()) {
+    if (!options.picturePng.empty()) written &= WritePng(options.picturePng, converter->image);
+    if (!options.icon.empty() || !options.bitmap.empty()) {
+        const Bitmap area =
+            options.area
+                ? qv::picture::CutArea(converter->image, options.area->first, options.area->second)
+                : qv::picture::EditorImage(editor->image);
+        if (!options.icon.empty()) {
             qv::picture::IconSaving saving;
             saving.Add(area);
-            written &= qv::picture::WriteIconFile(options->icon, *saving.MakeIcon(0));
+            written &= qv::picture::WriteIconFile(options.icon, *saving.MakeIcon(0));
         }
-        if (!options->bitmap.empty())
-            written &= qv::picture::WriteBitmapFile(options->bitmap, area);
+        if (!options.bitmap.empty()) written &= qv::picture::WriteBitmapFile(options.bitmap, area);
     }
     if (!written) {
         std::fputs("picture-dump: an output file could not be written\n", stderr);
         return 3;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const auto options = Parse(argc, argv);
+    if (!options) return Usage();
+    // A reader gone from standard output or an output pipe is a failed write (status 3), not
+    // the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Only a regular file is read, told before it is opened: a FIFO without a writer would hold
+    // the open, and a device has no end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(options->file, error)) {
+        std::fprintf(stderr, "picture-dump: %s: not a regular file\n", options->file.c_str());
+        return 1;
+    }
+    const int status = Run(*options);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("picture-dump: the output could not be written\n", stderr);
+        return 3;
+    }
+    return status;
 }

@@ -391,6 +391,30 @@ TEST_F(Program, AnOutputThatIsNoRegularFileIsWrittenIntoOrRefusedButNeverReplace
     EXPECT_EQ(Names(), (std::vector<std::string>{"icon.ico", "pipe.png"}));
 }
 
+TEST_F(Program, InputThatIsNoRegularFileIsRefusedAtOnceAndAGoneReaderIsAFailedWrite) {
+    // A FIFO no writer ever opens: opening it to read would wait for one.
+    ASSERT_EQ(::mkfifo(In("pipe.ico").c_str(), 0600), 0);
+    EXPECT_EQ(Run({"-s", "64", In("pipe.ico"), In("thumbnail.png")}), 1);
+    EXPECT_EQ(Run({"-s", "64", "/dev/zero", In("thumbnail.png")}), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"pipe.ico"}));
+
+    // The output pipe's reader reads a little, then goes: the rest cannot be written.
+    const Bytes icon = IconFile({picture::EncodePng(picture::testing::Noise(256, 256, false, 9))});
+    qv::testing::WriteFile(In("icon.ico"), icon);
+    ASSERT_EQ(::mkfifo(In("out.png").c_str(), 0600), 0);
+    const int reader = ::open(In("out.png").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::thread reading([reader] {
+        char buffer[100];
+        while (::read(reader, buffer, sizeof buffer) <= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::close(reader);
+    });
+    const int status = Run({"-s", "256", In("icon.ico"), In("out.png")});
+    reading.join();
+    EXPECT_EQ(status, 3);
+}
+
 TEST_F(Program, HelpPrintsTheUsage) {
     ::testing::internal::CaptureStdout();
     const int status = Run({"--help"});
