@@ -67,8 +67,8 @@ for name, entry in entries.items():
     assert words[0].lower() == f"{prefix}/bin/{program}".lower(), words
     assert words[1:] == (["%f"] if program == "drawvane" else []), words
     assert entry["Icon"] == f"quorvell-{program}", entry["Icon"]
-# Each program's metadata names its installed desktop entry and program, and the editor's the
-# types of its desktop entry.
+# Each program's metadata names its installed desktop entry and program, and the types its desktop
+# entry opens: the editor's icons and cursors, none for the converter, which takes no file.
 for path in glob.glob(f"{prefix}/share/metainfo/*.metainfo.xml"):
     component = ElementTree.parse(path).getroot()
     launchable = component.find("launchable").text
@@ -76,8 +76,9 @@ for path in glob.glob(f"{prefix}/share/metainfo/*.metainfo.xml"):
     program = component.find("provides/binary").text
     assert os.path.isfile(f"{prefix}/bin/{program}"), (path, program)
     types = [t.text for t in component.findall("provides/mediatype")]
-    if "MimeType" in entries[launchable]:
-        assert entries[launchable]["MimeType"] == "".join(t + ";" for t in types), (path, types)
+    assert entries[launchable].get("MimeType", "") == "".join(t + ";" for t in types), \
+        (path, types)
+    assert bool(types) == (program == "Drawvane"), (path, types)
 print("icons, desktop entries, the icon association and the metadata as expected")
 PY
 
