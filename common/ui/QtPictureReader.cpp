@@ -100,9 +100,13 @@ class ReaderWarnings {
     static inline std::atomic<QtMessageHandler> previous_ = nullptr;
 };
 
-// A newer JFIF revision says nothing of the data.
+// A newer JFIF revision says nothing of the data; nor do bytes left between the last scan and
+// the end of the image (or in the end marker's place, for which Qt's source puts one), which come
+// only once every block was decoded, and after which nothing more is. A scan cut short warns of
+// the marker it ran into instead.
 bool JpegDataWarning(const QString& message) {
-    return !message.contains("Unknown JFIF revision", Qt::CaseInsensitive);
+    return !message.contains("Unknown JFIF revision", Qt::CaseInsensitive) &&
+           !message.contains("extraneous bytes before marker 0xd9", Qt::CaseInsensitive);
 }
 
 // An <image> whose data makes no picture, or a picture of a format Qt has no reader for.

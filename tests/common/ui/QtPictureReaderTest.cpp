@@ -383,9 +383,6 @@ class QtPictureReaderTest : public QObject {
         }
         const QByteArray lossy = LossyWebp(noise, 1);
         QTest::newRow("lossy WebP cut in half") << lossy.left(lossy.size() / 2);
-        // libjpeg decodes zeros as blocks and then warns of the data left over.
-        QTest::newRow("JPEG with zeros over its coded data")
-            << Overwritten(jpeg, CodedData(jpeg) + 200, '\0', 32);
         // Each scan is whole; the picture lacks the scans that refine it.
         QTest::newRow("progressive JPEG cut between scans")
             << progressive.left(progressive.indexOf("\xff\xda", CodedData(progressive)));
@@ -410,6 +407,11 @@ class QtPictureReaderTest : public QObject {
         QTest::newRow("JPEG with stray bytes before its scan")
             << jpeg.left(scan) + "\x01\x02\x03" + jpeg.mid(scan) << kBlocks << 6;
         QTest::newRow("JPEG without its end marker") << jpeg.left(jpeg.size() - 2) << kBlocks << 6;
+        // Every block decoded, then bytes left before the end: libjpeg's "extraneous bytes".
+        QTest::newRow("JPEG with stray bytes between its scan and its end marker")
+            << jpeg.left(jpeg.size() - 2) + "left over" + jpeg.right(2) << kBlocks << 6;
+        QTest::newRow("JPEG with stray bytes in its end marker's place")
+            << jpeg.left(jpeg.size() - 2) + "left over" << kBlocks << 6;
         const QByteArray gif = Gif({kSmall}), twoFrames = Gif({kSmall, Grid(4, "KKKKKK")});
         QTest::newRow("GIF whose frame lacks its terminator")
             << gif.left(gif.size() - 2) << kSmall << 0;
@@ -417,6 +419,15 @@ class QtPictureReaderTest : public QObject {
             << gif.left(gif.size() - 1) + "\x99\x99 and the rest" << kSmall << 0;
         QTest::newRow("GIF whose second frame is cut")
             << twoFrames.left(twoFrames.size() - 10) << kSmall << 0;
+    }
+
+    // libjpeg decodes zeros as blocks, then finds the data left over before the end marker:
+    // the picture opens as other readers show it, never refused as damaged.
+    void AJpegWhoseCodedDataLeavesBytesOverOpensAsOtherReadersShowIt() {
+        const QByteArray jpeg = Jpeg(Noise(64, 48), 1);
+        const auto picture = Read("zeros.jpg", Overwritten(jpeg, CodedData(jpeg) + 200, '\0', 32));
+        QVERIFY(picture.has_value());
+        QCOMPARE(picture->Width(), 64);
     }
 
     void DamageBesideAWholePictureIsPassedOver() {
