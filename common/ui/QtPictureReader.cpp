@@ -168,8 +168,20 @@ bool NoLength(QStringView value) {
     return match.hasMatch() && !(match.captured(1).toDouble() > 0);
 }
 
+// A view box of four numbers whose width or height is zero or less, which draws nothing (Qt's
+// renderer takes it for no view box and draws at a size of its own).
+bool EmptyViewBox(QStringView value) {
+    const QStringList numbers =
+        value.toString().split(QRegularExpression(R"([\s,]+)"), Qt::SkipEmptyParts);
+    if (numbers.size() != 4) return false;
+    bool width = false, height = false;
+    const double w = numbers[2].toDouble(&width), h = numbers[3].toDouble(&height);
+    return width && height && (!(w > 0) || !(h > 0));
+}
+
 // Why the document's markup cannot be drawn: Damaged when it is no well-formed XML (Qt's parser
-// reads nothing beyond the text), NoSize when its root gives a width or height of zero.
+// reads nothing beyond the text), NoSize when its root gives a width or height of zero, or has
+// neither and a view box of no width or height.
 std::optional<Refusal> MarkupRefusal(const QByteArray& bytes) {
     QXmlStreamReader xml(bytes);
     bool root = true;
@@ -178,7 +190,9 @@ std::optional<Refusal> MarkupRefusal(const QByteArray& bytes) {
         if (xml.readNext() == QXmlStreamReader::StartElement && root) {
             root = false;
             const QXmlStreamAttributes attributes = xml.attributes();
-            noSize = NoLength(attributes.value("width")) || NoLength(attributes.value("height"));
+            noSize = NoLength(attributes.value("width")) || NoLength(attributes.value("height")) ||
+                     (!attributes.hasAttribute("width") && !attributes.hasAttribute("height") &&
+                      EmptyViewBox(attributes.value("viewBox")));
         }
     }
     if (xml.hasError()) return Refusal::Damaged;

@@ -543,6 +543,12 @@ class QtPictureReaderTest : public QObject {
         QTest::newRow("no height") << Svg("width=\"10\" height=\"0\"", rect) << Refusal::NoSize;
         QTest::newRow("a view box of no width")
             << Svg("viewBox=\"0 0 0 10\"", rect) << Refusal::NoSize;
+        QTest::newRow("a view box of no height")
+            << Svg("viewBox=\"0 0 10 0\"", rect) << Refusal::NoSize;
+        QTest::newRow("a view box of no size")
+            << Svg("viewBox=\"0 0 0 0\"", rect) << Refusal::NoSize;
+        QTest::newRow("a view box of negative width")
+            << Svg("viewBox=\"0 0 -5 10\"", rect) << Refusal::NoSize;
         QTest::newRow("an embedded picture of damaged data")
             << Svg("viewBox=\"0 0 6 4\"",
                    "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64," +
