@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,8 @@ constexpr std::size_t kMaxDepth = 256;
 constexpr std::uint64_t kMaxDrawnElements = 1'000'000;
 // Enough of a data: URL's content to tell what kind of file it holds.
 constexpr std::size_t kDataProbe = 64;
+// Documents inside documents (an <image> of an SVG data: URL), each checked as one, no deeper.
+constexpr int kMaxNesting = 4;
 
 constexpr std::size_t npos = std::string_view::npos;
 
@@ -147,11 +150,22 @@ int Base64Value(char c) {
     return -1;
 }
 
-// The first bytes of a data: URL's content, decoded as Qt decodes it (base64 skipping any
-// character outside the alphabet, else percent-encoded).
-std::string DataProbe(std::string_view url) {
+// Where a data: URL's base64 content starts, after the last "base64," as Qt takes it; npos for
+// one that is not base64.
+std::size_t LastBase64(std::string_view url) {
+    std::size_t last = npos;
+    for (std::size_t at = FindNoCase(url, "base64,"); at != npos;
+         at = FindNoCase(url, "base64,", at + 1)) {
+        last = at;
+    }
+    return last;
+}
+
+// A data: URL's content, up to limit bytes, decoded as Qt decodes it (base64 from the last
+// "base64," skipping any character outside the alphabet, else percent-encoded).
+std::string DataContent(std::string_view url, std::size_t limit) {
     std::string bytes;
-    const std::size_t base64 = FindNoCase(url, "base64,");
+    const std::size_t base64 = LastBase64(url);
     if (base64 != npos) {
         std::uint32_t bits = 0;
         int count = 0;
@@ -163,7 +177,7 @@ std::string DataProbe(std::string_view url) {
             if (count >= 8) {
                 count -= 8;
                 bytes += static_cast<char>(bits >> count & 0xff);
-                if (bytes.size() == kDataProbe) break;
+                if (bytes.size() == limit) break;
             }
         }
         return bytes;
@@ -171,7 +185,7 @@ std::string DataProbe(std::string_view url) {
     const std::size_t comma = url.find(',');
     if (comma == npos) return bytes;
     const std::string_view data = url.substr(comma + 1);
-    for (std::size_t at = 0; at < data.size() && bytes.size() < kDataProbe; ++at) {
+    for (std::size_t at = 0; at < data.size() && bytes.size() < limit; ++at) {
         const auto hex = [](char c) {
             const char l = Lower(c);
             return c >= '0' && c <= '9' ? c - '0' : l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
@@ -190,10 +204,7 @@ std::string DataProbe(std::string_view url) {
 // True when a data: URL holds what Qt could take for another SVG document, which it would draw
 // with its own references unchecked: markup, text with a byte order mark, or gzip data.
 bool DataHoldsDocument(std::string_view url) {
-    // Qt decodes from the last "base64,"; a second one could be read either way.
-    const std::size_t base64 = FindNoCase(url, "base64,");
-    if (base64 != npos && FindNoCase(url, "base64,", base64 + 1) != npos) return true;
-    const std::string probe = DataProbe(url);
+    const std::string probe = DataContent(url, kDataProbe);
     std::string_view bytes = probe;
     for (const std::string_view mark : {"\x1f\x8b", "\xfe\xff", "\xff\xfe"}) {
         if (bytes.starts_with(mark)) return true;
@@ -207,17 +218,37 @@ bool DataHoldsDocument(std::string_view url) {
     return bytes.starts_with('<');
 }
 
-// True when a reference names a part of the document ("#id") or holds its data ("data:").
-bool StaysInside(std::string_view reference) {
+std::optional<Refusal> RefusalAt(std::string_view text, int nesting);
+
+// True when a reference names a part of the document ("#id") or holds its data ("data:"); a
+// document in the data (which the renderer draws with a renderer of its own) only when it too
+// refers to nothing outside itself, `nesting` documents deep at most.
+bool StaysInside(std::string_view reference, int nesting) {
     reference = Trim(reference);
     if (reference.starts_with('#')) return true;
-    return StartsWithNoCase(reference, "data:") && !DataHoldsDocument(reference);
+    if (!StartsWithNoCase(reference, "data:")) return false;
+    // Qt decodes from the last "base64,"; a second one could be read either way.
+    const std::size_t base64 = LastBase64(reference);
+    if (base64 != npos && FindNoCase(reference, "base64,") != base64) return false;
+    if (!DataHoldsDocument(reference)) return true;
+    if (nesting >= kMaxNesting) return false;
+    std::string content = DataContent(reference, npos);
+    if (content.starts_with("\x1f\x8b")) {
+        std::string inflated;
+        if (InflateSvgz(
+                std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+                inflated)) {
+            return false;
+        }
+        content = std::move(inflated);
+    }
+    return !RefusalAt(content, nesting + 1);
 }
 
 // Checks text that Qt may read as style (any attribute value, any character data): every url()
 // stays inside and no style sheet is imported. The ids of the url(#id) references are added to
 // `fragments`.
-bool StyleStaysInside(std::string_view text, std::vector<std::string>& fragments) {
+bool StyleStaysInside(std::string_view text, std::vector<std::string>& fragments, int nesting) {
     if (FindNoCase(text, "@import") != npos) return false;
     for (std::size_t at = FindNoCase(text, "url("); at != npos; at = FindNoCase(text, "url(", at)) {
         at += 4;
@@ -239,15 +270,16 @@ bool StyleStaysInside(std::string_view text, std::vector<std::string>& fragments
             reference = text.substr(at, close - at);
             at = close;
         }
-        if (!StaysInside(reference)) return false;
+        if (!StaysInside(reference, nesting)) return false;
         reference = Trim(reference);
         if (reference.starts_with('#')) fragments.emplace_back(Trim(reference.substr(1)));
     }
     return true;
 }
 
-// Only encodings in which the markup's bytes are ASCII, as the scanner reads them.
-bool EncodingReadable(std::string_view declaration) {
+// Only encodings in which the markup's bytes are ASCII, as the scanner reads them; or, for text
+// read from UTF-16 with its byte order mark, that encoding, which Qt's reader keeps to.
+bool EncodingReadable(std::string_view declaration, bool utf16) {
     const std::size_t at = declaration.find("encoding");
     if (at == npos) return true;
     std::string_view rest = declaration.substr(at + 8);
@@ -256,13 +288,18 @@ bool EncodingReadable(std::string_view declaration) {
     const std::size_t close = rest.find(rest[open], open + 1);
     if (close == npos) return false;
     const std::string_view name = Trim(rest.substr(open + 1, close - open - 1));
+    if (utf16) {
+        return EqualNoCase(name, "utf-16") || EqualNoCase(name, "utf-16le") ||
+               EqualNoCase(name, "utf-16be");
+    }
     return EqualNoCase(name, "utf-8") || EqualNoCase(name, "us-ascii") ||
            EqualNoCase(name, "iso-8859-1");
 }
 
 class Scan {
   public:
-    explicit Scan(std::string_view text) : text_(text) {}
+    Scan(std::string_view text, bool utf16, int nesting)
+        : text_(text), utf16_(utf16), nesting_(nesting) {}
 
     bool RefusedAsTooComplex() const { return tooComplex_; }
 
@@ -304,7 +341,7 @@ class Scan {
         std::vector<std::string> fragments;
         // CSS escapes could spell "url" or "@import" in any way.
         if (InStyleSheet() && text.find('\\') != npos) return false;
-        return StyleStaysInside(text, fragments);
+        return StyleStaysInside(text, fragments, nesting_);
     }
 
     bool CharacterData(std::string_view raw) {
@@ -356,7 +393,7 @@ class Scan {
         if (StartsWithNoCase(instruction, "xml-stylesheet")) return false;
         if (StartsWithNoCase(instruction, "xml") &&
             (instruction.size() == 3 || IsSpace(instruction[3]))) {
-            return EncodingReadable(instruction);
+            return EncodingReadable(instruction, utf16_);
         }
         return true;
     }
@@ -430,7 +467,7 @@ class Scan {
 
         const std::string_view local = LocalName(name);
         if (EqualNoCase(local, "href") || EqualNoCase(local, "src")) {
-            if (!StaysInside(*value)) return false;
+            if (!StaysInside(*value, nesting_)) return false;
             const std::string_view reference = Trim(*value);
             if (reference.starts_with('#')) {
                 references_.push_back(
@@ -443,7 +480,7 @@ class Scan {
         }
         if (EqualNoCase(local, "style") && value->find('\\') != npos) return false;
         std::vector<std::string> fragments;
-        if (!StyleStaysInside(*value, fragments)) return false;
+        if (!StyleStaysInside(*value, fragments, nesting_)) return false;
         for (std::string& id : fragments)
             references_.push_back({element, std::move(id), false});
         return true;
@@ -531,6 +568,8 @@ class Scan {
     static constexpr std::size_t kAmbiguous = static_cast<std::size_t>(-1);
 
     std::string_view text_;
+    bool utf16_;
+    int nesting_;
     std::size_t at_ = 0;
     std::vector<Element> elements_;
     std::vector<Open> open_;
@@ -541,10 +580,50 @@ class Scan {
 
 }  // namespace
 
-std::optional<Refusal> SvgRefusal(std::string_view text) {
-    Scan scan(text);
+namespace {
+
+// UTF-16 text after its byte order mark, little- or big-endian as the mark says, as UTF-8; nothing
+// when it holds a lone surrogate or an odd byte.
+std::optional<std::string> FromUtf16(std::string_view text, bool little) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() / 2);
+    const auto unit = [&](std::size_t at) {
+        const auto a = static_cast<std::uint8_t>(text[at]),
+                   b = static_cast<std::uint8_t>(text[at + 1]);
+        return static_cast<std::uint32_t>(little ? b << 8 | a : a << 8 | b);
+    };
+    for (std::size_t at = 2; at < text.size(); at += 2) {
+        std::uint32_t code = unit(at);
+        if (code >= 0xdc00 && code < 0xe000) return std::nullopt;
+        if (code >= 0xd800 && code < 0xdc00) {
+            if (at + 2 >= text.size()) return std::nullopt;
+            const std::uint32_t low = unit(at + 2);
+            if (low < 0xdc00 || low >= 0xe000) return std::nullopt;
+            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+            at += 2;
+        }
+        AppendUtf8(out, code);
+    }
+    return out;
+}
+
+std::optional<Refusal> RefusalAt(std::string_view text, int nesting) {
+    // Qt's reader takes a UTF-16 document by its byte order mark: it is checked as that text.
+    std::optional<std::string> utf8;
+    if (text.starts_with("\xff\xfe") || text.starts_with("\xfe\xff")) {
+        utf8 = FromUtf16(text, text.starts_with("\xff\xfe"));
+        if (!utf8) return Refusal::RefersOutside;
+    }
+    Scan scan(utf8 ? std::string_view(*utf8) : text, utf8.has_value(), nesting);
     if (scan.SelfContained()) return std::nullopt;
     return scan.RefusedAsTooComplex() ? Refusal::TooComplex : Refusal::RefersOutside;
+}
+
+}  // namespace
+
+std::optional<Refusal> SvgRefusal(std::string_view text) {
+    return RefusalAt(text, 0);
 }
 
 }  // namespace qv::picture

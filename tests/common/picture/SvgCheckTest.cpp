@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -40,6 +41,65 @@ std::string Doubling(int levels) {
     return Svg("<defs>" + defs + "</defs><use href=\"#g" + std::to_string(levels) + "\"/>");
 }
 
+// The text compressed as one gzip member, as gzip writes it.
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(
+        deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// The text (ASCII or UTF-8) as UTF-16 after a byte order mark, little- or big-endian.
+std::string Utf16(const std::string& text, bool little) {
+    std::string out = little ? "\xff\xfe" : "\xfe\xff";
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        std::uint32_t code = c;
+        if (c >= 0xc0) {  // two bytes are all the tests use
+            code = (c & 0x1fu) << 6 | (static_cast<unsigned char>(text[at + 1]) & 0x3fu);
+            at += 2;
+        } else {
+            ++at;
+        }
+        const char high = static_cast<char>(code >> 8), low = static_cast<char>(code & 0xff);
+        out += little ? std::string{low, high} : std::string{high, low};
+    }
+    return out;
+}
+
+std::string Base64(const std::string& bytes) {
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        std::uint32_t group = static_cast<unsigned char>(bytes[at]) << 16;
+        if (at + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[at + 1]) << 8;
+        if (at + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[at + 2]);
+        // n bytes give n + 1 characters, then padding.
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - at);
+        for (std::size_t i = 0; i < 4; ++i)
+            out += i <= n ? kAlphabet[group >> (18 - 6 * i) & 0x3f] : '=';
+    }
+    return out;
+}
+
+// A document holding, `depth` times over, a document in an <image>'s data: URL.
+std::string InsideItself(int depth) {
+    std::string document = Svg("<rect/>");
+    for (int i = 0; i < depth; ++i)
+        document = Svg("<image href=\"data:image/svg+xml;base64," + Base64(document) + "\"/>");
+    return document;
+}
+
 TEST(SvgRefusal, AcceptsDocumentsThatReferOnlyToThemselves) {
     const struct {
         const char* what;
@@ -70,6 +130,17 @@ TEST(SvgRefusal, AcceptsDocumentsThatReferOnlyToThemselves) {
         {"a data: url in a style", Svg("<rect style=\"fill: url(data:,plain)\"/>")},
         {"entities in text and values", Svg("<text x=\"1\">a &lt; b &amp; &#x63;</text>")},
         {"nesting up to the limit", Nested(255)},
+        {"a document in UTF-16 with its byte order mark", Utf16(Svg("<rect/>"), true)},
+        {"a big-endian UTF-16 document declaring its encoding",
+         Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Svg("<text>\xc3\xa9</text>"),
+               false)},
+        {"an SVG inside a data: image, referring to nothing",
+         Svg("<image href=\"data:image/svg+xml;base64," + Base64(Svg("<rect/>")) + "\"/>")},
+        {"a compressed SVG inside a data: image",
+         Svg("<image href=\"data:image/svg+xml;base64," + Base64(Gzip(Svg("<rect/>"))) + "\"/>")},
+        {"a percent-encoded SVG inside a data: image",
+         Svg("<image href=\"data:image/png,%3Csvg%20xmlns='x'/%3E\"/>")},
+        {"documents inside documents up to the limit", InsideItself(4)},
         {"uses that double to half a million drawn elements", Doubling(15)},
     };
     for (const auto& c : cases)
@@ -108,15 +179,22 @@ TEST(SvgRefusal, RefusesReferencesOutsideTheDocument) {
         {"an href with an upper-case name", Svg("<image HREF=\"a.png\"/>")},
         {"XInclude", Svg("<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"#x\"/>")},
         {"a style sheet instruction", "<?xml-stylesheet href=\"s.css\"?>" + Svg("")},
-        {"a document in UTF-16", "\xff\xfe<\0s\0v\0g\0/\0>\0"s},
+        {"a document in UTF-16 referring outside", Utf16(Svg("<image href=\"a.png\"/>"), true)},
+        {"UTF-16 declared as another encoding",
+         Utf16("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Svg(""), false)},
+        {"UTF-16 with a lone surrogate", "\xff\xfe<\0\x00\xdcs\0v\0g\0/\0>\0"s},
         {"a declared encoding of other bytes",
          "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + Svg("+ADw-image href=x+AD4-")},
-        {"an SVG inside a data: image",
-         Svg("<image href=\"data:image/svg+xml;base64,"
-             "PHN2ZyB4bWxucz0naHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmcnLz4=\"/>")},
-        {"a percent-encoded SVG inside a data: image",
-         Svg("<image href=\"data:image/png,%3Csvg%20xmlns='x'/%3E\"/>")},
-        {"gzip data inside a data: image", Svg("<image href=\"data:,%1F%8B%08\"/>")},
+        {"an SVG inside a data: image referring outside",
+         Svg("<image href=\"data:image/svg+xml;base64," +
+             Base64(Svg("<image href=\"/etc/hostname\"/>")) + "\"/>")},
+        {"a percent-encoded SVG inside a data: image referring outside",
+         Svg("<image href=\"data:image/png,%3Csvg%20xmlns='x'%3E%3Cimage%20href='a.png'/%3E%3C/"
+             "svg%3E\"/>")},
+        {"damaged gzip data inside a data: image", Svg("<image href=\"data:,%1F%8B%08\"/>")},
+        {"documents inside documents past the limit", InsideItself(5)},
+        {"two base64 parts, either of which could be read",
+         Svg("<image href=\"data:image/png;base64,QUJD;base64,QUJD\"/>")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SvgRefusal(c.document), Refusal::RefersOutside) << c.what;
@@ -153,23 +231,6 @@ TEST(SvgRefusal, RefusesWhatItCannotReadWhole) {
     };
     for (const char* document : cases)
         EXPECT_NE(SvgRefusal(document), std::nullopt) << document;
-}
-
-// The text compressed as one gzip member, as gzip writes it.
-std::string Gzip(const std::string& text) {
-    z_stream stream{};
-    EXPECT_EQ(
-        deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
-        Z_OK);
-    std::string out(deflateBound(&stream, text.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
 }
 
 std::optional<Refusal> Inflate(const std::string& data, std::string& text) {

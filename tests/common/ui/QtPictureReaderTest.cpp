@@ -514,6 +514,32 @@ class QtPictureReaderTest : public QObject {
         }
     }
 
+    // Read as Qt's renderer reads them: a UTF-16 document by its byte order mark, a document in
+    // an <image>'s data: URL as a document of its own.
+    void SvgInUtf16AndSvgInsideAnImageAreDrawn_data() {
+        QTest::addColumn<QByteArray>("svg");
+        const QByteArray red =
+            Svg("viewBox=\"0 0 2 2\"", "<rect width=\"2\" height=\"2\" fill=\"rgb(200,30,40)\"/>");
+        const QString text = QString::fromUtf8(red);
+        QTest::newRow("UTF-16") << QByteArray("\xff\xfe") +
+                                       QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                  text.size() * 2);
+        QTest::newRow("an SVG inside an image")
+            << Svg("viewBox=\"0 0 2 2\"",
+                   "<image width=\"2\" height=\"2\" xlink:href=\"data:image/svg+xml;base64," +
+                       red.toBase64() + "\"/>");
+    }
+
+    void SvgInUtf16AndSvgInsideAnImageAreDrawn() {
+        QFETCH(QByteArray, svg);
+        const auto picture = Read("drawing.svg", svg);
+        QVERIFY(picture.has_value());
+        const QRgb middle = picture->At(512, 512);
+        QCOMPARE(qAlpha(middle), 255);
+        QVERIFY2(std::abs(qRed(middle) - 200) <= 2 && std::abs(qGreen(middle) - 30) <= 2,
+                 qPrintable(QString::number(middle, 16)));
+    }
+
     void SvgReferringOutsideItselfGivesNothing_data() {
         QTest::addColumn<QByteArray>("svg");
         // A picture Qt would draw, were it allowed to read it.
@@ -526,6 +552,13 @@ class QtPictureReaderTest : public QObject {
         QTest::newRow("url(file:) in a style")
             << Svg("viewBox=\"0 0 6 4\"",
                    "<rect width=\"6\" height=\"4\" style=\"fill:url(file://" + path + ")\"/>");
+        QTest::newRow("an SVG inside an image, referring to a local file")
+            << Svg("viewBox=\"0 0 6 4\"",
+                   "<image width=\"6\" height=\"4\" xlink:href=\"data:image/svg+xml;base64," +
+                       Svg("viewBox=\"0 0 6 4\"",
+                           "<image width=\"6\" height=\"4\" xlink:href=\"" + path + "\"/>")
+                           .toBase64() +
+                       "\"/>");
     }
 
     void SvgReferringOutsideItselfGivesNothing() {
