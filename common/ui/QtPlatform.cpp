@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTreeView>
+#include <QVariant>
 #include <algorithm>
 
 #include "common/ProgramPath.h"
@@ -18,6 +20,9 @@
 namespace qv::ui {
 
 namespace {
+
+// The place a main window was given, which StoredPlace returns where the platform cannot tell.
+constexpr const char* kGivenPlace = "qvGivenPlace";
 
 QString Text(const std::string& text) {
     QString shown = QString::fromStdString(text);
@@ -147,16 +152,24 @@ QRect OnSomeScreen(QRect place) {
 }
 
 QRect StoredPlace(const QWidget* window) {
+    const QSize size = window->isMaximized() ? window->normalGeometry().size() : window->size();
+    // Where the compositor puts a window is not told to it on Wayland, nor can it be chosen:
+    // the place stored stays the one it was given.
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        const QVariant given = window->property(kGivenPlace);
+        if (given.isValid()) return {given.toPoint(), size};
+    }
     // normalGeometry gives the inside's corner: the frame's is as far from it as now.
     if (window->isMaximized()) {
         return {window->normalGeometry().topLeft() - (window->geometry().topLeft() - window->pos()),
-                window->normalGeometry().size()};
+                size};
     }
-    return {window->pos(), window->size()};
+    return {window->pos(), size};
 }
 
 void PlaceWindow(QWidget* window, const QRect& place) {
     const QRect reachable = OnSomeScreen(place);
+    window->setProperty(kGivenPlace, place.topLeft());
     window->move(reachable.topLeft());  // a window's position is its frame's
     window->resize(reachable.size());
 }

@@ -33,7 +33,8 @@ QRect OnSomeScreen(QRect place);
 
 // A main window's place as it is stored: the frame's corner and the client area's size, so that
 // PlaceWindow brings it back unchanged whatever frame the window manager draws. Maximised, the
-// place it returns to.
+// place it returns to. On Wayland, where a window neither learns nor chooses its place, the
+// place PlaceWindow last gave it, with its size now.
 QRect StoredPlace(const QWidget* window);
 
 // Puts a main window at a stored place, kept on some screen.
