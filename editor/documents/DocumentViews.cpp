@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
@@ -130,6 +131,11 @@ void DocumentView::EntryClicked(int row) {
     canvas_->setFocus();
 }
 
+bool DocumentView::event(QEvent* event) {
+    if (event->type() == QEvent::ZOrderChange && raised) raised();
+    return QMdiSubWindow::event(event);
+}
+
 void DocumentView::closeEvent(QCloseEvent* event) {
     if (DocumentUnload(editor_, slot_)) {
         event->accept();
@@ -195,6 +201,11 @@ void DocumentViews::Create(int slot) {
     QObject::connect(view, &QObject::destroyed, &context_, [this, view] {
         if (lastActivated_ == view) lastActivated_ = nullptr;
     });
+    // The area raises an active window again when the main window regains the keyboard (on
+    // Wayland each new keyboard does so): the tool windows go back above it.
+    view->raised = [this, alive = QPointer<QObject>(&context_)] {
+        if (alive) QTimer::singleShot(0, alive, [this] { RaiseToolWindows(); });
+    };
     area_->addSubWindow(view);
     Cascade(view, first);
     view->show();

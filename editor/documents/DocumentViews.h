@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <functional>
 #include <map>
 
 #include "editor/core/Editor.h"
@@ -30,8 +31,12 @@ class DocumentView : public QMdiSubWindow {
     // The strip follows changes to the pixels a moment later, once per burst of them.
     void EntriesChangedSoon();
 
+    // Called when the window has come above its siblings, however it was raised.
+    std::function<void()> raised;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void MakeModern();

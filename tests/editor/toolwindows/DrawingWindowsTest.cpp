@@ -373,6 +373,10 @@ class DrawingWindowsTest : public QObject {
         QCOMPARE(p.editor.state.ActiveDocument, 1);
         p.windows.window.resize(p.windows.window.size() - QSize(120, 90));
         QVERIFY(toolsOnTop());
+        // Raised again without a change of the active window, as the area does when the main
+        // window regains the keyboard.
+        p.windows.documents.View(1)->raise();
+        QVERIFY(toolsOnTop());
         QVERIFY(p.windows.documents.View(1)->Canvas()->hasFocus() ||
                 !p.windows.window.isActiveWindow());
 
