@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/Units.h"
-#include "common/picture/BmpReader.h"
 #include "common/picture/IcoReader.h"
 #include "common/picture/Limits.h"
 #include "common/picture/Picture.h"
+#include "common/picture/PictureFile.h"
 #include "common/picture/PngEntry.h"
 #include "converter/AreaSelection.h"
 
@@ -78,49 +78,17 @@ LoadedPicture FromRgba(picture::RgbaImage pixels) {
     return {std::move(shown), std::move(pixels)};
 }
 
-// Why a bitmap or PNG file that the suite's reader refused was not read.
-Refusal WhyNotRead(const picture::ByteSource& source) {
-    const bool beyond = picture::BmpBeyondLimits(source) ||
-                        picture::PngBeyondLimits(source.ReadVector(0, 8 + 8 + 13));
-    return beyond ? Refusal::TooManyPixels : Refusal::Damaged;
-}
-
-// Open Bitmap's picture: a bitmap or a PNG file through the suite's own readers, the other
-// formats through the platform's; the kind told by the content. An icon or cursor is never one,
-// whatever its name.
+// Open Bitmap's picture: every picture format the suite reads, told by the content; an icon or
+// cursor is never one, whatever its name.
 Outcome ReadAnyPicture(Converter& converter, const std::string& path, LoadedPicture& loaded,
                        Refusal& refusal) {
-    const picture::FileSource source(path);
-    refusal = Refusal::NotAPicture;
-    if (!source.IsOpen()) return Outcome::NotThisKind;
-    if (picture::LooksLikeIco(source)) {
-        refusal = Refusal::AnIcon;
-        return Outcome::NotThisKind;
-    }
-    std::uint8_t signature[8];
-    if (picture::LooksLikeBmp(source)) {
-        if (auto bitmap = picture::ReadBmpRgba(source)) {
-            loaded = bitmap->opaque ? LoadedPicture{std::move(bitmap->pixels).TakeWords(), {}}
-                                    : FromRgba(std::move(bitmap->pixels));
-            return Outcome::Loaded;
-        }
-    } else if (source.Read(0, signature) && picture::IsPng(signature)) {
-        if (auto pixels = picture::ReadPngFile(source)) {
-            loaded = FromRgba(std::move(*pixels));
-            return Outcome::Loaded;
-        }
-    } else {
-        auto read = converter.ports.pictureReader.ReadPicture(path);
-        if (read.pixels) {
-            loaded = FromRgba(std::move(*read.pixels));
-            return Outcome::Loaded;
-        }
-        // The platform's readers know no format of it: nothing the converter reads.
-        refusal = read.refusal == Refusal::NotAPicture ? Refusal::UnknownFormat : read.refusal;
-        return Outcome::NotThisKind;
-    }
-    refusal = WhyNotRead(source);
-    return Outcome::NotThisKind;
+    picture::PictureFileRead read =
+        picture::ReadPictureFile(path, converter.ports.pictureReader, false);
+    refusal = read.refusal;
+    if (!read.pixels) return Outcome::NotThisKind;
+    loaded = read.opaque ? LoadedPicture{std::move(*read.pixels).TakeWords(), {}}
+                         : FromRgba(std::move(*read.pixels));
+    return Outcome::Loaded;
 }
 
 bool IsIconName(const std::string& path) {
@@ -151,7 +119,7 @@ Outcome ReadIcon(Converter& converter, const std::string& path, LoadedPicture& l
             return Outcome::NotThisKind;
         auto pixels = picture::ReadPngFile(source);
         if (!pixels) {
-            refusal = WhyNotRead(source);
+            refusal = picture::WhyNotRead(source);
             return Outcome::NotThisKind;
         }
         loaded = FromRgba(std::move(*pixels));

@@ -1,0 +1,59 @@
+#include "common/picture/PictureFile.h"
+
+#include <cstdint>
+#include <system_error>
+#include <utility>
+
+#include "common/picture/BmpReader.h"
+#include "common/picture/IcoReader.h"
+#include "common/picture/Picture.h"
+#include "common/picture/PngEntry.h"
+
+namespace qv::picture {
+
+namespace {
+
+PictureFileRead Refused(Refusal refusal) {
+    return {std::nullopt, false, refusal};
+}
+
+}  // namespace
+
+Refusal WhyNotRead(const ByteSource& source) {
+    const bool beyond =
+        BmpBeyondLimits(source) || PngBeyondLimits(source.ReadVector(0, 8 + 8 + 13));
+    return beyond ? Refusal::TooManyPixels : Refusal::Damaged;
+}
+
+PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReaderPort& platform,
+                                bool icons) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return Refused(Refusal::NotAPicture);
+    const FileSource source(path);
+    if (!source.IsOpen()) return Refused(Refusal::NotAPicture);
+    if (LooksLikeIco(source)) {
+        if (!icons) return Refused(Refusal::AnIcon);
+        auto chosen =
+            DecodePreferredEntry(source, RankEntries(ReadIconEntries(source), EntryRule::Converter),
+                                 EntryRule::Converter);
+        if (!chosen) return Refused(Refusal::Damaged);
+        return {std::move(chosen->pixels), false, Refusal::NotAPicture};
+    }
+    std::uint8_t signature[8];
+    if (LooksLikeBmp(source)) {
+        if (auto bitmap = ReadBmpRgba(source))
+            return {std::move(bitmap->pixels), bitmap->opaque, Refusal::NotAPicture};
+        return Refused(WhyNotRead(source));
+    }
+    if (source.Read(0, signature) && IsPng(signature)) {
+        if (auto pixels = ReadPngFile(source))
+            return {std::move(*pixels), false, Refusal::NotAPicture};
+        return Refused(WhyNotRead(source));
+    }
+    PictureRead read = platform.ReadPicture(path);
+    if (read.pixels) return {std::move(read.pixels), false, Refusal::NotAPicture};
+    // The platform's readers know no format of it: nothing the suite reads.
+    return Refused(read.refusal == Refusal::NotAPicture ? Refusal::UnknownFormat : read.refusal);
+}
+
+}  // namespace qv::picture

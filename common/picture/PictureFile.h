@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "common/picture/ByteSource.h"
+#include "common/picture/PictureReader.h"
+#include "common/picture/RgbaImage.h"
+
+namespace qv::picture {
+
+// A picture file read with its alpha, or why not.
+struct PictureFileRead {
+    std::optional<RgbaImage> pixels;
+    bool opaque = false;  // known opaque without a look at every pixel (a bitmap without alpha)
+    Refusal refusal = Refusal::NotAPicture;  // when there are no pixels
+};
+
+// Reads a picture file of any format the suite reads, told by its content: bitmaps and PNG files
+// through the suite's own readers, an icon or cursor (the entry the converter takes) when icons
+// are wanted, else refused as AnIcon; every other format through the platform's readers, a file
+// of none of them refused as UnknownFormat. What is no regular file (a folder, a FIFO, a device)
+// is refused before it is opened, as NotAPicture, as is a file that cannot be opened.
+PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReaderPort& platform,
+                                bool icons);
+
+// Why a bitmap or PNG file that the suite's reader refused was not read: more pixels than the
+// limits allow, or damaged.
+Refusal WhyNotRead(const ByteSource& source);
+
+}  // namespace qv::picture
