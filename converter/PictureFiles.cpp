@@ -229,47 +229,12 @@ void ReportUnsaved(Converter& converter, bool written, const std::string& what,
 }  // namespace
 
 std::string messages::NotLoaded(const std::string& notThisKind, Refusal refusal) {
-    std::string reason;
-    switch (refusal) {
-        case Refusal::NotAPicture:
-            return notThisKind;
-        case Refusal::Damaged:
-            reason = "The file is damaged, cut short, or stored in a way that cannot be read.";
-            break;
-        case Refusal::TooManyPixels:
-            reason = "The picture has more pixels than can be opened (" +
-                     std::to_string(picture::kMaxPixels) + ").";
-            break;
-        case Refusal::TooWide:
-            reason = "The picture is wider or higher than a window can show (" +
-                     std::to_string(kLargestSide) + " pixels).";
-            break;
-        case Refusal::OutOfMemory:
-            reason = "There is not enough memory to open the picture.";
-            break;
-        case Refusal::SvgTooLarge:
-            reason = "The drawing is larger than can be opened (" +
-                     std::to_string(picture::kMaxSvgBytes >> 20) + " MB of text).";
-            break;
-        case Refusal::RefersOutside:
-            reason = "The drawing refers to other files or to the network, which are never read.";
-            break;
-        case Refusal::TooComplex:
-            reason = "The drawing is too complex to be drawn in reasonable time.";
-            break;
-        case Refusal::NoSize:
-            reason = "The drawing has no width or no height.";
-            break;
-        case Refusal::EmbeddedPicture:
-            reason = "A picture embedded in the drawing cannot be drawn.";
-            break;
-        case Refusal::AnIcon:
-            reason = "It is an icon: open it with Open Icon.";
-            break;
-        case Refusal::UnknownFormat:
-            reason = "It is not a picture the converter can read.";
-            break;
-    }
+    if (refusal == Refusal::NotAPicture) return notThisKind;
+    // The window's limit is the converter's own.
+    const std::string reason = refusal == Refusal::TooWide
+                                   ? "The picture is wider or higher than a window can show (" +
+                                         std::to_string(kLargestSide) + " pixels)."
+                                   : picture::RefusalReason(refusal);
     return notThisKind + kCR + reason;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/picture/BmpReader.h"
 #include "common/picture/IcoReader.h"
+#include "common/picture/Limits.h"
 #include "common/picture/Picture.h"
 #include "common/picture/PngEntry.h"
 
@@ -18,6 +19,38 @@ PictureFileRead Refused(Refusal refusal) {
 }
 
 }  // namespace
+
+std::string RefusalReason(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::NotAPicture:
+            return "It cannot be read: it is missing, no regular file, or not readable.";
+        case Refusal::Damaged:
+            return "The file is damaged, cut short, or stored in a way that cannot be read.";
+        case Refusal::TooManyPixels:
+            return "The picture has more pixels than can be opened (" + std::to_string(kMaxPixels) +
+                   ").";
+        case Refusal::TooWide:
+            return "The picture is wider or higher than can be shown.";
+        case Refusal::OutOfMemory:
+            return "There is not enough memory to open the picture.";
+        case Refusal::SvgTooLarge:
+            return "The drawing is larger than can be opened (" +
+                   std::to_string(kMaxSvgBytes >> 20) + " MB of text).";
+        case Refusal::RefersOutside:
+            return "The drawing refers to other files or to the network, which are never read.";
+        case Refusal::TooComplex:
+            return "The drawing is too complex to be drawn in reasonable time.";
+        case Refusal::NoSize:
+            return "The drawing has no width or no height.";
+        case Refusal::EmbeddedPicture:
+            return "A picture embedded in the drawing cannot be drawn.";
+        case Refusal::AnIcon:
+            return "It is an icon: open it with Open Icon.";
+        case Refusal::UnknownFormat:
+            return "It is not a picture the converter can read.";
+    }
+    return {};
+}
 
 Refusal WhyNotRead(const ByteSource& source) {
     const bool beyond =

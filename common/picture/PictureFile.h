@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "common/picture/ByteSource.h"
 #include "common/picture/PictureReader.h"
@@ -23,6 +24,10 @@ struct PictureFileRead {
 // is refused before it is opened, as NotAPicture, as is a file that cannot be opened.
 PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReaderPort& platform,
                                 bool icons);
+
+// Why a picture was refused, as one sentence the programs show after the file's name or their
+// own message; NotAPicture's is about a file that cannot be opened or is no regular file.
+std::string RefusalReason(Refusal refusal);
 
 // Why a bitmap or PNG file that the suite's reader refused was not read: more pixels than the
 // limits allow, or damaged.

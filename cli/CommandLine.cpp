@@ -1,0 +1,137 @@
+#include "cli/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Convert.h"
+#include "cli/Info.h"
+
+namespace qv::cli {
+
+namespace {
+
+constexpr const char* kVersion = "0.1";
+
+constexpr const char* kUsage =
+    "usage: quorvell SUBCOMMAND ...\n"
+    "\n"
+    "  convert INPUT... -o OUT [--to ico|icns|png|bmp] [--sizes 16,32,...] [--force]\n"
+    "                        pictures to icons, PNG files or bitmaps\n"
+    "  info FILE...          a line for each picture in the files\n"
+    "\n"
+    "quorvell SUBCOMMAND --help tells more; quorvell --version the version.\n";
+
+constexpr const char* kConvertHelp =
+    "usage: quorvell convert INPUT... -o OUT [--to KIND] [--sizes N,N,...] [--force]\n"
+    "\n"
+    "Converts pictures of any format the suite reads (BMP, PNG, JPEG, GIF, WebP, TIFF, SVG,\n"
+    "icons and cursors) into KIND: ico (an icon of every standard size up to the picture's),\n"
+    "png (the picture; of an icon, its largest entry), bmp (24 bits over white).\n"
+    "One input goes to the file OUT, several into the folder OUT, each named after its input.\n"
+    "Without --to the kind comes from OUT's extension. Existing files are replaced only with\n"
+    "--force. Exit status 0 when every input was done, 1 when any failed, 2 for wrong use.\n";
+
+constexpr const char* kInfoHelp =
+    "usage: quorvell info FILE...\n"
+    "\n"
+    "Prints a tab-separated line for each picture in each file: file, kind (icon, cursor, png,\n"
+    "picture), index, width, height, depth (bits, png or damaged), hotspot, frame, duration.\n";
+
+int UsageError(std::FILE* err, const QString& message) {
+    std::fprintf(err, "quorvell: %s\n%s", qPrintable(message), kUsage);
+    return 2;
+}
+
+// Parses the subcommand's arguments; nothing after a usage error has been said.
+bool Parse(QCommandLineParser& parser, QStringList arguments, std::FILE* err) {
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    arguments.removeAt(1);  // the subcommand
+    if (parser.parse(arguments)) return true;
+    UsageError(err, parser.errorText());
+    return false;
+}
+
+std::optional<std::vector<int>> SizesOf(const QString& text) {
+    std::vector<int> sizes;
+    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int size = part.trimmed().toInt(&number);
+        if (!number) return std::nullopt;
+        sizes.push_back(size);
+    }
+    if (sizes.empty()) return std::nullopt;
+    return sizes;
+}
+
+int RunConvert(const QStringList& arguments, picture::PictureReaderPort& reader, std::FILE* out,
+               std::FILE* err, bool terminal) {
+    QCommandLineParser parser;
+    const QCommandLineOption help("help");
+    const QCommandLineOption output({"o", "output"}, "", "OUT");
+    const QCommandLineOption to("to", "", "KIND");
+    const QCommandLineOption sizes("sizes", "", "LIST");
+    const QCommandLineOption force("force");
+    parser.addOptions({help, output, to, sizes, force});
+    if (!Parse(parser, arguments, err)) return 2;
+    if (parser.isSet(help)) {
+        std::fputs(kConvertHelp, out);
+        return 0;
+    }
+    ConvertRequest request;
+    for (const QString& input : parser.positionalArguments())
+        request.inputs.emplace_back(input.toStdString());
+    request.output = parser.value(output).toStdString();
+    if (parser.isSet(to)) {
+        request.kind = KindNamed(parser.value(to).toStdString());
+        if (!request.kind) return UsageError(err, "--to " + parser.value(to) + ": no such kind");
+    }
+    if (parser.isSet(sizes)) {
+        const auto list = SizesOf(parser.value(sizes));
+        if (!list)
+            return UsageError(err, "--sizes " + parser.value(sizes) + ": not a list of sizes");
+        request.sizes = *list;
+    }
+    request.force = parser.isSet(force);
+    return Convert(request, reader, err, terminal ? err : nullptr);
+}
+
+int RunInfo(const QStringList& arguments, picture::PictureReaderPort& reader, std::FILE* out,
+            std::FILE* err) {
+    QCommandLineParser parser;
+    const QCommandLineOption help("help");
+    parser.addOption(help);
+    if (!Parse(parser, arguments, err)) return 2;
+    if (parser.isSet(help)) {
+        std::fputs(kInfoHelp, out);
+        return 0;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const QString& file : parser.positionalArguments())
+        files.emplace_back(file.toStdString());
+    if (files.empty()) return UsageError(err, "info: name the files");
+    return Info(files, reader, out, err);
+}
+
+}  // namespace
+
+int RunCommandLine(const QStringList& arguments, picture::PictureReaderPort& reader, std::FILE* out,
+                   std::FILE* err, bool terminal) {
+    const QString subcommand = arguments.size() > 1 ? arguments[1] : QString();
+    if (subcommand == "--help" || subcommand == "-h") {
+        std::fputs(kUsage, out);
+        return 0;
+    }
+    if (subcommand == "--version") {
+        std::fprintf(out, "quorvell %s\n", kVersion);
+        return 0;
+    }
+    if (subcommand == "convert") return RunConvert(arguments, reader, out, err, terminal);
+    if (subcommand == "info") return RunInfo(arguments, reader, out, err);
+    return UsageError(
+        err, subcommand.isEmpty() ? "name a subcommand" : subcommand + ": no such subcommand");
+}
+
+}  // namespace qv::cli
