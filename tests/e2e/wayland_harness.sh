@@ -92,14 +92,26 @@ wl_fail() {  # prints the reason, the windows, sway's log and a screenshot's pla
     exit 1
 }
 
+wl_running() {  # whether one of the test's programs is still running
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill -0 "$pid" 2>/dev/null && return 0; done
+    return 1
+}
+
 wl_cleanup() {
     local pid
-    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     [[ -n $WL_KEYBOARD_PID ]] && kill "$WL_KEYBOARD_PID" 2>/dev/null || true
     if [[ -n $WL_SWAY_PID ]]; then
         kill "$WL_SWAY_PID" 2>/dev/null || true
         wait "$WL_SWAY_PID" 2>/dev/null || true
     fi
+    # Without the compositor the programs end on their own, and wl-copy removes the copy of its
+    # offer it keeps in /tmp, which it leaves behind when it is killed.
+    for _ in $(seq 20); do
+        wl_running || break
+        sleep 0.1
+    done
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     [[ -n $WL_SWAY_DIR ]] && rm -rf "$WL_SWAY_DIR"
     [[ -n $E2E_WORK ]] && rm -rf "$E2E_WORK"
     return 0
@@ -175,7 +187,7 @@ wl_launch() {  # PROGRAM [ARGS...]: starts a program in the background; $E2E_PID
 
 wl_offer() {  # FILE TYPE: another program (wl-copy) offers FILE on the clipboard, in the
     # background, until a program takes the clipboard or the test ends
-    TMPDIR=$E2E_WORK wl-copy --foreground -t "$2" <"$1" 2>/dev/null &
+    wl-copy --foreground -t "$2" <"$1" 2>/dev/null &
     E2E_PIDS+=($!)
     for _ in $(seq 50); do
         cmp -s <(wl-paste -n -t "$2" 2>/dev/null) "$1" && return 0
