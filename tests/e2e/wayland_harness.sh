@@ -57,7 +57,8 @@ walk(json.load(sys.stdin))
 ' "${1:-.}" 2>/dev/null || true
 }
 
-wl_shot() {  # FILE [WINDOW]: a screenshot of the whole output, or of one window
+wl_shot() {  # FILE [WINDOW]: a screenshot of the whole output, or of what it shows where the
+    # window stands
     local geometry=()
     if [[ -n ${2:-} ]]; then
         local rect
@@ -167,9 +168,10 @@ CONFIG
     export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc QT_QPA_PLATFORM=wayland
     unset DISPLAY  # nothing may reach an X server by mistake
 
-    # A desktop's seat has a keyboard before any window opens, and a window it maps takes the
-    # keyboard focus at once; without one, the first wtype would be the window's first focus.
-    # This wtype holds its virtual keyboard until the test ends.
+    # A desktop's seat has a keyboard all along. Each wtype run adds a virtual keyboard and takes
+    # it away when done: were it the only one, the window would lose the keyboard focus after
+    # each run, and with it the clipboard (Wayland gives it only to the focused program). This
+    # wtype holds its keyboard until the test ends.
     wtype -s 600000 2>/dev/null &
     WL_KEYBOARD_PID=$!
     for _ in $(seq 100); do
