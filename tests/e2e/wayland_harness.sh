@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the end-to-end tests under Wayland; source it from a test script (bash,
 # set -euo pipefail), as harness.sh is for X. It starts a private sway compositor without a
 # screen (headless, every window floating as on a desktop), gives its seat a keyboard as a
@@ -152,7 +153,7 @@ CONFIG
         "${as[@]}" sway -c "$WL_SWAY_DIR/config" >"$E2E_WORK/sway.log" 2>&1 &
     WL_SWAY_PID=$!
 
-    local socket= ipc=
+    local socket='' ipc=''
     for _ in $(seq 150); do
         kill -0 "$WL_SWAY_PID" 2>/dev/null || wl_skip "sway did not start"
         socket=$(find "$WL_SWAY_DIR" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
