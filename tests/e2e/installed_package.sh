@@ -42,7 +42,8 @@ for key in MPpath QVsetuppath DVpath; do
     grep -qx "$key=/usr/bin" <<<"$settings" || e2e_fail "the package's settings lack $key=/usr/bin"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6svg6 libpng16-16 qt6-qpa-plugins qt6-image-formats-plugins; do
+for package in libqt6widgets6 libqt6svg6 libpng16-16 qt6-qpa-plugins qt6-wayland \
+    qt6-image-formats-plugins; do
     [[ $depends == *"$package"* ]] || e2e_fail "Depends lacks $package: $depends"
 done
 conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
