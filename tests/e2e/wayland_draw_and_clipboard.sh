@@ -4,7 +4,8 @@
 # also once the keys have gone to it; the pencil draws a dot with the keys and Ctrl+S saves the
 # icon in place. Select All and Copy: another Wayland program (wl-paste) reads a PNG of the entry
 # with its alpha. A picture another program offers (wl-copy) pastes with Shift+Ins and is saved
-# with its alpha. Pillow reads the file after each save: the other entries stay as they were.
+# with its alpha. Pillow reads the file after each save: the other entries stay as they were. The
+# main window's stored place is kept, which Wayland does not let it know.
 # usage: wayland_draw_and_clipboard.sh DRAWVANE
 set -euo pipefail
 drawvane=$1
@@ -30,6 +31,11 @@ picture.putpixel((2, 0), (0, 255, 0, 128))
 picture.save(sys.argv[2])
 PY
 cp "$icon" "$before"
+# A place stored before: Wayland neither tells a window its place nor lets it choose one, so the
+# editor keeps it as it was when it writes its settings at the end.
+mkdir -p "$XDG_CONFIG_HOME/Quorvell"
+printf '[DRVN]\r\nMain_WindowTop=1500\r\nMain_WindowLeft=3000\r\n' \
+    >"$XDG_CONFIG_HOME/Quorvell/QRVL.INI"
 
 wl_launch "$drawvane" "$icon"
 pid=$E2E_PID
@@ -76,6 +82,9 @@ wl_keys shift+Insert  # floats at the top-left corner
 sleep 0.5
 wl_save_with_keys "$main" ctrl+s "$icon"
 wl_close_with_keys "$main" ctrl+x "$pid"
+grep -q $'^Main_WindowTop=1500\r$' "$XDG_CONFIG_HOME/Quorvell/QRVL.INI" &&
+    grep -q $'^Main_WindowLeft=3000\r$' "$XDG_CONFIG_HOME/Quorvell/QRVL.INI" ||
+    wl_fail "the stored place was replaced: $(grep Main_Window "$XDG_CONFIG_HOME/Quorvell/QRVL.INI")"
 
 "$WL_PYTHON" - "$before" "$drawn" "$copied" "$offered" "$icon" <<'PY'
 import sys
