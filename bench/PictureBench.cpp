@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/TodaysIcon.h"
+#include "common/picture/AppIcons.h"
 #include "common/picture/Fit.h"
 #include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
@@ -101,6 +102,18 @@ void IconSetOfBitmapFile(benchmark::State& state) {
                             static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
 BENCHMARK(IconSetOfBitmapFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every platform's icon files from a 1024 x 1024 picture: twelve sizes fitted in one pass, each
+// PNG encoded once.
+void AppIconsOf1024(benchmark::State& state) {
+    const RgbaImage picture = TodaysPicture(1024);
+    for (auto _ : state) {
+        AppIcons icons = MakeAppIcons(RgbaView::Of(picture), {.name = "Tool"});
+        if (icons.files.empty()) state.SkipWithError(icons.refusal.c_str());
+        benchmark::DoNotOptimize(icons.files.data());
+    }
+}
+BENCHMARK(AppIconsOf1024)->Unit(benchmark::kMillisecond);
 
 void EncodeIcon32(benchmark::State& state) {
     raster::Bitmap image(32, 32, raster::kWhite);

@@ -9,23 +9,26 @@
 
 namespace qv::picture {
 
-// An icon of 16, 24, 32, 48, 64 and 256 pixels (the last PNG-compressed), as icons are made
-// today: a soft-edged disc with a gradient on a transparent ground.
+// A picture as icons are drawn today: a soft-edged disc with a gradient on a transparent ground.
+inline RgbaImage TodaysPicture(int side) {
+    RgbaImage image(side, side, 0);
+    const double centre = side / 2.0, radius = side * 0.42;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
+            const double edge = std::clamp(radius - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+            image.Row(y)[x] =
+                MakeRgba(255 * x / side, 255 * y / side, 120, static_cast<int>(edge * 255 + 0.5));
+        }
+    }
+    return image;
+}
+
+// An icon of 16, 24, 32, 48, 64 and 256 pixels (the last PNG-compressed), each drawn at its size.
 inline std::string TodaysIcon() {
     std::vector<RgbaImage> entries;
-    for (const int side : {16, 24, 32, 48, 64, 256}) {
-        RgbaImage image(side, side, 0);
-        const double centre = side / 2.0, radius = side * 0.42;
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
-                const double edge = std::clamp(radius - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
-                image.Row(y)[x] = MakeRgba(255 * x / side, 255 * y / side, 120,
-                                           static_cast<int>(edge * 255 + 0.5));
-            }
-        }
-        entries.push_back(std::move(image));
-    }
+    for (const int side : {16, 24, 32, 48, 64, 256})
+        entries.push_back(TodaysPicture(side));
     return EncodeIconSet(entries);
 }
 

@@ -4,6 +4,8 @@
 //                     [--icon OUT.ico] [--bitmap OUT.bmp]
 //   picture-dump FILE --icon-set OUT.ico
 //   picture-dump FILE --resave OUT.ico [--change N]
+//   picture-dump FILE --app-icons FOLDER --name NAME
+//   picture-dump FILE --icns-png OUT.png
 //
 // Prints "kind: N" and one line per icon entry. Exit status: 0 for a bitmap or an icon, 1 for
 // anything else (at once for what is no regular file, a FIFO or a device), 2 for wrong
@@ -14,6 +16,10 @@
 // --resave reads an icon, cursor or PNG file whole and writes it back as the editor saves it,
 // entry N (from 0) marked changed; it prints one line per entry and exits with 1 when the file is
 // none of those, 2 when there is no entry N.
+// --app-icons writes the icon files of every platform made of the same picture into FOLDER; it
+// prints why and exits with 1 when they are refused or the file is none of those.
+// --icns-png writes the largest PNG entry of an .icns file as it is stored; it prints why and
+// exits with 1 when there is none.
 #include <png.h>
 
 #include <charconv>
@@ -26,6 +32,8 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "common/picture/AppIcons.h"
+#include "common/picture/Icns.h"
 #include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
@@ -38,7 +46,7 @@ using qv::raster::Bitmap;
 
 struct Options {
     std::string file;
-    std::string editorPng, picturePng, icon, bitmap, iconSet, resave;
+    std::string editorPng, picturePng, icon, bitmap, iconSet, resave, appIcons, name, icnsPng;
     std::optional<std::pair<int, int>> area;
     std::optional<int> change;
 };
@@ -48,7 +56,9 @@ int Usage() {
         "usage: picture-dump FILE [--editor OUT.png] [--picture OUT.png] [--area X Y]\n"
         "                         [--icon OUT.ico] [--bitmap OUT.bmp]\n"
         "       picture-dump FILE --icon-set OUT.ico\n"
-        "       picture-dump FILE --resave OUT.ico [--change N]\n",
+        "       picture-dump FILE --resave OUT.ico [--change N]\n"
+        "       picture-dump FILE --app-icons FOLDER --name NAME\n"
+        "       picture-dump FILE --icns-png OUT.png\n",
         stderr);
     return 2;
 }
@@ -78,6 +88,12 @@ std::optional<Options> Parse(int argc, char* argv[]) {
             if (!value(options.iconSet)) return std::nullopt;
         } else if (arg == "--resave") {
             if (!value(options.resave)) return std::nullopt;
+        } else if (arg == "--app-icons") {
+            if (!value(options.appIcons)) return std::nullopt;
+        } else if (arg == "--name") {
+            if (!value(options.name)) return std::nullopt;
+        } else if (arg == "--icns-png") {
+            if (!value(options.icnsPng)) return std::nullopt;
         } else if (arg == "--change") {
             int n = 0;
             if (i + 1 >= argc || !ParseInt(argv[++i], n)) return std::nullopt;
@@ -100,9 +116,12 @@ std::optional<Options> Parse(int argc, char* argv[]) {
     if (options.file.empty()) return std::nullopt;
     const bool others = !options.editorPng.empty() || !options.picturePng.empty() ||
                         !options.icon.empty() || !options.bitmap.empty() || options.area;
-    if (!options.iconSet.empty() && (others || !options.resave.empty())) return std::nullopt;
+    // One of the writes of a whole file at a time, or the others.
+    const int wholes = !options.iconSet.empty() + !options.resave.empty() +
+                       !options.appIcons.empty() + !options.icnsPng.empty();
+    if (wholes > 1 || (wholes == 1 && others)) return std::nullopt;
     if (options.change && options.resave.empty()) return std::nullopt;
-    if (!options.resave.empty() && others) return std::nullopt;
+    if (options.appIcons.empty() != options.name.empty()) return std::nullopt;
     return options;
 }
 
@@ -152,10 +171,52 @@ int Resave(const Options& options) {
     return 0;
 }
 
+int WriteAppIcons(const Options& options) {
+    const qv::picture::FileSource source(options.file);
+    if (!source.IsOpen()) return 1;
+    const auto picture = qv::picture::LoadRgbaPicture(source, EntryRule::Converter);
+    if (!picture) return 1;
+    const qv::picture::AppIcons icons = qv::picture::MakeAppIcons(
+        qv::picture::RgbaView::Of(picture->pixels, picture->opaque), {.name = options.name});
+    if (!icons.refusal.empty()) {
+        std::printf("%s\n", icons.refusal.c_str());
+        return 1;
+    }
+    for (const qv::picture::AppIconFile& file : icons.files) {
+        const std::filesystem::path path = std::filesystem::path(options.appIcons) / file.path;
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error || !qv::WriteFileAtomically(path, file.bytes)) {
+            std::fprintf(stderr, "picture-dump: %s could not be written\n", path.c_str());
+            return 3;
+        }
+    }
+    return 0;
+}
+
+int WriteIcnsPng(const Options& options) {
+    const qv::picture::FileSource source(options.file);
+    const auto bytes = source.ReadVector(0, static_cast<std::size_t>(source.Size()));
+    const qv::picture::IcnsPngRead read = qv::picture::LargestIcnsPng(bytes);
+    if (!read.entry) {
+        std::printf("refused: %d\n", static_cast<int>(read.refusal));
+        return 1;
+    }
+    std::printf("%dx%d\n", read.entry->width, read.entry->height);
+    const std::string png(read.entry->png.begin(), read.entry->png.end());
+    if (!qv::WriteFileAtomically(options.icnsPng, png)) {
+        std::fputs("picture-dump: the PNG file could not be written\n", stderr);
+        return 3;
+    }
+    return 0;
+}
+
 // Everything but the checks of the input and of standard output.
 int Run(const Options& options) {
     if (!options.iconSet.empty()) return WriteIconSet(options);
     if (!options.resave.empty()) return Resave(options);
+    if (!options.appIcons.empty()) return WriteAppIcons(options);
+    if (!options.icnsPng.empty()) return WriteIcnsPng(options);
 
     // The editor and the converter may take different entries of an icon.
     const bool converterView = !options.picturePng.empty() || options.area.has_value();

@@ -228,11 +228,17 @@ std::vector<int> IconSetSizes(int longerSide) {
 }
 
 std::string EncodeIconSet(std::span<const RgbaImage> entries) {
+    return EncodeIconSet(
+        entries, [](const RgbaImage& entry) { return EncodePng(entry, PngCompression::Small); });
+}
+
+std::string EncodeIconSet(std::span<const RgbaImage> entries,
+                          const std::function<std::string(const RgbaImage&)>& png) {
     // Each entry's data: a PNG file, or a bitmap of twice the height (colours then mask).
     std::vector<std::string> data;
     for (const RgbaImage& entry : entries) {
         if (entry.Width() >= 256 || entry.Height() >= 256) {
-            data.push_back(EncodePng(entry, PngCompression::Small));
+            data.push_back(png(entry));
             if (data.back().empty()) return {};
         } else {
             data.push_back(EncodeBitmapEntry(entry, 32));

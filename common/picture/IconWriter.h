@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,11 @@ std::vector<int> IconSetSizes(int longerSide);
 // The bytes of a .ico file of square pictures with their alpha, in the order given: 32-bit
 // entries whose AND mask is set where alpha is 0, those of 256 pixels PNG-compressed.
 std::string EncodeIconSet(std::span<const RgbaImage> entries);
+
+// The same with the PNG data of those entries given by png, so that files written together can
+// share it; empty PNG data refuses the set.
+std::string EncodeIconSet(std::span<const RgbaImage> entries,
+                          const std::function<std::string(const RgbaImage&)>& png);
 
 // The pieces of an icon or cursor file, for every writer of one.
 

@@ -11,6 +11,7 @@
 #include "common/picture/Fit.h"
 #include "common/picture/IcoReader.h"
 #include "common/picture/Picture.h"
+#include "common/picture/PngEntry.h"
 #include "tests/common/picture/RgbaPictures.h"
 
 namespace qv::picture {
@@ -105,6 +106,24 @@ TEST(EncodeIconSet, EntriesReadBackWithTheirAlphaAndOnlyThe256OneIsPng) {
         EXPECT_EQ(read[i].png, entries[i].Width() == 256);
         EXPECT_TRUE(*DecodeIconEntryRgba(source, read[i]) == entries[i]) << read[i].width;
     }
+}
+
+TEST(EncodeIconSet, TakesThePngDataGivenForThe256EntriesAndNothingWithoutIt) {
+    const std::vector<RgbaImage> entries = {testing::Noise(16, 16, false, 1),
+                                            testing::Noise(256, 256, false, 2)};
+    const std::string png = EncodePng(entries[1], PngCompression::Quick);
+    std::vector<int> asked;
+    const std::string bytes = EncodeIconSet(entries, [&](const RgbaImage& entry) {
+        asked.push_back(entry.Width());
+        return png;
+    });
+    EXPECT_EQ(asked, std::vector<int>{256});
+    const MemorySource source = Bytes(bytes);
+    const auto read = ReadIconEntries(source);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(bytes.substr(read[1].offset), png);
+    EXPECT_TRUE(*DecodeIconEntryRgba(source, read[1]) == entries[1]);
+    EXPECT_EQ(EncodeIconSet(entries, [](const RgbaImage&) { return std::string(); }), "");
 }
 
 // The same bitmap with its rows stored top down: the height negative, the rows in reverse.
