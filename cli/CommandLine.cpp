@@ -1,12 +1,14 @@
 #include "cli/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/Convert.h"
 #include "cli/Info.h"
+#include "cli/PlatformIcons.h"
 
 namespace qv::cli {
 
@@ -20,6 +22,9 @@ constexpr const char* kUsage =
     "  convert INPUT... -o OUT [--to ico|icns|png|bmp] [--sizes 16,32,...] [--force]\n"
     "                        pictures to icons, PNG files or bitmaps\n"
     "  info FILE...          a line for each picture in the files\n"
+    "  app-icons PICTURE -o DIR --name NAME [--for windows,mac,web,linux]\n"
+    "            [--background #RRGGBB] [--force]\n"
+    "                        every platform's icon files of one picture\n"
     "\n"
     "quorvell SUBCOMMAND --help tells more; quorvell --version the version.\n";
 
@@ -28,7 +33,9 @@ constexpr const char* kConvertHelp =
     "\n"
     "Converts pictures of any format the suite reads (BMP, PNG, JPEG, GIF, WebP, TIFF, SVG,\n"
     "icons and cursors) into KIND: ico (an icon of every standard size up to the picture's),\n"
-    "png (the picture; of an icon, its largest entry), bmp (24 bits over white).\n"
+    "icns (an Apple icon of 16 to 1024), png (the picture; of an icon, its largest entry),\n"
+    "bmp (24 bits over white). --sizes lists an icon's sizes (1 to 256; an Apple icon's of\n"
+    "16, 32, 64, 128, 256, 512, 1024).\n"
     "One input goes to the file OUT, several into the folder OUT, each named after its input.\n"
     "Without --to the kind comes from OUT's extension. Existing files are replaced only with\n"
     "--force. Exit status 0 when every input was done, 1 when any failed, 2 for wrong use.\n";
@@ -38,6 +45,18 @@ constexpr const char* kInfoHelp =
     "\n"
     "Prints a tab-separated line for each picture in each file: file, kind (icon, cursor, png,\n"
     "picture), index, width, height, depth (bits, png or damaged), hotspot, frame, duration.\n";
+
+constexpr const char* kAppIconsHelp =
+    "usage: quorvell app-icons PICTURE -o DIR --name NAME [--for windows,mac,web,linux]\n"
+    "                          [--background #RRGGBB] [--force]\n"
+    "\n"
+    "Writes into DIR the icon files of every platform asked for (all without --for), each size\n"
+    "fitted once from the whole picture with its alpha: windows NAME.ico (16 to 256); mac\n"
+    "NAME.icns (16 to 1024); web web/favicon.ico, web/icon.svg (from a drawing),\n"
+    "web/apple-touch-icon.png (180, over the background, white by default), web/icon-192.png,\n"
+    "web/icon-512.png, web/manifest.webmanifest and web/links.html, whose lines are printed;\n"
+    "linux hicolor/NxN/apps/NAME.png (16 to 512) and hicolor/scalable/apps/NAME.svg (from a\n"
+    "drawing). Nothing is written when any file is there already, unless --force.\n";
 
 int UsageError(std::FILE* err, const QString& message) {
     std::fprintf(err, "quorvell: %s\n%s", qPrintable(message), kUsage);
@@ -115,6 +134,61 @@ int RunInfo(const QStringList& arguments, picture::PictureReaderPort& reader, st
     return Info(files, reader, out, err);
 }
 
+int RunAppIcons(const QStringList& arguments, picture::PictureReaderPort& reader, std::FILE* out,
+                std::FILE* err) {
+    QCommandLineParser parser;
+    const QCommandLineOption help("help");
+    const QCommandLineOption output({"o", "output"}, "", "DIR");
+    const QCommandLineOption name("name", "", "NAME");
+    const QCommandLineOption platforms("for", "", "LIST");
+    const QCommandLineOption background("background", "", "COLOUR");
+    const QCommandLineOption force("force");
+    parser.addOptions({help, output, name, platforms, background, force});
+    if (!Parse(parser, arguments, err)) return 2;
+    if (parser.isSet(help)) {
+        std::fputs(kAppIconsHelp, out);
+        return 0;
+    }
+    PlatformIconsRequest request;
+    if (parser.positionalArguments().size() != 1)
+        return UsageError(err, "app-icons: name one picture");
+    request.picture = parser.positionalArguments()[0].toStdString();
+    request.folder = parser.value(output).toStdString();
+    request.name = parser.value(name).toStdString();
+    if (request.folder.empty() || request.name.empty())
+        return UsageError(err, "app-icons: name the folder (-o DIR) and the icon (--name NAME)");
+    // The name names files inside the folder, never another place.
+    if (parser.value(name).contains('/') || parser.value(name) == "." ||
+        parser.value(name) == "..") {
+        return UsageError(err, "--name " + parser.value(name) + ": a name, not a path");
+    }
+    if (parser.isSet(platforms)) {
+        int chosen = 0;
+        for (const QString& one : parser.value(platforms).split(',', Qt::SkipEmptyParts)) {
+            const QString word = one.trimmed().toLower();
+            const int flag = word == "windows" ? 1
+                             : word == "mac"   ? 2
+                             : word == "web"   ? 4
+                             : word == "linux" ? 8
+                                               : 0;
+            if (flag == 0) return UsageError(err, "--for " + one + ": no such platform");
+            chosen |= flag;
+        }
+        if (chosen == 0) return UsageError(err, "--for: name a platform");
+        request.platforms = static_cast<picture::Platform>(chosen);
+    }
+    if (parser.isSet(background)) {
+        static const QRegularExpression colour("^#([0-9a-fA-F]{6})$");
+        const QRegularExpressionMatch match = colour.match(parser.value(background));
+        if (!match.hasMatch())
+            return UsageError(err, "--background " + parser.value(background) + ": not #RRGGBB");
+        request.background =
+            raster::kOpaqueBits | static_cast<raster::Pixel>(match.captured(1).toUInt(nullptr, 16));
+    }
+    request.force = parser.isSet(force);
+    return WritePlatformIcons(request, reader, out, err);
+}
+
 }  // namespace
 
 int RunCommandLine(const QStringList& arguments, picture::PictureReaderPort& reader, std::FILE* out,
@@ -130,6 +204,7 @@ int RunCommandLine(const QStringList& arguments, picture::PictureReaderPort& rea
     }
     if (subcommand == "convert") return RunConvert(arguments, reader, out, err, terminal);
     if (subcommand == "info") return RunInfo(arguments, reader, out, err);
+    if (subcommand == "app-icons") return RunAppIcons(arguments, reader, out, err);
     return UsageError(
         err, subcommand.isEmpty() ? "name a subcommand" : subcommand + ": no such subcommand");
 }

@@ -10,6 +10,7 @@
 #include "cli/Batch.h"
 #include "common/AtomicFile.h"
 #include "common/picture/Fit.h"
+#include "common/picture/Icns.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 #include "common/picture/PictureFile.h"
@@ -72,20 +73,24 @@ std::optional<OutputKind> KindOfFile(const fs::path& file) {
 }
 
 bool Writable(OutputKind kind) {
-    return kind == OutputKind::Ico || kind == OutputKind::Png || kind == OutputKind::Bmp;
+    return kind == OutputKind::Ico || kind == OutputKind::Icns || kind == OutputKind::Png ||
+           kind == OutputKind::Bmp;
 }
 
 bool SizeAllowed(OutputKind kind, int size) {
     if (kind == OutputKind::Ico) return size >= 1 && size <= 256;
     if (kind == OutputKind::Icns) {
-        return size == 16 || size == 32 || size == 64 || size == 128 || size == 256 ||
-               size == 512 || size == 1024;
+        return std::find(picture::kIcnsSides.begin(), picture::kIcnsSides.end(), size) !=
+               picture::kIcnsSides.end();
     }
     return false;
 }
 
 std::vector<int> DefaultSizes(OutputKind kind, int longerSide) {
     if (kind == OutputKind::Ico) return picture::IconSetSizes(longerSide);
+    // A Mac takes every size from its icon, enlarged by whole factors where the picture is
+    // smaller.
+    if (kind == OutputKind::Icns) return {picture::kIcnsSides.begin(), picture::kIcnsSides.end()};
     return {};
 }
 
@@ -98,6 +103,17 @@ std::optional<std::string> EncodePicture(const picture::RgbaImage& pixels, Outpu
             std::sort(sorted.begin(), sorted.end(), std::greater<>());
             return picture::EncodeIconSet(
                 picture::FitCentred(picture::RgbaView::Of(pixels), sorted));
+        }
+        case OutputKind::Icns: {
+            const std::vector<picture::RgbaImage> fitted =
+                picture::FitCentred(picture::RgbaView::Of(pixels), sizes);
+            std::vector<std::string> pngs;
+            for (const picture::RgbaImage& entry : fitted)
+                pngs.push_back(picture::EncodePng(entry, picture::PngCompression::Small));
+            std::vector<picture::SidedPng> sided;
+            for (std::size_t i = 0; i < sizes.size(); ++i)
+                sided.push_back({sizes[i], pngs[i]});
+            return picture::EncodeIcns(sided);
         }
         case OutputKind::Png:
             return picture::EncodePng(pixels, picture::PngCompression::Small);

@@ -5,6 +5,7 @@
 #include <map>
 #include <span>
 
+#include "common/AtomicFile.h"
 #include "common/picture/Icns.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/PngEntry.h"
@@ -213,6 +214,28 @@ AppIcons MakeAppIcons(const RgbaView& picture, const AppIconRequest& request) {
     }
     if (!encoded) return Refused("The icons could not be encoded.");
     return made;
+}
+
+AppIconsWritten WriteAppIcons(const std::filesystem::path& folder, const AppIcons& icons,
+                              bool replace) {
+    AppIconsWritten written;
+    std::error_code error;
+    for (const AppIconFile& file : icons.files) {
+        const std::filesystem::path target = folder / file.path;
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, error)))
+            written.existing.push_back(target);
+    }
+    if (!replace && !written.existing.empty()) return written;
+    written.existing.clear();
+    for (const AppIconFile& file : icons.files) {
+        const std::filesystem::path target = folder / file.path;
+        std::filesystem::create_directories(target.parent_path(), error);
+        if (!WriteFileAtomically(target, file.bytes)) {
+            written.failed = target;
+            break;
+        }
+    }
+    return written;
 }
 
 }  // namespace qv::picture

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +58,17 @@ struct AppIcons {
 // on its longer side, or when the name could not name a file. Throws std::bad_alloc when memory
 // runs out.
 AppIcons MakeAppIcons(const RgbaView& picture, const AppIconRequest& request);
+
+// What writing a set into a folder came to: the files already there (nothing is written then,
+// unless they may be replaced), or the first file that could not be written.
+struct AppIconsWritten {
+    std::vector<std::filesystem::path> existing;
+    std::optional<std::filesystem::path> failed;
+    bool Done() const { return existing.empty() && !failed; }
+};
+// Writes the set's files into the folder, each whole or not at all, its subfolders made. Every
+// target is looked at first: when any exists and replace is false, nothing is written.
+AppIconsWritten WriteAppIcons(const std::filesystem::path& folder, const AppIcons& icons,
+                              bool replace);
 
 }  // namespace qv::picture

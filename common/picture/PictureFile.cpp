@@ -1,10 +1,13 @@
 #include "common/picture/PictureFile.h"
 
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "common/picture/BmpReader.h"
+#include "common/picture/Icns.h"
 #include "common/picture/IcoReader.h"
 #include "common/picture/Limits.h"
 #include "common/picture/Picture.h"
@@ -52,6 +55,30 @@ std::string RefusalReason(Refusal refusal) {
     return {};
 }
 
+std::optional<std::string> SvgDocumentOf(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const FileSource source(path);
+    if (!source.IsOpen() || source.Size() > kMaxSvgBytes) return std::nullopt;
+    std::vector<std::uint8_t> bytes = source.ReadVector(0, static_cast<std::size_t>(source.Size()));
+    std::string text;
+    if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) {
+        if (InflateSvgz(bytes, text)) return std::nullopt;
+    } else {
+        text.assign(bytes.begin(), bytes.end());
+    }
+    // Markup, after any byte order mark and white space, with an <svg> element in it.
+    std::string_view start = text;
+    if (start.starts_with("\xef\xbb\xbf")) start.remove_prefix(3);
+    while (!start.empty() && (start.front() == ' ' || start.front() == '\t' ||
+                              start.front() == '\r' || start.front() == '\n')) {
+        start.remove_prefix(1);
+    }
+    if (!start.starts_with('<') || start.find("<svg") == std::string_view::npos)
+        return std::nullopt;
+    return text;
+}
+
 Refusal WhyNotRead(const ByteSource& source) {
     const bool beyond =
         BmpBeyondLimits(source) || PngBeyondLimits(source.ReadVector(0, 8 + 8 + 13));
@@ -77,6 +104,20 @@ PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReader
         if (auto bitmap = ReadBmpRgba(source))
             return {std::move(bitmap->pixels), bitmap->opaque, Refusal::NotAPicture};
         return Refused(WhyNotRead(source));
+    }
+    if (source.Read(0, signature) && IsIcns(signature)) {
+        // An Apple icon: its largest PNG entry, walked and checked before it is decoded. Far
+        // beyond any real one: seven PNG entries of the largest size the walk takes would not
+        // reach it.
+        constexpr std::uint64_t kLargestIcns = std::uint64_t{1} << 28;
+        if (source.Size() > kLargestIcns) return Refused(Refusal::TooManyPixels);
+        const std::vector<std::uint8_t> bytes =
+            source.ReadVector(0, static_cast<std::size_t>(source.Size()));
+        const IcnsPngRead largest = LargestIcnsPng(bytes);
+        if (!largest.entry) return Refused(largest.refusal);
+        if (auto pixels = DecodePngRgba(largest.entry->png))
+            return {std::move(*pixels), false, Refusal::NotAPicture};
+        return Refused(Refusal::Damaged);
     }
     if (source.Read(0, signature) && IsPng(signature)) {
         if (auto pixels = ReadPngFile(source))

@@ -17,13 +17,19 @@ struct PictureFileRead {
     Refusal refusal = Refusal::NotAPicture;  // when there are no pixels
 };
 
-// Reads a picture file of any format the suite reads, told by its content: bitmaps and PNG files
-// through the suite's own readers, an icon or cursor (the entry the converter takes) when icons
-// are wanted, else refused as AnIcon; every other format through the platform's readers, a file
-// of none of them refused as UnknownFormat. What is no regular file (a folder, a FIFO, a device)
-// is refused before it is opened, as NotAPicture, as is a file that cannot be opened.
+// Reads a picture file of any format the suite reads, told by its content: bitmaps, PNG files
+// and Apple icons (their largest PNG entry) through the suite's own readers, an icon or cursor (the
+// entry the converter takes) when icons are wanted, else refused as AnIcon; every other format
+// through the platform's readers, a file of none of them refused as UnknownFormat. What is no
+// regular file (a folder, a FIFO, a device) is refused before it is opened, as NotAPicture, as is a
+// file that cannot be opened.
 PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReaderPort& platform,
                                 bool icons);
+
+// The SVG document a file holds (a compressed one inflated within the limit), as text; nothing
+// for any other file. The programs keep it beside the picture drawn of it, for the icon sets that
+// carry the drawing itself.
+std::optional<std::string> SvgDocumentOf(const std::filesystem::path& path);
 
 // Why a picture was refused, as one sentence the programs show after the file's name or their
 // own message; NotAPicture's is about a file that cannot be opened or is no regular file.

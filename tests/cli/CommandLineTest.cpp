@@ -6,6 +6,12 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -97,6 +103,12 @@ TEST_F(CommandLineTest, UsageErrorsAreRefusedWithStatusTwoAndNothingWritten) {
         {{"convert", picture, "-o", In("out.png"), "--sizes", "16"}, "size 16"},
         {{"convert", picture, "-o", In("out.ico"), "--colour"}, "Unknown option"},
         {{"info"}, "name the files"},
+        {{"app-icons", picture, "-o", In("set")}, "name the folder (-o DIR) and the icon"},
+        {{"app-icons", picture, "-o", In("set"), "--name", "../up"}, "a name, not a path"},
+        {{"app-icons", picture, "-o", In("set"), "--name", "a", "--for", "amiga"},
+         "--for amiga: no such platform"},
+        {{"app-icons", picture, "-o", In("set"), "--name", "a", "--background", "red"},
+         "not #RRGGBB"},
     };
     for (const auto& c : cases) {
         const Outcome run = Quorvell(c.arguments);
@@ -107,7 +119,7 @@ TEST_F(CommandLineTest, UsageErrorsAreRefusedWithStatusTwoAndNothingWritten) {
     // Only the picture made for the cases.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
     EXPECT_EQ(Quorvell({"--version"}).out, "quorvell 0.1\n");
-    for (const char* what : {"--help", "convert", "info"}) {
+    for (const char* what : {"--help", "convert", "info", "app-icons"}) {
         const Outcome help =
             std::string(what) == "--help" ? Quorvell({what}) : Quorvell({what, "--help"});
         EXPECT_EQ(help.status, 0) << what;
@@ -200,6 +212,67 @@ TEST_F(CommandLineTest, InfoPrintsALineForEachPictureInEachFile) {
     EXPECT_EQ(
         run.err,
         In("none.png") + ": It cannot be read: it is missing, no regular file, or not readable.\n");
+}
+
+TEST_F(CommandLineTest, AppIconsWritesEveryPlatformsFilesOfADrawingAndReplacesNoneWithoutForce) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+        "<circle cx=\"5\" cy=\"5\" r=\"4\" fill=\"#2a7\"/></svg>";
+    qv::testing::WriteFile(In("logo.svg"), svg);
+    const Outcome run = Quorvell({"app-icons", In("logo.svg"), "-o", In("set"), "--name", "logo"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, qv::testing::ReadFile(In("set/web/links.html")));
+    EXPECT_NE(run.out.find("<link rel=\"manifest\" href=\"/manifest.webmanifest\">"),
+              std::string::npos);
+    // The drawing itself where a platform takes one.
+    EXPECT_EQ(qv::testing::ReadFile(In("set/web/icon.svg")), svg);
+    EXPECT_EQ(qv::testing::ReadFile(In("set/hicolor/scalable/apps/logo.svg")), svg);
+    // Qt's own reader takes every entry of the Apple icon.
+    QImageReader icns(QString::fromStdString(In("set/logo.icns")));
+    std::vector<int> sides;
+    for (int i = 0; i < icns.imageCount(); ++i) {
+        ASSERT_TRUE(icns.jumpToImage(i));
+        const QImage entry = icns.read();
+        ASSERT_FALSE(entry.isNull()) << i;
+        EXPECT_EQ(entry.width(), entry.height());
+        sides.push_back(entry.width());
+        EXPECT_EQ(qAlpha(entry.pixel(0, 0)), 0) << i;  // the corner outside the circle
+    }
+    std::sort(sides.begin(), sides.end());
+    sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+    EXPECT_EQ(sides, (std::vector<int>{16, 32, 64, 128, 256, 512, 1024}));
+    // The web manifest names the program and its two PNG icons.
+    const QJsonObject manifest =
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(qv::testing::ReadFile(In("set/web/manifest.webmanifest"))))
+            .object();
+    EXPECT_EQ(manifest["name"].toString(), "logo");
+    ASSERT_EQ(manifest["icons"].toArray().size(), 2);
+    EXPECT_EQ(manifest["icons"].toArray()[1].toObject()["src"].toString(), "icon-512.png");
+    EXPECT_EQ(QImage(QString::fromStdString(In("set/web/icon-512.png"))).width(), 512);
+
+    // One target there already: nothing is written without --force.
+    const std::string touch = qv::testing::ReadFile(In("set/web/apple-touch-icon.png"));
+    fs::remove_all(In("set/hicolor"));
+    qv::testing::WriteFile(In("set/logo.ico"), "mine");
+    const Outcome refused = Quorvell(
+        {"app-icons", In("logo.svg"), "-o", In("set"), "--name", "logo", "--for", "windows,linux"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, In("set/logo.ico") + ": exists already (use --force to replace it)\n");
+    EXPECT_FALSE(fs::exists(In("set/hicolor")));
+    EXPECT_EQ(Quorvell({"app-icons", In("logo.svg"), "-o", In("set"), "--name", "logo", "--for",
+                        "windows,linux", "--force"})
+                  .status,
+              0);
+    EXPECT_TRUE(fs::is_regular_file(In("set/hicolor/512x512/apps/logo.png")));
+    EXPECT_NE(qv::testing::ReadFile(In("set/logo.ico")), "mine");
+    EXPECT_EQ(qv::testing::ReadFile(In("set/web/apple-touch-icon.png")), touch);
+
+    // Too small a picture says why.
+    const std::string tiny = Picture("tiny.png", 12, 8);
+    const Outcome small = Quorvell({"app-icons", tiny, "-o", In("tiny"), "--name", "tiny"});
+    EXPECT_EQ(small.status, 1);
+    EXPECT_EQ(small.err, tiny + ": The picture is smaller than 16 pixels.\n");
 }
 
 }  // namespace
