@@ -137,6 +137,17 @@ std::vector<picture::RgbaImage> IconSetEntries(Converter& converter) {
     return picture::FitCentred(picture::RgbaView::Of(square), picture::IconSetSizes(kAreaSize));
 }
 
+picture::AppIcons AppIconsOfPicture(Converter& converter, const std::string& name) {
+    ConverterState& state = converter.state;
+    // The picture's own pixels: the frame is erased while they are read.
+    const bool framed = IsSet(state.SelectMode);
+    if (framed) DrawAreaFrame(converter);
+    picture::AppIcons icons = picture::MakeAppIcons(
+        WholePicture(state), {name, picture::kEveryPlatform, state.PictureSvg, raster::kWhite});
+    if (framed) DrawAreaFrame(converter);
+    return icons;
+}
+
 void PictureMouseDown(Converter& converter, const PictureMouse& mouse) {
     ConverterState& state = converter.state;
     if (!IsSet(state.SelectMode)) return;

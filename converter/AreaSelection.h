@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "common/picture/AppIcons.h"
 #include "common/picture/RgbaImage.h"
 #include "converter/Converter.h"
 
@@ -27,6 +29,9 @@ void FitWholePicture(Converter& converter);
 // The entries of an icon set of what is converted: the whole picture in Fit mode, else the
 // square's 32 x 32 (transparent beyond the picture), at every standard size up to its side.
 std::vector<picture::RgbaImage> IconSetEntries(Converter& converter);
+// The icon files of every platform, named name, made of the whole picture with its alpha whatever
+// the square shows (and of its drawing, when it was one).
+picture::AppIcons AppIconsOfPicture(Converter& converter, const std::string& name);
 
 // Whether a mouse move drags the square: while it is being dragged, with the left button alone.
 // The square's corner then jumps to the pointer, kept so that at least one of its pixels lies

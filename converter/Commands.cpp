@@ -30,6 +30,9 @@ void ConverterFileCommand(Converter& converter, int index) {
         case 8:
             SaveIconSet(converter);
             break;
+        case 9:
+            SaveAppIcons(converter);
+            break;
         default:
             break;  // separators
     }

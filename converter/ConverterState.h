@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "common/Flags.h"
@@ -30,6 +32,9 @@ struct ConverterState : ConverterSettings {
     // The open picture with its transparency, when it has any, for the fit and icon sets; empty
     // for an opaque picture, whose colours Pic_Sel holds.
     picture::RgbaImage Pic_Alpha;
+    // The SVG document the open picture was drawn from, carried as it is by the icon sets of
+    // every platform; empty for any other picture.
+    std::string PictureSvg;
     // Pic_Prev: its kept image, which the saves write, and what its screen shows. The two differ
     // only while the square is dragged.
     raster::Bitmap Pic_Prev{kAreaSize, kAreaSize, raster::kWhite};

@@ -167,6 +167,7 @@ void MainWindow::BuildMenus() {
     AddItem(file, Menu::File, 2, "&Save Bitmap...");
     AddItem(file, Menu::File, 3, "Sa&ve Icon...");
     AddItem(file, Menu::File, 8, "Save Icon Se&t...");
+    AddItem(file, Menu::File, 9, "Save Icons for Every &Platform...");
     AddItem(file, Menu::File, 4, "-");
     AddItem(file, Menu::File, 5, "Drawvane");
     AddItem(file, Menu::File, 6, "-");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Units.h"
+#include "common/picture/AppIcons.h"
 #include "common/picture/IcoReader.h"
 #include "common/picture/Limits.h"
 #include "common/picture/Picture.h"
@@ -206,6 +207,8 @@ void Load(Converter& converter, const FileKind& kind) {
     }
     if (IsSet(converter.state.PictureLoaded)) ClosePictureWindow(converter);
     PictureWindowLoad(converter, std::move(loaded));
+    if (&kind == &kBitmaps)
+        converter.state.PictureSvg = picture::SvgDocumentOf(choice->path).value_or("");
     window.SetBusy(false);
 }
 
@@ -260,6 +263,7 @@ void ClosePictureWindow(Converter& converter) {
     state.AreaDragging = kFalse;
     state.Pic_Sel = raster::Bitmap();
     state.Pic_Alpha = picture::RgbaImage();
+    state.PictureSvg.clear();
     ClearPreview(converter, PreviewTarget::Kept);
     RefreshPreview(converter);
 }
@@ -302,6 +306,47 @@ void SaveIconSet(Converter& converter) {
     }
     window.SetBusy(false);
     ReportUnsaved(converter, written, "icon", choice->path);
+}
+
+void SaveAppIcons(Converter& converter) {
+    if (!IsSet(converter.state.PictureLoaded)) {
+        ShowWarning(converter, "Nothing Open", messages::kNothingOpen);
+        return;
+    }
+    // A name in the folder chosen: the files of every platform are named after it.
+    const auto choice = converter.ports.dialogs.SaveFile("app", "All Files (*)|*", "");
+    if (!choice) return;
+    const std::filesystem::path chosen(choice->path);
+    MainWindowPort& window = converter.ports.mainWindow;
+    window.SetBusy(true);
+    picture::AppIcons icons;
+    try {
+        icons = AppIconsOfPicture(converter, chosen.filename().string());
+    } catch (const std::bad_alloc&) {
+        icons.refusal = picture::RefusalReason(Refusal::OutOfMemory);
+    }
+    window.SetBusy(false);
+    if (!icons.refusal.empty()) {
+        ShowWarning(converter, "Save Error",
+                    messages::NotSaved("icons", choice->path) + kCR + icons.refusal);
+        return;
+    }
+    picture::AppIconsWritten written = picture::WriteAppIcons(chosen.parent_path(), icons, false);
+    if (!written.existing.empty()) {
+        std::string text = "These files are there already:";
+        for (const std::filesystem::path& there : written.existing)
+            text += kCR + there.string();
+        text += std::string(1, kCR) + "Replace them?";
+        if (converter.ports.dialogs.ShowMessage("Save Icons", MessageIcon::Question,
+                                                MessageButtons::YesNoDefaultNo,
+                                                text) != Answer::Yes) {
+            return;
+        }
+        written = picture::WriteAppIcons(chosen.parent_path(), icons, true);
+    }
+    if (written.failed) {
+        ShowWarning(converter, "Save Error", messages::NotSaved("icons", written.failed->string()));
+    }
 }
 
 }  // namespace qv::converter

@@ -16,6 +16,10 @@ void LoadICO(Converter& converter);
 void SaveBMP(Converter& converter);
 void SaveICO(Converter& converter);
 void SaveIconSet(Converter& converter);
+// File > Save Icons for Every Platform: a name in a folder, then the icon files of every platform
+// made of the whole picture with its alpha (a drawing carried as it is) written there, after a
+// question when any of them is there already.
+void SaveAppIcons(Converter& converter);
 
 // Closes the picture window, if any, with its unload (the preview is cleared).
 void ClosePictureWindow(Converter& converter);
@@ -26,6 +30,9 @@ inline const std::string kNotBitmap =
     std::string("WARNING!") + kCR + "This file is not a Windows compatible bitmap.";
 inline const std::string kNotIcon =
     std::string("WARNING!") + kCR + "This file is not a Windows compatible icon.";
+inline const std::string kNothingOpen =
+    std::string("WARNING!") + kCR +
+    "No picture is open yet: open one with Open Bitmap or Open Icon first.";
 inline const std::string kNothingSelected =
     std::string("WARNING!") + kCR +
     "Nothing is selected yet: choose Select Area and place the square, or Fit Whole Picture, "

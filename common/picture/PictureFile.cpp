@@ -60,6 +60,12 @@ std::optional<std::string> SvgDocumentOf(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     const FileSource source(path);
     if (!source.IsOpen() || source.Size() > kMaxSvgBytes) return std::nullopt;
+    // Only markup or gzip data is read whole: a large photo is not read again for nothing.
+    const std::vector<std::uint8_t> head = source.ReadVector(0, 1);
+    if (head.empty() || (head[0] != '<' && head[0] != 0x1f && head[0] != 0xef && head[0] != ' ' &&
+                         head[0] != '\t' && head[0] != '\r' && head[0] != '\n')) {
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes = source.ReadVector(0, static_cast<std::size_t>(source.Size()));
     std::string text;
     if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) {

@@ -7,6 +7,7 @@
 
 #include "common/picture/Fit.h"
 #include "common/picture/IcoReader.h"
+#include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 #include "common/picture/PngEntry.h"
@@ -20,6 +21,7 @@
 namespace qv::converter {
 namespace {
 
+namespace fs = std::filesystem;
 using picture::MakeRgba;
 using picture::RgbaImage;
 using raster::Bitmap;
@@ -178,6 +180,52 @@ TEST(SaveIconSet, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     EXPECT_EQ(t.dialogs.messages[0].title, "Save Error");
     EXPECT_EQ(t.dialogs.messages[0].text, messages::NotSaved("icon", icon));
     EXPECT_FALSE(std::filesystem::exists(icon));
+}
+
+TEST(SaveAppIcons, EveryPlatformsFilesOfTheWholePictureWhateverTheSquareShows) {
+    TestConverter t;
+    SaveAppIcons(t.converter);  // nothing open yet: it says what to do first
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].title, "Nothing Open");
+    EXPECT_TRUE(t.dialogs.fileDialogs.empty());
+
+    const RgbaImage picture = picture::testing::Noise(40, 30, false, 5);
+    OpenWithSquare(t, picture, 3, 4);
+    const Bitmap shown = t.converter.state.Pic_Sel;
+    fs::create_directory(t.folder + "/icons");
+    t.dialogs.Choose(t.folder + "/icons/myapp");
+    SaveAppIcons(t.converter);
+    EXPECT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(t.converter.state.Pic_Sel == shown);  // the frame drawn again
+    // The whole picture, not the square: the 32 x 32 entry is the picture fitted.
+    const auto icon = picture::ReadIconFile(qv::testing::ReadFile(t.folder + "/icons/myapp.ico"));
+    ASSERT_TRUE(icon);
+    const int size[] = {32};
+    bool fitted = false;
+    for (const auto& entry : icon->entries) {
+        if (entry.width != 32) continue;
+        fitted = entry.pixels == picture::FitCentred(picture::RgbaView::Of(picture), size)[0];
+    }
+    EXPECT_TRUE(fitted);
+    for (const char* file : {"myapp.icns", "web/favicon.ico", "web/manifest.webmanifest",
+                             "hicolor/512x512/apps/myapp.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(t.folder + "/icons/" + file)) << file;
+    }
+    EXPECT_FALSE(fs::exists(t.folder + "/icons/web/icon.svg"));  // no drawing
+
+    // Again: the files there are replaced only when the user says so.
+    qv::testing::WriteFile(t.folder + "/icons/myapp.ico", "mine");
+    t.dialogs.Choose(t.folder + "/icons/myapp");
+    t.dialogs.answers.push_back(Answer::No);
+    SaveAppIcons(t.converter);
+    ASSERT_EQ(t.dialogs.messages.size(), 2u);
+    EXPECT_EQ(t.dialogs.messages[1].title, "Save Icons");
+    EXPECT_EQ(t.dialogs.messages[1].text.substr(0, 30), "These files are there already:");
+    EXPECT_EQ(qv::testing::ReadFile(t.folder + "/icons/myapp.ico"), "mine");
+    t.dialogs.Choose(t.folder + "/icons/myapp");
+    t.dialogs.answers.push_back(Answer::Yes);
+    SaveAppIcons(t.converter);
+    EXPECT_NE(qv::testing::ReadFile(t.folder + "/icons/myapp.ico"), "mine");
 }
 
 }  // namespace

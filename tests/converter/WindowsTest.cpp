@@ -105,6 +105,7 @@ class WindowsTest : public QObject {
             {Menu::File, 2, "&Save Bitmap...", "Ctrl+S"},
             {Menu::File, 3, "Sa&ve Icon...", "Ctrl+V"},
             {Menu::File, 8, "Save Icon Se&t...", "Ctrl+E"},
+            {Menu::File, 9, "Save Icons for Every &Platform...", ""},
             {Menu::File, 5, "Drawvane", ""},
             {Menu::File, 7, "E&xit", "Ctrl+X"},
             {Menu::Action, 0, "Se&lec Area", "Ctrl+L"},
@@ -125,7 +126,8 @@ class WindowsTest : public QObject {
         const QList<QAction*> action = h.window.findChild<QMenu*>("mnuAct")->actions();
         QCOMPARE(action.indexOf(h.window.Item(Menu::Action, 1)), 1);
         QCOMPARE(file.indexOf(h.window.Item(Menu::File, 8)), 4);
-        QCOMPARE(file.indexOf(h.window.Item(Menu::File, 4)), 5);
+        QCOMPARE(file.indexOf(h.window.Item(Menu::File, 9)), 5);
+        QCOMPARE(file.indexOf(h.window.Item(Menu::File, 4)), 6);
         QVERIFY(h.window.Item(Menu::Help, 1)->isSeparator());
         QCOMPARE(h.window.Item(Menu::Options, 0)->text(), QString("Today's Short&cuts"));
         const QList<QAction*> menus = h.window.menuBar()->actions();
