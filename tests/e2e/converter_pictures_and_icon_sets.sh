@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end, through the real menus and dialogs: open an SVG logo with a transparent background
 # (Open Bitmap, Ctrl+B), fit the whole picture (Ctrl+F), save an icon set (Ctrl+E); open that
+# icons of every platform (File > Save Icons for Every Platform, named in its dialog); open that
 # icon set (Ctrl+I), choose its 48-pixel entry in the Icon Entries window with the arrow keys and
 # Return, select the area (Ctrl+L) and save it as an icon (Ctrl+V). Pillow must find every
 # standard size with the logo's transparency in the set, and in the icon the 48 entry's top-left
@@ -32,6 +33,30 @@ e2e_focus "$main"
 xdotool key ctrl+f
 sleep 0.5
 e2e_save_file "$main" ctrl+e "$set_file"
+
+# File > Save Icons for Every Platform, through its menu and dialog: a name in a folder.
+platforms=$E2E_WORK/platforms
+mkdir -p "$platforms"
+for _ in 1 2 3 4 5; do
+    e2e_focus "$main"
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key p
+    if dialog=$(e2e_find_window '^Save' 50); then break; fi
+    xdotool key Escape
+done
+[[ -n ${dialog:-} ]] || e2e_fail "File > Save Icons for Every Platform brought up no dialog"
+e2e_focus "$dialog"
+xdotool key ctrl+a BackSpace
+e2e_type "$platforms/logo"
+xdotool key Return
+for _ in $(seq 100); do [[ -f $platforms/hicolor/512x512/apps/logo.png ]] && break; sleep 0.1; done
+for file in logo.ico logo.icns web/favicon.ico web/apple-touch-icon.png web/manifest.webmanifest \
+    hicolor/16x16/apps/logo.png hicolor/512x512/apps/logo.png; do
+    [[ -f $platforms/$file ]] || e2e_fail "Save Icons for Every Platform wrote no $file"
+done
+cmp -s "$logo" "$platforms/web/icon.svg" && cmp -s "$logo" "$platforms/hicolor/scalable/apps/logo.svg" ||
+    e2e_fail "the drawing is not carried as it is"
 
 # The icon set holds seven entries: Icon Entries lists them largest first, the 256 one selected.
 e2e_open_file "$main" ctrl+i "$set_file"
