@@ -40,8 +40,8 @@ struct FileKind {
 constexpr const char* kBitmapFilter = "Bitmaps Files (*.bmp)|*.bmp";
 // Open Bitmap takes every picture format it reads, bitmaps first among them.
 constexpr const char* kPictureFilter =
-    "Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg *.svgz)|"
-    "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg;*.svgz|"
+    "Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg *.svgz *.icns)|"
+    "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.icns|"
     "Bitmaps Files (*.bmp)|*.bmp|All Files (*)|*";
 // Open Bitmap's name starts empty: "*.bmp" would hide every other picture the filter shows.
 const FileKind kBitmaps{kPictureFilter, kBitmapFilter, "BMP", "", "*.bmp", messages::kNotBitmap};

@@ -140,8 +140,9 @@ TEST(Commands, FileItemsAndButtonsDispatchByIndex) {
         std::size_t starts;
     } cases[] = {
         {0,
-         "open  Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg *.svgz)|"
-         "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg;*.svgz|Bitmaps Files "
+         "open  Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg *.svgz "
+         "*.icns)|*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.tif;*.tiff;*.svg;*.svgz;*.icns|Bitmaps "
+         "Files "
          "(*.bmp)|*.bmp|"
          "All Files (*)|* BMP",
          0, 0},
