@@ -26,9 +26,10 @@ expected=("$settings_file" /usr/share/doc/quorvell/copyright /usr/share/doc/quor
     /usr/share/thumbnailers/quorvell.thumbnailer /usr/share/gnome/thumbnailers/quorvell.thumbnailer
     /usr/share/metainfo/org.example.quorvell.Drawvane.metainfo.xml
     /usr/share/metainfo/org.example.quorvell.Morphell.metainfo.xml)
-for program in Drawvane Morphell QVsetup quorvell-thumbnailer; do
+for program in Drawvane Morphell QVsetup quorvell-thumbnailer quorvell; do
     expected+=("/usr/bin/$program" "/usr/share/man/man1/$program.1.gz")
 done
+expected+=(/usr/share/bash-completion/completions/quorvell)
 for name in drawvane morphell qvsetup; do
     expected+=("/usr/share/applications/quorvell-$name.desktop")
     for size in 32 48 64 128 256; do

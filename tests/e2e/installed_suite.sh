@@ -20,9 +20,10 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" ||
 expected=(etc/xdg/Quorvell/QRVL.INI share/doc/quorvell/copyright share/doc/quorvell/changelog.gz
     share/thumbnailers/quorvell.thumbnailer share/metainfo/org.example.quorvell.Drawvane.metainfo.xml
     share/metainfo/org.example.quorvell.Morphell.metainfo.xml)
-for program in Drawvane Morphell QVsetup quorvell-thumbnailer; do
+for program in Drawvane Morphell QVsetup quorvell-thumbnailer quorvell; do
     expected+=("bin/$program" "share/man/man1/$program.1.gz")
 done
+expected+=(share/bash-completion/completions/quorvell)
 for name in drawvane morphell qvsetup; do
     expected+=("share/applications/quorvell-$name.desktop")
     for size in 32 48 64 128 256; do

@@ -183,7 +183,9 @@ CONFIG
 }
 
 wl_launch() {  # PROGRAM [ARGS...]: starts a program in the background; $E2E_PID is its process
-    "$@" &
+    # Under the sanitizers Qt's Wayland plugin leaves its clipboard offers and activation tokens
+    # to the end of the process, which LeakSanitizer takes for leaks; the X11 set checks leaks.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
 }
