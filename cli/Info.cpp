@@ -18,13 +18,6 @@ void Line(std::FILE* out, const fs::path& file, const char* kind, std::size_t in
                  height, depth.c_str(), hotspot.c_str());
 }
 
-// A damaged entry's size: its directory's, where 0 stands for 256.
-int DirectorySide(const picture::IconFileEntry& entry, std::size_t at) {
-    if (!entry.kept || entry.kept->directory.size() <= at) return 0;
-    const int value = static_cast<unsigned char>(entry.kept->directory[at]);
-    return value == 0 ? 256 : value;
-}
-
 }  // namespace
 
 int Info(const std::vector<fs::path>& files, picture::PictureReaderPort& reader, std::FILE* out,
@@ -45,8 +38,8 @@ int Info(const std::vector<fs::path>& files, picture::PictureReaderPort& reader,
                 const std::string hotspot =
                     cursor ? std::to_string(entry.hotspotX) + "," + std::to_string(entry.hotspotY)
                            : "-";
-                Line(out, file, kind, i, entry.damaged ? DirectorySide(entry, 0) : entry.width,
-                     entry.damaged ? DirectorySide(entry, 1) : entry.height, depth, hotspot);
+                const picture::EntrySize size = picture::ShownSize(entry);
+                Line(out, file, kind, i, size.width, size.height, depth, hotspot);
             }
             continue;
         }

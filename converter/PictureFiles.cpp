@@ -1,6 +1,5 @@
 #include "converter/PictureFiles.h"
 
-#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "common/Units.h"
 #include "common/picture/AppIcons.h"
 #include "common/picture/IcoReader.h"
+#include "common/picture/IconFile.h"
 #include "common/picture/Limits.h"
 #include "common/picture/Picture.h"
 #include "common/picture/PictureFile.h"
@@ -92,14 +92,6 @@ Outcome ReadAnyPicture(Converter& converter, const std::string& path, LoadedPict
     return Outcome::Loaded;
 }
 
-bool IsIconName(const std::string& path) {
-    const std::string extension = std::filesystem::path(path).extension().string();
-    return extension.size() == 4 && extension[0] == '.' &&
-           std::tolower(static_cast<unsigned char>(extension[1])) == 'i' &&
-           std::tolower(static_cast<unsigned char>(extension[2])) == 'c' &&
-           std::tolower(static_cast<unsigned char>(extension[3])) == 'o';
-}
-
 std::string EntryLine(const picture::IconEntry& entry) {
     return std::to_string(entry.width) + " x " + std::to_string(entry.height) + ", " +
            std::to_string(entry.bits) + (entry.bits == 1 ? " bit" : " bits") +
@@ -116,7 +108,8 @@ Outcome ReadIcon(Converter& converter, const std::string& path, LoadedPicture& l
     if (!picture::LooksLikeIco(source)) {
         // A PNG file named as an icon, as many favicons are, is the icon of its picture.
         std::uint8_t signature[8];
-        if (!IsIconName(path) || !source.Read(0, signature) || !picture::IsPng(signature))
+        if (picture::SavedKindOf(path) != picture::SavedKind::Icon || !source.Read(0, signature) ||
+            !picture::IsPng(signature))
             return Outcome::NotThisKind;
         auto pixels = picture::ReadPngFile(source);
         if (!pixels) {

@@ -224,6 +224,16 @@ bool IconFileEntry::Inverts(int x, int y) const {
     return !png && bits != 0 && bits < 32 && Alpha(p) == 0 && (p & raster::kColourBits) != 0;
 }
 
+EntrySize ShownSize(const IconFileEntry& entry) {
+    if (entry.width > 0 && entry.height > 0) return {entry.width, entry.height};
+    if (!entry.kept || entry.kept->directory.size() < 2) return {32, 32};
+    const auto side = [](char byte) {
+        const int value = static_cast<unsigned char>(byte);
+        return value == 0 ? 256 : value;
+    };
+    return {side(entry.kept->directory[0]), side(entry.kept->directory[1])};
+}
+
 bool IconFileEntry::HotspotInside() const {
     return damaged || (hotspotX >= 0 && hotspotY >= 0 && hotspotX < width && hotspotY < height);
 }

@@ -48,6 +48,14 @@ struct IconFileEntry {
     bool HotspotInside() const;
 };
 
+// The size an entry shows as: its pixels', or for a damaged entry, which has none, its
+// directory's (0 standing for 256; 32 x 32 when it has no directory).
+struct EntrySize {
+    int width = 0;
+    int height = 0;
+};
+EntrySize ShownSize(const IconFileEntry& entry);
+
 enum class IconKind { Icon = 1, Cursor = 2 };
 
 // An icon or cursor file with every entry in file order and the bytes it was read from.

@@ -105,13 +105,14 @@ PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReader
         if (!chosen) return Refused(Refusal::Damaged);
         return {std::move(chosen->pixels), false, Refusal::NotAPicture};
     }
-    std::uint8_t signature[8];
     if (LooksLikeBmp(source)) {
         if (auto bitmap = ReadBmpRgba(source))
             return {std::move(bitmap->pixels), bitmap->opaque, Refusal::NotAPicture};
         return Refused(WhyNotRead(source));
     }
-    if (source.Read(0, signature) && IsIcns(signature)) {
+    std::uint8_t head[8] = {};
+    const bool headRead = source.Read(0, head);
+    if (headRead && IsIcns(head)) {
         // An Apple icon: its largest PNG entry, walked and checked before it is decoded. Far
         // beyond any real one: seven PNG entries of the largest size the walk takes would not
         // reach it.
@@ -125,7 +126,7 @@ PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReader
             return {std::move(*pixels), false, Refusal::NotAPicture};
         return Refused(Refusal::Damaged);
     }
-    if (source.Read(0, signature) && IsPng(signature)) {
+    if (headRead && IsPng(head)) {
         if (auto pixels = ReadPngFile(source))
             return {std::move(*pixels), false, Refusal::NotAPicture};
         return Refused(WhyNotRead(source));

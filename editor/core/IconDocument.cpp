@@ -95,18 +95,8 @@ int NextEntry(const IconDocument& document, int step) {
     return document.current;
 }
 
-EntrySize ShownSize(const picture::IconFileEntry& entry) {
-    if (entry.width > 0 && entry.height > 0) return {entry.width, entry.height};
-    if (!entry.kept || entry.kept->directory.size() < 2) return {32, 32};
-    const auto side = [](char byte) {
-        const int value = static_cast<unsigned char>(byte);
-        return value == 0 ? 256 : value;
-    };
-    return {side(entry.kept->directory[0]), side(entry.kept->directory[1])};
-}
-
 std::string EntryLabel(const picture::IconFileEntry& entry) {
-    const EntrySize shown = ShownSize(entry);
+    const picture::EntrySize shown = picture::ShownSize(entry);
     const std::string size = std::to_string(shown.width) + " x " + std::to_string(shown.height);
     if (entry.damaged) return size + " · damaged";
     if (entry.png) return size + " · PNG";

@@ -69,14 +69,6 @@ int FirstCurrentEntry(const picture::IconFile& file);
 // one at either end.
 int NextEntry(const IconDocument& document, int step);
 
-// The size an entry shows as: its pixels', or for a damaged entry, which has none, its
-// directory's (0 standing for 256; 32 x 32 when it has no directory).
-struct EntrySize {
-    int width = 0;
-    int height = 0;
-};
-EntrySize ShownSize(const picture::IconFileEntry& entry);
-
 // How the entry strip names an entry: "48 x 48 · 32-bit", "256 x 256 · PNG", "256 x 256 ·
 // damaged"; a classic image, whose depth its save chooses, by its size alone.
 std::string EntryLabel(const picture::IconFileEntry& entry);

@@ -137,7 +137,7 @@ void AddSize(Editor& editor) {
     ScaleHotspot(entry, source, std::max(source.width, source.height), side);
     // In the file's order of sizes: smallest first when its entries go up, else largest first.
     const auto longer = [](const picture::IconFileEntry& e) {
-        const EntrySize size = ShownSize(e);
+        const picture::EntrySize size = picture::ShownSize(e);
         return std::max(size.width, size.height);
     };
     const bool upwards =

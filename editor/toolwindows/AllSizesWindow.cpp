@@ -32,7 +32,7 @@ QImage EntryPicture(const picture::IconFileEntry& entry, double ratio) {
             image = image.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
                                  Qt::SmoothTransformation);
     } else {
-        const EntrySize size = ShownSize(entry);
+        const picture::EntrySize size = picture::ShownSize(entry);
         image = QImage(QSize(size.width, size.height).boundedTo({kLargestShown, kLargestShown}),
                        QImage::Format_ARGB32);
         image.fill(Qt::transparent);
