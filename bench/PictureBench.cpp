@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/TodaysIcon.h"
 #include "common/picture/AppIcons.h"
@@ -102,6 +103,16 @@ void IconSetOfBitmapFile(benchmark::State& state) {
                             static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
 BENCHMARK(IconSetOfBitmapFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The icon sizes of one picture of a batch with alpha, 512 x 512: the command line's convert
+// fits a hundred of these.
+void IconSetOf512(benchmark::State& state) {
+    const RgbaImage picture = TodaysPicture(512);
+    const std::vector<int> sizes{16, 24, 32, 48, 64, 128, 256};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FitCentred(RgbaView::Of(picture), sizes));
+}
+BENCHMARK(IconSetOf512)->Unit(benchmark::kMillisecond);
 
 // Every platform's icon files from a 1024 x 1024 picture: twelve sizes fitted in one pass, each
 // PNG encoded once.

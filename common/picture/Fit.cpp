@@ -156,9 +156,19 @@ struct CellSum {
 // alpha-weighted average in linear light, back to sRGB.
 RgbaPixel PixelOf(const CellSum& s, Wide area) {
     if (s.alpha == 0) return 0;  // stays transparent black
-    const Wide whole = s.alpha / area, rest = s.alpha % area;
-    const int alpha = static_cast<int>(whole) + (rest >= area - rest ? 1 : 0);
-    const double weight = 255.0 / static_cast<double>(s.alpha);
+    int alpha = 0;
+    double weight = 0;
+    if ((s.alpha | area) >> 64 == 0) {  // as most cells are: in 64 bits, without the slow division
+        const auto sum = static_cast<std::uint64_t>(s.alpha),
+                   cells = static_cast<std::uint64_t>(area);
+        const std::uint64_t whole = sum / cells, rest = sum % cells;
+        alpha = static_cast<int>(whole) + (rest >= cells - rest ? 1 : 0);
+        weight = 255.0 / static_cast<double>(sum);
+    } else {
+        const Wide whole = s.alpha / area, rest = s.alpha % area;
+        alpha = static_cast<int>(whole) + (rest >= area - rest ? 1 : 0);
+        weight = 255.0 / static_cast<double>(s.alpha);
+    }
     const SrgbCurve& curve = SrgbCurve::Get();
     return MakeRgba(curve.LevelOf(s.red * weight), curve.LevelOf(s.green * weight),
                     curve.LevelOf(s.blue * weight), alpha);
@@ -539,7 +549,52 @@ RgbaImage Enlarge(const RgbaView& source, int factor, int width, int height, int
 
 // The largest grid the shrinking sizes of one pass share (its side a multiple of each); sizes
 // whose common multiple would be larger take a pass of their own.
-constexpr int kLargestSharedGrid = 1024;
+constexpr std::int64_t kLargestSharedGrid = 1024;
+
+// The work of a pass over a width x height picture with a grid x grid grid serving targets
+// sizes, in pixel and cell steps: every pixel read, the row groups summed across the source and
+// into the cell rows they touch, and every cell row added into each target.
+std::int64_t PassWork(int width, int height, std::int64_t grid, std::int64_t targets) {
+    const std::int64_t groups = std::min<std::int64_t>(height, 2 * grid);
+    return std::int64_t{width} * height + groups * (width + 2 * grid) + grid * grid * targets;
+}
+
+struct PlannedPass {
+    std::int64_t grid = 0;
+    std::vector<std::size_t> sizes;  // indices, largest first
+};
+
+// The passes that serve the shrinking sizes (indices, largest first) with the least work: each
+// size joins the pass it adds least work to, or opens one of its own when that is less. A common
+// grid finer than the picture costs more than reading the picture again.
+std::vector<PlannedPass> PlanPasses(int width, int height, std::span<const int> sizes,
+                                    const std::vector<std::size_t>& shrinking) {
+    std::vector<PlannedPass> passes;
+    for (const std::size_t i : shrinking) {
+        const std::int64_t size = sizes[i];
+        PlannedPass* best = nullptr;
+        std::int64_t bestGrid = 0, bestWork = PassWork(width, height, size, 1);
+        for (PlannedPass& pass : passes) {
+            const std::int64_t grid = std::lcm(pass.grid, size);
+            if (grid > std::max(pass.grid, kLargestSharedGrid)) continue;
+            const auto targets = static_cast<std::int64_t>(pass.sizes.size());
+            const std::int64_t added = PassWork(width, height, grid, targets + 1) -
+                                       PassWork(width, height, pass.grid, targets);
+            if (added < bestWork) {
+                best = &pass;
+                bestGrid = grid;
+                bestWork = added;
+            }
+        }
+        if (best != nullptr) {
+            best->grid = bestGrid;
+            best->sizes.push_back(i);
+        } else {
+            passes.push_back({size, {i}});
+        }
+    }
+    return passes;
+}
 
 }  // namespace
 
@@ -589,30 +644,19 @@ CentredFitStream::CentredFitStream(int width, int height, bool opaque, std::span
     }
     std::sort(shrinking.begin(), shrinking.end(),
               [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-    while (!shrinking.empty()) {
-        std::int64_t grid = sizes[shrinking.front()];
-        std::vector<std::size_t> pass, rest;
-        for (const std::size_t i : shrinking) {
-            const std::int64_t shared = std::lcm(grid, static_cast<std::int64_t>(sizes[i]));
-            if (shared <= std::max<std::int64_t>(grid, kLargestSharedGrid)) {
-                grid = shared;
-                pass.push_back(i);
-            } else {
-                rest.push_back(i);
-            }
-        }
+    for (const PlannedPass& planned : PlanPasses(width, height, sizes, shrinking)) {
+        const std::int64_t grid = planned.grid;
         // Units in which a grid cell is 2 x longer and a source pixel 2 x grid long: the centred
         // picture's margin, grid x (longer - side) / (2 x longer) cells, is a whole number of them.
         const auto axis = [&](int side) {
             return Axis{2 * longer, 2 * grid, grid * (longer - side), side, static_cast<int>(grid)};
         };
         std::vector<Target> targets;
-        for (const std::size_t i : pass) {
+        for (const std::size_t i : planned.sizes) {
             state_->fitted[i] = RgbaImage(sizes[i], sizes[i], 0);
             targets.push_back({&state_->fitted[i], static_cast<int>(grid / sizes[i])});
         }
         state_->passes.emplace_back(opaque, axis(width), axis(height), std::move(targets));
-        shrinking = std::move(rest);
     }
     for (const GridAverage& pass : state_->passes) {
         state_->parts.emplace_back();
