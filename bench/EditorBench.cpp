@@ -35,7 +35,7 @@ void RenderWholeCanvasWithGrid(benchmark::State& state) {
     NewDocument(t.editor);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            t.editor.state.Documents[1].Window->Image().At(x, y) =
+            t.editor.state.Documents[1].Window->Document.Image().At(x, y) =
                 raster::MakePixel(x * 8, y * 8, 99);
         }
     }
@@ -199,7 +199,7 @@ void WriteRecoveryCopy(benchmark::State& state) {
     auto when = RecoveryStore::Clock::now();
     std::uint32_t change = 0;
     for (auto _ : state) {
-        d.t.editor.state.Documents[1].Window->Image().At(0, 0) = ++change & 0xffffff;
+        d.t.editor.state.Documents[1].Window->Document.Image().At(0, 0) = ++change & 0xffffff;
         when += std::chrono::seconds(1);
         KeepRecoveryCopies(d.t.editor, when);
     }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/raster/Blit.h"
-#include "editor/canvas/PreviewPictures.h"
 
 namespace qv::editor {
 
@@ -181,11 +180,37 @@ void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2) {
     if (slot.SelectionActive) DrawSelectionFrame(editor);
 }
 
-void PixelsChanged(Editor& editor, const IconCorners& area) {
+void ShowDocumentChange(Editor& editor, const DocumentChange& change) {
     if (!editor.state.ActiveOpen()) return;
-    MarkImageChanged(editor.state.Active());
-    RefreshIconPreview(editor);
-    RenderPixelRect(editor, area.x1, area.y1, area.x2, area.y2);
+    const IconCorners& a = change.area;
+    switch (change.kind) {
+        case DocumentChange::Kind::Pixels:
+        case DocumentChange::Kind::Floating:
+            if (change.canvas == DocumentChange::Canvas::Paint) {
+                PaintCanvasCells(editor, a, change.colour);
+            } else if (change.canvas == DocumentChange::Canvas::Covered) {
+                break;
+            } else if (change.canvas == DocumentChange::Canvas::Shown) {
+                // What floated was drawn over the canvas without the grid: it goes back over it.
+                ApplyGrid(editor, editor.state.Active().Window->EditIcon, a.x1, a.y1, a.x2, a.y2);
+            } else {
+                RenderPixelRect(editor, a.x1, a.y1, a.x2, a.y2);
+            }
+            break;
+        case DocumentChange::Kind::Entries: {
+            DocumentWindow& window = *editor.state.Active().Window;
+            // A canvas of the right size is drawn again whole, not made anew.
+            if (window.EditIcon.Width() != window.ImageWidth() * window.CellSize ||
+                window.EditIcon.Height() != window.ImageHeight() * window.CellSize) {
+                SizeCanvas(editor, editor.state.ActiveDocument);
+            }
+            RenderWholeCanvas(editor);
+            break;
+        }
+        case DocumentChange::Kind::History:
+        case DocumentChange::Kind::Saved:
+            break;
+    }
 }
 
 void PaintCanvasCells(Editor& editor, const IconCorners& cells, raster::Pixel colour) {
@@ -258,9 +283,38 @@ bool FloatsOverImage(const EditorState& state, const DocumentSlot& slot) {
     return state.FloatCopyMode && slot.FloatKeepsUnder;
 }
 
+void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::Bitmap& target) {
+    const int z = slot.ZoomFactor;
+    const CanvasRect& r = slot.SelectionRect;
+    const int x1 = std::min(r.X1, r.X2) / z, y1 = std::min(r.Y1, r.Y2) / z;
+    const int x2 = std::max(r.X1, r.X2) / z, y2 = std::max(r.Y1, r.Y2) / z;
+    // The pixels the canvas shows while it floats: what floats is what lands.
+    const raster::Bitmap& pixels = FloatingPixels(state, slot);
+    if (FloatsOverImage(state, slot)) {
+        // A paste lies over the image: its soft edges blend, its transparent pixels leave it.
+        for (int y = std::max(y1, 0); y < std::min(y2, target.Height()); ++y) {
+            for (int x = std::max(x1, 0); x < std::min(x2, target.Width()); ++x) {
+                const auto from = raster::GetPixel(pixels, slot.FloatSource.Left + x - x1,
+                                                   slot.FloatSource.Top + y - y1);
+                if (from) target.At(x, y) = raster::SourceOver(*from, target.At(x, y));
+            }
+        }
+        return;
+    }
+    raster::BitBlt(target, x1, y1, x2 - x1, y2 - y1, pixels, slot.FloatSource.Left,
+                   slot.FloatSource.Top,
+                   state.FloatCopyMode ? raster::RasterOp::Copy : raster::RasterOp::Invert);
+}
+
+raster::Bitmap ImageAsItWillBe(const EditorState& state, const DocumentSlot& slot) {
+    raster::Bitmap image = slot.Window->Image();
+    if (slot.SelectionFloating && !slot.Window->Document.classic) LandSelection(state, slot, image);
+    return image;
+}
+
 void CopyImageTo(Editor& editor, raster::Bitmap& target) {
     if (!editor.state.ActiveOpen()) return;
-    target = editor.state.Active().Window->Image();
+    target = ImageAsItWillBe(editor.state, editor.state.Active());
 }
 
 }  // namespace qv::editor

@@ -23,10 +23,10 @@ void SetCanvasScale(Editor& editor, int slot, double scale);
 // any order, clamped to the icon: magnified image, grid, floating selection, selection frame.
 void RenderPixelRect(Editor& editor, int x1, int y1, int x2, int y2);
 
-// The one way a change to the active document's pixels reaches the views: the document is
-// marked changed, the preview and the canvas over the area (icon pixels, corners included, in
-// any order) drawn again.
-void PixelsChanged(Editor& editor, const IconCorners& area);
+// The canvas's listener of the active document: changed pixels drawn again over their area
+// (icon pixels, corners included, in any order) as the change says, every entry's change drawn
+// whole on a canvas of the current entry's size.
+void ShowDocumentChange(Editor& editor, const DocumentChange& change);
 
 // Icon pixels painted in one colour shown on the canvas (the pencil's stroke): an opaque colour
 // straight into their cells, without a repaint from the image, and the grid over them.
@@ -61,7 +61,15 @@ const raster::Bitmap& FloatingPixels(const EditorState& state, const DocumentSlo
 // or, in XOR mode, combines with them.
 bool FloatsOverImage(const EditorState& state, const DocumentSlot& slot);
 
-// The target becomes a copy of the active document's image.
+// Lands a slot's selection pixels on target (its image or a copy of it) where the selection
+// stands, combined as the current float mode says.
+void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::Bitmap& target);
+
+// A modern document's current entry as it will be, what floats landed; a classic document's
+// image as it is (its previews never showed what floats).
+raster::Bitmap ImageAsItWillBe(const EditorState& state, const DocumentSlot& slot);
+
+// The target becomes a copy of the active document's image as it will be.
 void CopyImageTo(Editor& editor, raster::Bitmap& target);
 
 }  // namespace qv::editor

@@ -17,13 +17,6 @@ struct CanvasMouse {
     float y = 0;
 };
 
-// An icon rectangle with both corners included, in any order and possibly outside the image: what a
-// tool changed and the canvas must show again.
-struct IconCorners {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    friend constexpr bool operator==(const IconCorners&, const IconCorners&) = default;
-};
-
 // The icon pixel column (or row) under a canvas position at zoom z: nearest(v) \ z.
 int IconPixelAt(float v, int z);
 

@@ -6,9 +6,7 @@ namespace qv::editor {
 
 void RefreshIconPreview(Editor& editor) {
     EditorState& state = editor.state;
-    if (!state.ActiveOpen()) return;
-    RefreshAllSizes(editor, false);
-    if (!state.IconPreviewShown) return;
+    if (!state.ActiveOpen() || !state.IconPreviewShown) return;
     CopyImageTo(editor, state.Pic_Prev);
     editor.ports.preview.ShowIconPreview(state.Pic_Prev);
 }
@@ -16,9 +14,14 @@ void RefreshIconPreview(Editor& editor) {
 void RefreshAllSizes(Editor& editor, bool whole) {
     const EditorState& state = editor.state;
     if (!state.AllSizesShown) return;
-    editor.ports.allSizes.ShowEntries(
-        state.ActiveModern() ? &state.Documents[state.ActiveDocument].Window->Document : nullptr,
-        whole);
+    if (!state.ActiveModern()) {
+        editor.ports.allSizes.ShowEntries(nullptr, whole, nullptr);
+        return;
+    }
+    const DocumentSlot& slot = state.Documents[state.ActiveDocument];
+    std::optional<raster::Bitmap> landed;
+    if (slot.SelectionFloating) landed = ImageAsItWillBe(state, slot);
+    editor.ports.allSizes.ShowEntries(&slot.Window->Document, whole, landed ? &*landed : nullptr);
 }
 
 void RefreshUndoPreview(Editor& editor) {
@@ -40,7 +43,7 @@ void ClearPreviews(Editor& editor) {
         state.UndoPreview.reset();
         editor.ports.preview.ShowUndoPreview(nullptr);
     }
-    if (state.AllSizesShown) editor.ports.allSizes.ShowEntries(nullptr, true);
+    if (state.AllSizesShown) editor.ports.allSizes.ShowEntries(nullptr, true, nullptr);
 }
 
 }  // namespace qv::editor

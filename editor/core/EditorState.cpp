@@ -10,12 +10,4 @@ bool CheckAnyDocumentOpen(EditorState& state) {
     return state.AnyDocumentOpen;
 }
 
-void MarkImageChanged(DocumentSlot& slot) {
-    slot.DocumentModified = true;
-    if (!slot.Window) return;
-    IconDocument& document = slot.Window->Document;
-    document.Current().MarkChanged();
-    document.SetChangedByHand(document.current, true);
-}
-
 }  // namespace qv::editor

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Colours.h"
 #include "common/raster/Bitmap.h"
@@ -35,6 +37,36 @@ struct IconRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+// An icon rectangle with both corners included, in any order and possibly outside the image: what a
+// tool changed and the canvas must show again.
+struct IconCorners {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    friend constexpr bool operator==(const IconCorners&, const IconCorners&) = default;
+};
+
+// What changed in a document, told to its listeners once per change.
+struct DocumentChange {
+    enum class Kind {
+        Pixels,    // the current entry's pixels over area
+        Floating,  // what floats over area moved or changed: the entry shows it as it will land
+        Entries,   // the entries, the current one or any entry's pixels replaced: every entry
+        History,   // the undo history took or gave back a step
+        Saved,     // written: every entry now holds the bytes the file has
+    };
+    // How the canvas takes changed pixels: drawn again from the entry; painted in one opaque
+    // colour, each changed cell whole (the pencil's stamps, the grid put back over them); shown
+    // already (a floating selection landing where the canvas shows it, the grid put back); or
+    // covered by what floats, which shows instead (a lifted selection's place).
+    enum class Canvas { Render, Paint, Shown, Covered };
+
+    Kind kind = Kind::Pixels;
+    int entry = 0;
+    IconCorners area;
+    Canvas canvas = Canvas::Render;
+    raster::Pixel colour = 0;  // of a Paint
+};
+using DocumentListener = std::function<void(const DocumentChange&)>;
+
 // What a document window owns: its document, its canvas, the selection's copies and the texts it
 // carries. It lives from the window's load to its unload.
 struct DocumentWindow {
@@ -59,8 +91,11 @@ struct DocumentWindow {
     // paints and fills the image.
     raster::Pen CanvasPen{raster::kBlack, 1, raster::PenStyle::Solid, raster::PenMode::Invert};
 
-    // The image being edited: the current entry's pixels.
-    raster::Bitmap& Image() { return Document.Image(); }
+    // Told once of every change, in the order they subscribed (the views, then recovery).
+    std::vector<DocumentListener> Listeners;
+
+    // The image being edited: the current entry's pixels, changed only through the document's
+    // edits (DocumentEdits.h).
     const raster::Bitmap& Image() const { return Document.Image(); }
     int ImageWidth() const { return Document.Image().Width(); }
     int ImageHeight() const { return Document.Image().Height(); }
@@ -164,10 +199,6 @@ struct EditorState {
         return ActiveOpen() && !Documents[ActiveDocument].Window->Document.classic;
     }
 };
-
-// Every change to a document's pixels marks it: the document is modified, and its current
-// entry is written from its pixels from now on.
-void MarkImageChanged(DocumentSlot& slot);
 
 // The any-document-open test: sets AnyDocumentOpen from slots 1 to 15 and returns it.
 bool CheckAnyDocumentOpen(EditorState& state);

@@ -95,8 +95,11 @@ class DocumentWindowPort {
     virtual void SetPointer(int slot, Pointer pointer) = 0;
     virtual bool Minimised(int slot) const = 0;
     // The document's entries or its current entry changed: a modern document's window shows its
-    // entry strip and sizes its canvas to the current entry.
+    // entry strip and sizes its canvas to the current entry; a document made classic again shows
+    // its canvas alone.
     virtual void ShowEntries(int slot) = 0;
+    // The current entry's pixels changed: the strip follows.
+    virtual void ShowEntryChange(int slot) = 0;
 };
 
 // A tool window (palette, tool selection). Open shows it; Close closes it as its close box
@@ -157,8 +160,10 @@ class AllSizesPort : public ToolWindowPort {
     // The document whose entries to show, or none (no document open, or a classic one). Every
     // entry is shown anew when `whole`, or when the document, its number of entries or its
     // current entry differ from the last shown; else the current entry alone, which a stroke
-    // changes.
-    virtual void ShowEntries(const IconDocument* document, bool whole) = 0;
+    // changes. The current entry shows `current` when given: its pixels with what floats over
+    // them landed.
+    virtual void ShowEntries(const IconDocument* document, bool whole,
+                             const raster::Bitmap* current) = 0;
 };
 
 struct EditorPorts {

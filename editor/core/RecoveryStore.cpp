@@ -156,7 +156,10 @@ bool RecoveryStore::Write(int slot, const std::string& caption, const std::strin
                           const raster::Bitmap& image, const std::string& iconFile,
                           Clock::time_point now) {
     if (!On() || slot < 1 || slot > 15) return false;
-    if (Same(slot, caption, path, image, iconFile)) return true;
+    if (Same(slot, caption, path, image, iconFile)) {
+        changed_[slot] = false;
+        return true;
+    }
     const std::string bytes = Encode(caption, path, image, iconFile);
     if (!WriteFileAtomically(CopyFile(slot), bytes)) {
         // The folder may have been removed, lock file and all: made again, the copy follows.
@@ -171,6 +174,7 @@ bool RecoveryStore::Write(int slot, const std::string& caption, const std::strin
     }
     kept_[slot] = Kept{caption, path, iconFile.empty() ? image : raster::Bitmap(), iconFile};
     writtenAt_[slot] = now;
+    changed_[slot] = false;
     return true;
 }
 

@@ -53,6 +53,11 @@ class RecoveryStore {
     bool Write(int slot, const std::string& caption, const std::string& path,
                const raster::Bitmap& image, const std::string& iconFile, Clock::time_point now);
     bool Holds(int slot) const { return kept_[slot].has_value(); }
+    // The slot's document changed since its copy was written (or found the same).
+    void Changed(int slot) {
+        if (slot >= 1 && slot <= 15) changed_[slot] = true;
+    }
+    bool ChangedSinceWritten(int slot) const { return changed_[slot]; }
     // When the slot's copy was last written.
     Clock::time_point WrittenAt(int slot) const { return writtenAt_[slot]; }
     // True when the slot's copy holds exactly these.
@@ -93,6 +98,7 @@ class RecoveryStore {
     std::string failure_;
     std::array<std::optional<Kept>, 16> kept_;
     std::array<Clock::time_point, 16> writtenAt_{};
+    std::array<bool, 16> changed_{};
 };
 
 }  // namespace qv::editor

@@ -15,6 +15,7 @@
 #include "common/Units.h"
 #include "common/ui/Pictures.h"
 #include "common/ui/WordImages.h"
+#include "editor/canvas/Canvas.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/Entries.h"
 #include "editor/input/CanvasWidget.h"
@@ -36,20 +37,27 @@ DocumentView::DocumentView(Editor& editor, int slot)
 
 namespace {
 
-// An entry at its real size over a light checkerboard, as the canvas shows transparency.
-QPixmap EntryPicture(const picture::IconFileEntry& entry) {
-    const picture::RgbaImage& pixels = entry.pixels;
+// Pixels at their real size over a light checkerboard, as the canvas shows transparency.
+QPixmap EntryPicture(const raster::Bitmap& pixels) {
     QPixmap picture(std::max(1, pixels.Width()), std::max(1, pixels.Height()));
     QPainter painter(&picture);
     ui::PaintCheckerboard(painter, picture.rect(), 8);
-    if (pixels.Width() > 0 && pixels.Height() > 0)
-        painter.drawImage(0, 0, ui::WordsImage(pixels.Words()));
+    if (pixels.Width() > 0 && pixels.Height() > 0) painter.drawImage(0, 0, ui::WordsImage(pixels));
     return picture;
+}
+
+QPixmap EntryPicture(const picture::IconFileEntry& entry) {
+    return EntryPicture(entry.pixels.Words());
 }
 
 }  // namespace
 
 void DocumentView::ShowEntries() {
+    const DocumentSlot& slot = editor_.state.Documents[slot_];
+    if (slot.Window && slot.Window->Document.classic) {
+        if (strip_ != nullptr) MakeClassic();
+        return;
+    }
     if (strip_ == nullptr) MakeModern();
     canvas_->FitCanvas();
     FillStrip();
@@ -97,6 +105,17 @@ void DocumentView::MakeModern() {
     canvas_->setFocus();
 }
 
+void DocumentView::MakeClassic() {
+    scroll_->takeWidget();  // gives the canvas back before its window takes it
+    QWidget* content = widget();
+    setWidget(canvas_);
+    delete content;
+    strip_ = nullptr;
+    scroll_ = nullptr;
+    stripPending_ = false;
+    canvas_->setFocus();
+}
+
 void DocumentView::FillStrip() {
     const DocumentSlot& slot = editor_.state.Documents[slot_];
     if (strip_ == nullptr || !slot.Window) return;
@@ -108,12 +127,17 @@ void DocumentView::FillStrip() {
         tallest = std::max(tallest, std::min(entry.pixels.Height(), kLargestEditedSide));
     }
     strip_->setIconSize(QSize(widest, tallest));
-    for (const picture::IconFileEntry& entry : document.file.entries) {
+    for (std::size_t i = 0; i < document.file.entries.size(); ++i) {
+        const picture::IconFileEntry& entry = document.file.entries[i];
         QString label = QString::fromStdString(EntryLabel(entry));
         if (entry.Changed() && !entry.damaged) label += " *";
         if (document.Cursor())
             label += QString("\nhotspot %1, %2").arg(entry.hotspotX).arg(entry.hotspotY);
-        auto* item = new QListWidgetItem(QIcon(EntryPicture(entry)), label, strip_);
+        // The current entry as it will be, with what floats over it.
+        const bool floating = static_cast<int>(i) == document.current && slot.SelectionFloating;
+        const QPixmap picture =
+            floating ? EntryPicture(ImageAsItWillBe(editor_.state, slot)) : EntryPicture(entry);
+        auto* item = new QListWidgetItem(QIcon(picture), label, strip_);
         if (!Editable(entry)) item->setFlags(Qt::NoItemFlags);
     }
     strip_->setCurrentRow(document.current);
@@ -247,14 +271,16 @@ void DocumentViews::SetSizeTwips(int slot, int, int) {
         view->Canvas()->FitCanvas();
         return;
     }
-    if (view != nullptr) {
-        // A fixed frame: the window cannot be resized by dragging, only by the zoom.
-        view->setMinimumSize(0, 0);
-        view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        view->Canvas()->FitCanvas();
-        view->adjustSize();
-        view->setFixedSize(view->size());
-    }
+    if (view != nullptr) FixSize(view);
+}
+
+void DocumentViews::FixSize(DocumentView* view) {
+    // A fixed frame: the window cannot be resized by dragging, only by the zoom.
+    view->setMinimumSize(0, 0);
+    view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    view->Canvas()->FitCanvas();
+    view->adjustSize();
+    view->setFixedSize(view->size());
 }
 
 bool DocumentViews::Minimised(int slot) const {
@@ -275,18 +301,20 @@ void DocumentViews::Activate(int slot) {
 }
 
 void DocumentViews::Repaint(int slot, const raster::Rect& area) {
-    if (DocumentView* view = View(slot)) {
-        view->Canvas()->ShowArea(area);
-        view->EntriesChangedSoon();
-    }
+    if (DocumentView* view = View(slot)) view->Canvas()->ShowArea(area);
+}
+
+void DocumentViews::ShowEntryChange(int slot) {
+    if (DocumentView* view = View(slot)) view->EntriesChangedSoon();
 }
 
 void DocumentViews::ShowEntries(int slot) {
     DocumentView* view = View(slot);
     if (view == nullptr) return;
-    const bool first = !view->Modern();
+    const bool wasModern = view->Modern();
     view->ShowEntries();
-    if (!first) return;
+    if (wasModern && !view->Modern()) FixSize(view);
+    if (wasModern || !view->Modern()) return;
     // A modern document's window opens as large as the area allows, and may be resized.
     view->setMinimumSize(160, 120);
     view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -26,7 +26,8 @@ class DocumentView : public QMdiSubWindow {
     bool Modern() const { return strip_ != nullptr; }
     // What a modern document's window needs to show its strip and its whole canvas.
     QSize WholeSize() const;
-    // Shows the entries, making the window a modern document's on the first call.
+    // Shows the entries, making the window a modern document's on the first call, and a classic
+    // one's again when the document is classic again (an undone Make Modern).
     void ShowEntries();
     // The strip follows changes to the pixels a moment later, once per burst of them.
     void EntriesChangedSoon();
@@ -40,6 +41,7 @@ class DocumentView : public QMdiSubWindow {
 
   private:
     void MakeModern();
+    void MakeClassic();
     void FillStrip();
     void EntryClicked(int row);
 
@@ -67,6 +69,7 @@ class DocumentViews : public DocumentWindowPort {
     void SetPointer(int slot, Pointer pointer) override;
     bool Minimised(int slot) const override;
     void ShowEntries(int slot) override;
+    void ShowEntryChange(int slot) override;
 
     DocumentView* View(int slot) const;
     // Deletes the document windows still waiting for deletion, before the core they show goes.
@@ -76,6 +79,8 @@ class DocumentViews : public DocumentWindowPort {
     // Documents never cover the palette, the tool selection or the preview.
     void RaiseToolWindows();
     void Cascade(DocumentView* view, bool first);
+    // A classic document's window: a fixed frame around its canvas, sized by the zoom only.
+    static void FixSize(DocumentView* view);
 
     QMdiArea* area_;
     QPoint cascadeOrigin_;

@@ -10,8 +10,10 @@
 #include "common/picture/Picture.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
+#include "editor/core/DocumentEdits.h"
 #include "editor/core/Enabling.h"
 #include "editor/documents/DocumentFiles.h"
+#include "editor/documents/DocumentListeners.h"
 #include "editor/edit/Entries.h"
 #include "editor/edit/Undo.h"
 #include "editor/input/Mouse.h"
@@ -103,8 +105,6 @@ void OpenIconFile(Editor& editor, const std::optional<OpenRequest>& given, bool 
     window.ImageTag = request->path;
     UpdateRecentFiles(editor, RecentMode::Add, request->path);
     SetCaption(editor, slot, request->caption);
-    // The window's activation showed the blank image that came before the file's.
-    RefreshIconPreview(editor);
     editor.ports.mainWindow.SetBusy(false);
     const std::string outside = HotspotsOutside(window.Document, false);
     if (!outside.empty()) {
@@ -156,6 +156,7 @@ bool MayWriteAs(Editor& editor, const IconDocument& document, const std::string&
 void DocumentLoad(Editor& editor, int slotNumber) {
     DocumentSlot& slot = editor.state.Documents[slotNumber];
     slot.Window = std::make_unique<DocumentWindow>();
+    ListenToDocument(editor, slotNumber);
     DocumentWindow& window = *slot.Window;
     // The canvas's design size: 256 x 256 pixels inside its border, so 8:1, one canvas pixel to
     // a screen pixel until the view tells its screen's scale.
@@ -189,6 +190,7 @@ void DocumentActivate(Editor& editor, int slotNumber) {
     }
     SetUndoRedoEnabled(editor, history.CanUndo(), history.CanRedo());
     RefreshIconPreview(editor);
+    RefreshAllSizes(editor, false);
     RenderWholeCanvas(editor);
     RefreshUndoPreview(editor);
     ShowDocumentZoom(editor);
@@ -253,6 +255,7 @@ void NewDocument(Editor& editor) {
     RenderWholeCanvas(editor);
     // Whether or not the view's activation has reached the core yet.
     RefreshIconPreview(editor);
+    RefreshAllSizes(editor, false);
     UpdateIconCommands(editor);
 }
 
@@ -278,10 +281,10 @@ void ShowDocument(Editor& editor, IconDocument document) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
-    slot.Window->Document = std::move(document);
     slot.KeyCursorX = 0;
     slot.KeyCursorY = 0;
-    ShowDocumentEntries(editor);
+    ChangeEntries(
+        editor, [&](IconDocument& shown) { shown = std::move(document); }, false);
 }
 
 bool IsUntitled(const DocumentWindow& window) {
@@ -330,10 +333,7 @@ void SaveDocument(Editor& editor, SaveMode mode) {
     }
     const std::string target = choice ? choice->path : window.ImageTag;
     // What floats is part of the drawing: it lands before the write, as no undo step.
-    if (state.Active().SelectionFloating) {
-        PutDownSelection(editor, true);
-        RenderWholeCanvas(editor);
-    }
+    if (state.Active().SelectionFloating) PutDownSelection(editor, true);
     if (!document.classic && !MayWriteAs(editor, document, target)) return;
     // The document takes the new name only once the file holds it: a failed write leaves the
     // caption, the path and the recent list naming what is really saved.
@@ -345,7 +345,8 @@ void SaveDocument(Editor& editor, SaveMode mode) {
     UpdateRecentFiles(editor, RecentMode::Add, target);
     // Saved under another kind's name, a modern document is of that kind now; its entries are
     // no longer changed.
-    if (!document.classic) ShowDocumentEntries(editor);
+    DocumentSaved(state.Active());
+    UpdateIconCommands(editor);
 }
 
 bool WriteIconFile(Editor& editor, const std::string& path) {

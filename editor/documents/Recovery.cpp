@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/PreviewPictures.h"
 #include "editor/documents/Documents.h"
 #include "editor/tools/Selector.h"
 
@@ -42,6 +41,26 @@ Contents ContentsOf(const EditorState& state, const DocumentSlot& slot) {
     return contents;
 }
 
+// The entries of a recovered document that the file on disk does not hold as they are were
+// changed before the editor went: they show as changed, and are written from their pixels.
+void MarkUnsavedEntries(IconDocument& document, const std::string& path) {
+    const std::optional<picture::IconFile> saved =
+        path.empty() ? std::nullopt : picture::ReadIconFileAt(path);
+    for (std::size_t i = 0; i < document.file.entries.size(); ++i) {
+        picture::IconFileEntry& entry = document.file.entries[i];
+        const picture::IconFileEntry* there =
+            saved && i < saved->entries.size() ? &saved->entries[i] : nullptr;
+        // The directory's last four bytes are where the data starts, which other entries move.
+        const bool same =
+            there != nullptr && there->kept && entry.kept &&
+            there->kept->payload == entry.kept->payload &&
+            there->kept->directory.substr(0, 12) == entry.kept->directory.substr(0, 12);
+        if (same) continue;
+        entry.MarkChanged();
+        document.SetChangedByHand(static_cast<int>(i), true);
+    }
+}
+
 int FreeSlots(const EditorState& state) {
     return static_cast<int>(
         std::count_if(state.Documents.begin() + 1, state.Documents.end(),
@@ -56,7 +75,10 @@ void Restore(Editor& editor, const RecoveryCopy& copy) {
     // A modern copy was read whole when it was found.
     std::optional<picture::IconFile> file;
     if (!copy.iconFile.empty()) file = picture::ReadIconFile(copy.iconFile);
-    ShowDocument(editor, file ? *ModernDocument(std::move(*file)) : ClassicDocument(copy.image));
+    std::optional<IconDocument> modern;
+    if (file) modern = ModernDocument(std::move(*file));
+    if (modern) MarkUnsavedEntries(*modern, copy.path);
+    ShowDocument(editor, modern ? std::move(*modern) : ClassicDocument(copy.image));
     if (!copy.path.empty()) {
         window.ImageTag = copy.path;
         window.Caption = copy.caption;
@@ -93,7 +115,11 @@ void KeepRecoveryCopies(Editor& editor, RecoveryStore::Clock::time_point now) {
         }
         // A drag is a change not yet finished.
         if (state.DragButton != 0 && s == state.ActiveDocument) continue;
-        if (store.Holds(s) && now - store.WrittenAt(s) < kWriteInterval) continue;
+        // A copy is rewritten only after the document told of a change, and not too often.
+        if (store.Holds(s) &&
+            (!store.ChangedSinceWritten(s) || now - store.WrittenAt(s) < kWriteInterval)) {
+            continue;
+        }
         const Contents contents = ContentsOf(state, slot);
         store.Write(s, contents.caption, contents.path, contents.image, contents.iconFile, now);
     }

@@ -5,6 +5,7 @@
 
 #include "common/raster/Blit.h"
 #include "editor/canvas/Canvas.h"
+#include "editor/core/DocumentEdits.h"
 #include "editor/core/Enabling.h"
 #include "editor/edit/Transforms.h"
 #include "editor/edit/Undo.h"
@@ -61,9 +62,9 @@ void EditCommand(Editor& editor, int index) {
     }
 }
 
-IconCorners CopySelectionToClipboard(Editor& editor) {
+void CopySelectionToClipboard(Editor& editor) {
     EditorState& state = editor.state;
-    if (!state.ActiveOpen()) return {};
+    if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
     DocumentWindow& window = *slot.Window;
     const IconCorners c = ConvertSelectionRect(editor, true);
@@ -71,25 +72,20 @@ IconCorners CopySelectionToClipboard(Editor& editor) {
     raster::BitBlt(copied, 0, 0, c.x2 - c.x1, c.y2 - c.y1, window.Image(), c.x1, c.y1,
                    raster::RasterOp::Copy);
     editor.ports.clipboard.PutBitmap(copied, ClipboardAlphaOf(window));
-    return c;
 }
 
 void CutCopyDelete(Editor& editor, int index) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
-    IconCorners c;
-    if (index == kDelete) {
-        c = ConvertSelectionRect(editor, true);
-    } else {
-        c = CopySelectionToClipboard(editor);
+    if (index != kDelete) {
+        CopySelectionToClipboard(editor);
         UpdatePasteEnabled(editor);
     }
     if (index == kCopy) return;
     if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
     TakeUndoSnapshot(editor);
-    ClearSelectionArea(editor);
     state.Active().SelectionActive = false;
-    RenderPixelRect(editor, c.x1, c.y1, c.x2, c.y2);
+    ClearSelectionArea(editor, false);
 }
 
 void PasteClipboard(Editor& editor, int index) {
@@ -143,12 +139,10 @@ void PasteClipboard(Editor& editor, int index) {
         slot.FloatSource = {0, 0, w, h};
         slot.SelectionPixels = slot.FloatSource;
         UpdateRotateEnabled(editor);
-        MarkImageChanged(slot);
-        RenderPixelRect(editor, 0, 0, 0, 0);
+        FloatingChanged(slot, {0, 0, w - 1, h - 1});
     } else {
         SelectWholeIcon(slot);
         PutDownSelection(editor, true);
-        RenderWholeCanvas(editor);
     }
 }
 

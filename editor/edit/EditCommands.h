@@ -10,9 +10,8 @@ void EditCommand(Editor& editor, int index);
 // Cut (3), Copy (4) and Delete (7) of the standing selection.
 void CutCopyDelete(Editor& editor, int index);
 
-// Puts the selected area on the clipboard; returns it in icon pixels, right and bottom
-// exclusive.
-IconCorners CopySelectionToClipboard(Editor& editor);
+// Puts the selected area on the clipboard.
+void CopySelectionToClipboard(Editor& editor);
 
 // Paste (5) and Paste Opaque (6) of the clipboard's picture, which may not exceed the icon: a
 // smaller one floats at the top-left corner, a whole icon's replaces the image at once.

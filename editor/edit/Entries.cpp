@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/canvas/Canvas.h"
-#include "editor/canvas/PreviewPictures.h"
+#include "editor/core/DocumentEdits.h"
 #include "editor/core/Enabling.h"
 #include "editor/tools/Selector.h"
 
@@ -13,36 +12,31 @@ bool ShowEntry(Editor& editor, int entry) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen() || state.DragButton != 0) return false;
     DocumentSlot& slot = state.Active();
-    IconDocument& document = slot.Window->Document;
+    const IconDocument& document = slot.Window->Document;
     if (entry < 0 || entry >= static_cast<int>(document.file.entries.size()) ||
         !Editable(document.file.entries[static_cast<std::size_t>(entry)])) {
         return false;
     }
     if (slot.SelectionActive) PutDownSelection(editor, true);
-    document.current = entry;
     slot.SelectionRect = {};
-    ShowDocumentEntries(editor);
+    ChangeEntries(
+        editor, [entry](IconDocument& changed) { changed.current = entry; }, false);
     return true;
 }
 
-void ShowDocumentEntries(Editor& editor) {
+void ChangeEntries(Editor& editor, const std::function<void(IconDocument&)>& change,
+                   bool modifies) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
-    const DocumentWindow& window = *slot.Window;
-    slot.KeyCursorX = std::min(slot.KeyCursorX, window.ImageWidth() - 1);
-    slot.KeyCursorY = std::min(slot.KeyCursorY, window.ImageHeight() - 1);
-    // A canvas of the right size is drawn again whole, not made anew.
-    if (window.EditIcon.Width() != window.ImageWidth() * window.CellSize ||
-        window.EditIcon.Height() != window.ImageHeight() * window.CellSize) {
-        SizeCanvas(editor, state.ActiveDocument);
-    }
-    // A classic document's window keeps its own look (a strip already shown follows the
-    // repaint).
-    if (!window.Document.classic) editor.ports.documents.ShowEntries(state.ActiveDocument);
-    RenderWholeCanvas(editor);
-    RefreshAllSizes(editor, true);
-    RefreshIconPreview(editor);
+    EditEntries(
+        slot,
+        [&](IconDocument& document) {
+            change(document);
+            slot.KeyCursorX = std::min(slot.KeyCursorX, document.Image().Width() - 1);
+            slot.KeyCursorY = std::min(slot.KeyCursorY, document.Image().Height() - 1);
+        },
+        modifies);
     UpdateIconCommands(editor);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "editor/core/Editor.h"
 
 namespace qv::editor {
@@ -10,10 +12,12 @@ namespace qv::editor {
 // (false).
 bool ShowEntry(Editor& editor, int entry);
 
-// The active document's entries changed as a whole (opened, an undo, an Icon command): the key
-// cursor kept inside the current entry, the canvas sized to it, the views showing them all
-// again.
-void ShowDocumentEntries(Editor& editor);
+// The active document's entries changed as a whole by change (opened, an undo, an Icon command,
+// another entry made current): the key cursor kept inside the current entry, the views told, the
+// Icon menu's commands following. A change that only shows them leaves the document as modified
+// as it was (modifies false).
+void ChangeEntries(Editor& editor, const std::function<void(IconDocument&)>& change,
+                   bool modifies = true);
 
 // Page Down (step 1) and Page Up (step -1): the next or previous entry that can be shown.
 bool StepEntry(Editor& editor, int step);

@@ -21,14 +21,8 @@ void ShowWarning(Editor& editor, const std::string& title, const std::string& te
                                      std::string("WARNING!") + kCR + text);
 }
 
-// The document's entries changed: the views show them again from the current one.
-void ShowChangedDocument(Editor& editor) {
-    editor.state.Active().DocumentModified = true;
-    ShowDocumentEntries(editor);
-}
-
 // The active document, its selection put down first, when it is of the kind a command needs.
-IconDocument* CommandDocument(Editor& editor, bool modern) {
+const IconDocument* CommandDocument(Editor& editor, bool modern) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen() || state.DragButton != 0) return nullptr;
     DocumentSlot& slot = state.Active();
@@ -68,7 +62,7 @@ std::string EntryFormatQuestion(const picture::PixelChanges& changes) {
 }  // namespace
 
 void MakeModern(Editor& editor) {
-    IconDocument* document = CommandDocument(editor, false);
+    const IconDocument* document = CommandDocument(editor, false);
     if (document == nullptr) return;
     editor.IconSaving.Add(document->Image());
     const std::string bytes = picture::EncodeIcon(*editor.IconSaving.MakeIcon(0));
@@ -78,14 +72,13 @@ void MakeModern(Editor& editor) {
     std::optional<IconDocument> modern = ModernDocument(std::move(*file));
     if (!modern) return;
     TakeDocumentSnapshot(editor);
-    *document = std::move(*modern);
-    ShowChangedDocument(editor);
+    ChangeEntries(editor, [&](IconDocument& changed) { changed = std::move(*modern); });
 }
 
 void DeleteEntry(Editor& editor) {
-    IconDocument* document = CommandDocument(editor, true);
+    const IconDocument* document = CommandDocument(editor, true);
     if (document == nullptr) return;
-    std::vector<picture::IconFileEntry>& entries = document->file.entries;
+    const std::vector<picture::IconFileEntry>& entries = document->file.entries;
     if (entries.size() < 2) {
         ShowWarning(editor, "Delete Entry", "An icon keeps at least one entry.");
         return;
@@ -95,24 +88,26 @@ void DeleteEntry(Editor& editor) {
         "Delete the entry " + EntryLabel(document->Current()) + "?");
     if (answer != Answer::Yes) return;
     TakeDocumentSnapshot(editor);
-    const int gone = document->current;
-    entries.erase(entries.begin() + gone);
-    if (static_cast<std::size_t>(gone) < document->changedByHand.size())
-        document->changedByHand.erase(document->changedByHand.begin() + gone);
-    // The entry that took its place, else the nearest one before it that can be edited.
-    document->current = std::min(gone, static_cast<int>(entries.size()) - 1);
-    if (!Editable(document->Current())) document->current = NextEntry(*document, -1);
-    if (!Editable(document->Current())) document->current = NextEntry(*document, 1);
-    if (!Editable(document->Current())) document->current = FirstCurrentEntry(document->file);
-    ShowChangedDocument(editor);
+    ChangeEntries(editor, [](IconDocument& changed) {
+        std::vector<picture::IconFileEntry>& left = changed.file.entries;
+        const int gone = changed.current;
+        left.erase(left.begin() + gone);
+        if (static_cast<std::size_t>(gone) < changed.changedByHand.size())
+            changed.changedByHand.erase(changed.changedByHand.begin() + gone);
+        // The entry that took its place, else the nearest one before it that can be edited.
+        changed.current = std::min(gone, static_cast<int>(left.size()) - 1);
+        if (!Editable(changed.Current())) changed.current = NextEntry(changed, -1);
+        if (!Editable(changed.Current())) changed.current = NextEntry(changed, 1);
+        if (!Editable(changed.Current())) changed.current = FirstCurrentEntry(changed.file);
+    });
 }
 
 void AddSize(Editor& editor) {
-    IconDocument* document = CommandDocument(editor, true);
+    const IconDocument* document = CommandDocument(editor, true);
     if (document == nullptr) return;
     const std::optional<AddSizeRequest> request = editor.ports.mainWindow.AskAddSize();
     if (!request) return;
-    std::vector<picture::IconFileEntry>& entries = document->file.entries;
+    const std::vector<picture::IconFileEntry>& entries = document->file.entries;
     const std::optional<std::vector<int>> sides = ParseIconSizes(request->size);
     const bool there = sides && std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
                            return e.width == sides->front() && e.height == sides->front();
@@ -149,17 +144,18 @@ void AddSize(Editor& editor) {
     });
     const int at = static_cast<int>(place - entries.begin());
     TakeDocumentSnapshot(editor);
-    entries.insert(entries.begin() + at, std::move(entry));
-    if (static_cast<std::size_t>(at) <= document->changedByHand.size())
-        document->changedByHand.insert(document->changedByHand.begin() + at, false);
-    document->current = at;
-    ShowChangedDocument(editor);
+    ChangeEntries(editor, [&](IconDocument& changed) {
+        changed.file.entries.insert(changed.file.entries.begin() + at, std::move(entry));
+        if (static_cast<std::size_t>(at) <= changed.changedByHand.size())
+            changed.changedByHand.insert(changed.changedByHand.begin() + at, false);
+        changed.current = at;
+    });
 }
 
 void EntryFormat(Editor& editor) {
-    IconDocument* document = CommandDocument(editor, true);
+    const IconDocument* document = CommandDocument(editor, true);
     if (document == nullptr) return;
-    picture::IconFileEntry& entry = document->Current();
+    const picture::IconFileEntry& entry = document->Current();
     const std::optional<int> choice = editor.ports.mainWindow.AskEntryFormat(entry.bits, entry.png);
     if (!choice) return;
     const bool png = *choice == 0;
@@ -172,16 +168,18 @@ void EntryFormat(Editor& editor) {
         return;
     }
     TakeDocumentSnapshot(editor);
-    entry.SetPixels(std::move(converted));
-    entry.png = png;
-    entry.bits = bits;
-    entry.palette.clear();
-    document->SetChangedByHand(document->current, true);
-    ShowChangedDocument(editor);
+    ChangeEntries(editor, [&](IconDocument& changed) {
+        picture::IconFileEntry& current = changed.Current();
+        current.SetPixels(std::move(converted));
+        current.png = png;
+        current.bits = bits;
+        current.palette.clear();
+        changed.SetChangedByHand(changed.current, true);
+    });
 }
 
 void RemakeOtherSizes(Editor& editor) {
-    IconDocument* document = CommandDocument(editor, true);
+    const IconDocument* document = CommandDocument(editor, true);
     if (document == nullptr) return;
     const picture::IconFileEntry& source = document->Current();
     std::vector<int> targets, byHand;
@@ -212,15 +210,17 @@ void RemakeOtherSizes(Editor& editor) {
     std::vector<picture::RgbaImage> remade =
         picture::FitCentred(picture::RgbaView::Of(source.pixels), sizes);
     TakeDocumentSnapshot(editor);
-    const int from = std::max(source.width, source.height);
-    for (std::size_t k = 0; k < targets.size(); ++k) {
-        const int i = targets[k];
-        picture::IconFileEntry& entry = document->file.entries[static_cast<std::size_t>(i)];
-        entry.SetPixels(std::move(remade[k]));
-        ScaleHotspot(entry, source, from, sizes[k]);
-        document->SetChangedByHand(i, false);
-    }
-    ShowChangedDocument(editor);
+    ChangeEntries(editor, [&](IconDocument& changed) {
+        const picture::IconFileEntry& from = changed.Current();
+        const int side = std::max(from.width, from.height);
+        for (std::size_t k = 0; k < targets.size(); ++k) {
+            const int i = targets[k];
+            picture::IconFileEntry& entry = changed.file.entries[static_cast<std::size_t>(i)];
+            entry.SetPixels(std::move(remade[k]));
+            ScaleHotspot(entry, from, side, sizes[k]);
+            changed.SetChangedByHand(i, false);
+        }
+    });
 }
 
 void TakePick(Editor& editor, CanvasPick pick, int button, int x, int y) {
@@ -237,12 +237,13 @@ void TakePick(Editor& editor, CanvasPick pick, int button, int x, int y) {
         if (state.ActiveModern()) SetDrawingAlpha(editor, button, static_cast<int>(pixel >> 24));
     } else if (pick == CanvasPick::Hotspot && window.Document.Cursor()) {
         TakeDocumentSnapshot(editor);
-        picture::IconFileEntry& entry = window.Document.Current();
-        entry.hotspotX = x;
-        entry.hotspotY = y;
-        // Written from its pixels: its directory bytes hold the hotspot.
-        entry.MarkChanged();
-        ShowChangedDocument(editor);
+        ChangeEntries(editor, [&](IconDocument& changed) {
+            picture::IconFileEntry& entry = changed.Current();
+            entry.hotspotX = x;
+            entry.hotspotY = y;
+            // Written from its pixels: its directory bytes hold the hotspot.
+            entry.MarkChanged();
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/Geometry.h"
+#include "editor/core/DocumentEdits.h"
 #include "editor/core/Enabling.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/Selector.h"
@@ -64,8 +65,8 @@ void TurnWhole(Editor& editor, int index) {
     slot.SelectionMovable = true;
     if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
     // The place it had and the one it takes.
-    RenderPixelRect(editor, place.x1, place.y1, std::max(place.x2, place.x1 + h) - 1,
-                    std::max(place.y2, place.y1 + w) - 1);
+    FloatingChanged(slot, {place.x1, place.y1, std::max(place.x2, place.x1 + h) - 1,
+                           std::max(place.y2, place.y1 + w) - 1});
 }
 
 }  // namespace
@@ -80,9 +81,7 @@ void InvertSelection(Editor& editor) {
                 b.At(x, y) = raster::Inverted(b.At(x, y));
         }
     });
-    PutDownSelection(editor, false);
-    const IconRect& s = slot.FloatSource;
-    RenderPixelRect(editor, s.Left, s.Top, s.Right, s.Bottom);
+    PutDownSelection(editor, false, DocumentChange::Canvas::Render);
 }
 
 void FlipSelection(Editor& editor, int index) {
@@ -101,9 +100,11 @@ void FlipSelection(Editor& editor, int index) {
                 }
             }
         });
-    const IconCorners c = ConvertSelectionRect(editor, false);
-    if (!slot.SelectionFloating) PutDownSelection(editor, false);
-    RenderPixelRect(editor, c.x1, c.y1, c.x2, c.y2);
+    if (slot.SelectionFloating) {
+        FloatingChanged(slot, ConvertSelectionRect(editor, false));
+    } else {
+        PutDownSelection(editor, false, DocumentChange::Canvas::Render);
+    }
 }
 
 void RotateSelection(Editor& editor, int index) {
@@ -120,22 +121,23 @@ void RotateSelection(Editor& editor, int index) {
     const int w = s.Right - s.Left;
     const raster::Bitmap& source = window.FloatXorPixels;
     const raster::Pixel blank = window.Document.Blank();
-    raster::Bitmap& image = window.Image();
-    for (int i = 0; i < w; ++i) {
-        for (int j = 0; j < w; ++j) {
-            const int sx = s.Left + j, sy = s.Top + i;
-            const raster::Pixel c = source.Contains(sx, sy) ? source.At(sx, sy) : blank;
-            const int tx = index == 0 ? s.Right - 1 - i : s.Left + i;
-            const int ty = index == 0 ? s.Top + j : s.Bottom - 1 - j;
-            if (image.Contains(tx, ty)) image.At(tx, ty) = c;
-        }
-    }
-    SnapshotForSelection(editor);
     // One repaint over the selection and the turned square, which may reach below it (right)
     // or above it (left): the frame is drawn once.
     const int top = index == 0 ? s.Top : std::min<int>(s.Top, s.Bottom - w);
     const int bottom = index == 0 ? std::max<int>(s.Bottom, s.Top + w) : s.Bottom;
-    RenderPixelRect(editor, s.Left, top, s.Right, bottom);
+    EditImage(slot, [&](raster::Bitmap& image) {
+        for (int i = 0; i < w; ++i) {
+            for (int j = 0; j < w; ++j) {
+                const int sx = s.Left + j, sy = s.Top + i;
+                const raster::Pixel c = source.Contains(sx, sy) ? source.At(sx, sy) : blank;
+                const int tx = index == 0 ? s.Right - 1 - i : s.Left + i;
+                const int ty = index == 0 ? s.Top + j : s.Bottom - 1 - j;
+                if (image.Contains(tx, ty)) image.At(tx, ty) = c;
+            }
+        }
+        return IconCorners{s.Left, top, s.Right, bottom};
+    });
+    SnapshotForSelection(editor);
     editor.ports.mainWindow.SetBusy(false);
 }
 

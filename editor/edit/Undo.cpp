@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/PreviewPictures.h"
+#include "editor/core/DocumentEdits.h"
 #include "editor/core/Enabling.h"
 #include "editor/edit/Entries.h"
 #include "editor/tools/Selector.h"
@@ -12,11 +12,9 @@ namespace qv::editor {
 
 namespace {
 
-// A floating selection lands before the history moves; the canvas is drawn again whole.
+// A floating selection lands before the history moves.
 void PutDownFloating(Editor& editor) {
-    if (!editor.state.Active().SelectionFloating) return;
-    PutDownSelection(editor, true);
-    RenderWholeCanvas(editor);
+    if (editor.state.Active().SelectionFloating) PutDownSelection(editor, true);
 }
 
 // The undo step before a change. A selection left floating (only an edit's step leaves it) is
@@ -33,16 +31,14 @@ void Snapshot(Editor& editor, bool putDownFloating) {
     // undoes, which a redo brings back.
     const UndoStep* next = slot.Window->Undo.NextUndo();
     if (stepping && next != nullptr && next->document) {
-        slot.Window->Undo.Take({{}, document.current, {}, document}, stepping);
+        TakeStep(slot, {{}, document.current, {}, document}, stepping);
     } else {
         const int entry = stepping && next != nullptr ? next->entry : document.current;
         const picture::IconFileEntry& kept = document.file.entries[static_cast<std::size_t>(entry)];
         UndoStep step{kept.pixels.Words(), entry, kept.kept, {}};
         if (slot.SelectionFloating) LandSelection(state, slot, step.image);
-        slot.Window->Undo.Take(std::move(step), stepping);
+        TakeStep(slot, std::move(step), stepping);
     }
-    if (!stepping) MarkImageChanged(slot);
-    RefreshUndoPreview(editor);
     state.UndoStepping = false;
 }
 
@@ -61,9 +57,8 @@ void TakeDocumentSnapshot(Editor& editor) {
     if (!state.ActiveOpen()) return;
     PutDownFloating(editor);
     SetUndoRedoEnabled(editor, true, false);
-    const DocumentWindow& window = *state.Active().Window;
-    state.Active().Window->Undo.Take({{}, window.Document.current, {}, window.Document}, false);
-    RefreshUndoPreview(editor);
+    const IconDocument& document = state.Active().Window->Document;
+    TakeStep(state.Active(), {{}, document.current, {}, document}, false);
 }
 
 void UndoCommand(Editor& editor) {
@@ -83,26 +78,21 @@ void StepUndo(Editor& editor, int direction) {
     PutDownFloating(editor);
     UndoHistory& history = slot.Window->Undo;
     const UndoStep* step = direction == 0 ? history.Back() : history.Forward();
-    if (step != nullptr && step->document) {
-        slot.Window->Document = *step->document;
-        ShowDocumentEntries(editor);
-    } else if (step != nullptr) {
+    if (step == nullptr) return;
+    if (step->document) {
+        EditEntries(slot, [&](IconDocument& document) { document = *step->document; });
+        UpdateIconCommands(editor);
+    } else {
         // The entry the step belongs to becomes current, with its pixels and, when the step
         // found it unchanged, the bytes it was read from.
         if (step->entry != slot.Window->Document.current) ShowEntry(editor, step->entry);
-        picture::IconFileEntry& entry = slot.Window->Document.Current();
-        entry.pixels.Words() = step->image;
-        entry.kept = step->kept;
+        RestoreImage(slot, step->image, step->kept);
     }
-    if (step != nullptr) {
-        // A standing selection stays and takes its copy from the image brought back: putting it
-        // down must not bring back what was undone.
-        if (slot.SelectionActive) SnapshotForSelection(editor);
-        SetUndoRedoEnabled(editor, history.CanUndo(), history.CanRedo());
-        RefreshUndoPreview(editor);
-    }
-    RenderWholeCanvas(editor);
-    RefreshIconPreview(editor);
+    // A standing selection stays and takes its copy from the image brought back: putting it
+    // down must not bring back what was undone.
+    if (slot.SelectionActive) SnapshotForSelection(editor);
+    SetUndoRedoEnabled(editor, history.CanUndo(), history.CanRedo());
+    HistoryChanged(slot);
 }
 
 }  // namespace qv::editor

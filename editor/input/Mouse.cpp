@@ -6,7 +6,7 @@
 
 #include "common/Units.h"
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/PreviewPictures.h"
+#include "editor/core/DocumentEdits.h"
 #include "editor/edit/IconCommands.h"
 #include "editor/edit/Undo.h"
 #include "editor/tools/PencilFill.h"
@@ -47,16 +47,19 @@ void PencilTo(Editor& editor, int px, int py) {
     DocumentWindow& window = *state.Active().Window;
     const raster::Pixel colour = window.CanvasPen.colour;
     if (window.Document.classic) {
-        PaintCanvasCells(editor, PaintBrush(window.Image(), px, py, state.BrushSize, colour),
-                         colour);
+        EditImage(
+            state.Active(),
+            [&](raster::Bitmap& image) {
+                return PaintBrush(image, px, py, state.BrushSize, colour);
+            },
+            DocumentChange::Canvas::Paint, colour);
     } else {
-        const IconCorners line = PaintLine(window.Image(), state.PencilX, state.PencilY, px, py,
-                                           state.BrushSize, colour);
-        RenderPixelRect(editor, line.x1, line.y1, line.x2, line.y2);
+        EditImage(state.Active(), [&](raster::Bitmap& image) {
+            return PaintLine(image, state.PencilX, state.PencilY, px, py, state.BrushSize, colour);
+        });
     }
     state.PencilX = px;
     state.PencilY = py;
-    RefreshIconPreview(editor);
 }
 
 }  // namespace
@@ -191,37 +194,34 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
     slot.Window->CanvasPen.mode = raster::PenMode::Copy;
 
     DocumentWindow& window = *slot.Window;
-    IconCorners repaint;
     if (state.CurrentTool == kSelector) {
-        repaint = FinishSelection(editor);
+        const IconCorners left = FinishSelection(editor);
+        if (slot.SelectionFloating) FloatingChanged(slot, left);
     } else if (state.CurrentTool == kFill) {
         TakeUndoSnapshot(editor);
         const int z = slot.ZoomFactor;
         // The range test takes absolute values: a release up to a canvas's width left of or
         // above it still fills, from the nearest icon pixel's row or column when the seed
         // rounds into it.
-        if (std::fabs(mouse.x) <= static_cast<float>(window.ImageWidth() * z) &&
-            std::fabs(mouse.y) <= static_cast<float>(window.ImageHeight() * z)) {
+        const bool reaches = std::fabs(mouse.x) <= static_cast<float>(window.ImageWidth() * z) &&
+                             std::fabs(mouse.y) <= static_cast<float>(window.ImageHeight() * z);
+        EditImage(slot, [&](raster::Bitmap& image) {
+            if (!reaches) return IconCorners{};
             editor.ports.mainWindow.SetBusy(true);
-            FloodFill(window.Image(), IconPixelAt(mouse.x, z), IconPixelAt(mouse.y, z),
+            FloodFill(image, IconPixelAt(mouse.x, z), IconPixelAt(mouse.y, z),
                       window.CanvasPen.colour);
             editor.ports.mainWindow.SetBusy(false);
-            repaint = {0, 0, window.ImageWidth() - 1, window.ImageHeight() - 1};
-        }
+            return IconCorners{0, 0, image.Width() - 1, image.Height() - 1};
+        });
     } else if (IsShapeTool(state.CurrentTool)) {
         TakeUndoSnapshot(editor);
         const raster::Pen pen{window.CanvasPen.colour, state.BrushSize, raster::PenStyle::Solid,
                               raster::PenMode::Copy};
-        repaint =
-            DrawShape(window.Image(), state.CurrentTool, ConvertSelectionRect(editor, false), pen);
+        const IconCorners shape = ConvertSelectionRect(editor, false);
         state.CircleRadius = 0;  // the ellipse is drawn: no rubber band any more
-    }
-    if (state.CurrentTool == kPencil) {
-        // The stroke is on the canvas already.
-        MarkImageChanged(slot);
-        RefreshIconPreview(editor);
-    } else if (state.CurrentTool != kSelector || slot.SelectionFloating) {
-        PixelsChanged(editor, repaint);
+        EditImage(slot, [&](raster::Bitmap& image) {
+            return DrawShape(image, state.CurrentTool, shape, pen);
+        });
     }
     // A fill or a shape draws at the release, whose position is real (a lost drag ends only the
     // pencil and a moving selection): the alpha shown is the one the pixel now has.

@@ -4,7 +4,7 @@
 
 #include "common/raster/Blit.h"
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/PreviewPictures.h"
+#include "editor/core/DocumentEdits.h"
 #include "editor/core/Enabling.h"
 #include "editor/tools/Shapes.h"
 
@@ -59,7 +59,7 @@ void LiftSelection(Editor& editor, bool keepCopy) {
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
     slot.FloatKeepsUnder = false;
-    if (!keepCopy) ClearSelectionArea(editor);
+    if (!keepCopy) ClearSelectionArea(editor, true);
     DrawSelectionFrame(editor);
     slot.SelectionFloating = true;
     DrawSelectionFrame(editor);
@@ -136,62 +136,50 @@ void SnapshotForSelection(Editor& editor) {
     slot.Window->FloatPixels = slot.Window->Image();
 }
 
-void ClearSelectionArea(Editor& editor) {
+void ClearSelectionArea(Editor& editor, bool covered) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
     const IconCorners c = ConvertSelectionRect(editor, true);
-    raster::FillRect(slot.Window->Image(), {c.x1, c.y1, c.x2, c.y2},
-                     slot.Window->Document.Cleared());
-    MarkImageChanged(slot);
-    RefreshIconPreview(editor);
+    const raster::Pixel cleared = slot.Window->Document.Cleared();
+    // Drawn again, the frame's edge with it, unless the lifted selection covers the place.
+    EditImage(
+        slot,
+        [&](raster::Bitmap& image) {
+            raster::FillRect(image, {c.x1, c.y1, c.x2, c.y2}, cleared);
+            return covered ? IconCorners{c.x1, c.y1, c.x2 - 1, c.y2 - 1} : c;
+        },
+        covered ? DocumentChange::Canvas::Covered : DocumentChange::Canvas::Render);
 }
 
-void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::Bitmap& target) {
-    const int z = slot.ZoomFactor;
-    const CanvasRect& r = slot.SelectionRect;
-    const int x1 = std::min(r.X1, r.X2) / z, y1 = std::min(r.Y1, r.Y2) / z;
-    const int x2 = std::max(r.X1, r.X2) / z, y2 = std::max(r.Y1, r.Y2) / z;
-    // The pixels the canvas shows while it floats: what floats is what lands.
-    const raster::Bitmap& pixels = FloatingPixels(state, slot);
-    if (FloatsOverImage(state, slot)) {
-        // A paste lies over the image: its soft edges blend, its transparent pixels leave it.
-        for (int y = std::max(y1, 0); y < std::min(y2, target.Height()); ++y) {
-            for (int x = std::max(x1, 0); x < std::min(x2, target.Width()); ++x) {
-                const auto from = raster::GetPixel(pixels, slot.FloatSource.Left + x - x1,
-                                                   slot.FloatSource.Top + y - y1);
-                if (from) target.At(x, y) = raster::SourceOver(*from, target.At(x, y));
-            }
-        }
-        return;
-    }
-    raster::BitBlt(target, x1, y1, x2 - x1, y2 - y1, pixels, slot.FloatSource.Left,
-                   slot.FloatSource.Top,
-                   state.FloatCopyMode ? raster::RasterOp::Copy : raster::RasterOp::Invert);
-}
-
-void PutDownSelection(Editor& editor, bool end) {
+void PutDownSelection(Editor& editor, bool end, DocumentChange::Canvas canvas) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
-    DocumentWindow& window = *slot.Window;
     if (slot.SelectionActive) DrawSelectionFrame(editor);
     const IconCorners c = ConvertSelectionRect(editor, true);
-    // The floating pixels were drawn over the canvas without the grid: it goes back over them.
-    ApplyGrid(editor, window.EditIcon, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
-    LandSelection(state, slot, window.Image());
+    // A selection that stays is drawn again with its frame's edge, when asked.
+    const bool stays = !end && canvas == DocumentChange::Canvas::Render;
+    const IconCorners area = stays ? c : IconCorners{c.x1, c.y1, c.x2 - 1, c.y2 - 1};
+    // What lands is taken while the selection still floats; an ended selection is gone from
+    // the canvas, which shows what landed (a standing selection's copy may differ from the image
+    // by now, after an Undo).
+    raster::Bitmap landed = slot.Window->Image();
+    LandSelection(state, slot, landed);
     if (end) {
         if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
         slot.SelectionActive = false;
         slot.SelectionFloating = false;
         slot.FloatKeepsUnder = false;
         UpdateRotateEnabled(editor);
-        // A standing selection's copy may differ from the image by now (an Undo meanwhile):
-        // the canvas shows what landed.
-        RenderPixelRect(editor, c.x1, c.y1, c.x2 - 1, c.y2 - 1);
     }
-    MarkImageChanged(slot);
-    RefreshIconPreview(editor);
+    EditImage(
+        slot,
+        [&](raster::Bitmap& image) {
+            image = std::move(landed);
+            return area;
+        },
+        end ? DocumentChange::Canvas::Render : canvas);
 }
 
 }  // namespace qv::editor

@@ -33,14 +33,14 @@ IconCorners FinishSelection(Editor& editor);
 // Both content copies take the whole image, as a new selection's source.
 void SnapshotForSelection(Editor& editor);
 
-// The selected area of the image becomes the document's cleared colour; the caller repaints.
-void ClearSelectionArea(Editor& editor);
+// The selected area of the image becomes the document's cleared colour, drawn again on the
+// canvas unless the selection, lifted, covers it.
+void ClearSelectionArea(Editor& editor, bool covered);
 
 // Writes the selection's pixels into the image at its place (copy or XOR); with end the
-// selection ends. The canvas already shows the result and is not repainted.
-void PutDownSelection(Editor& editor, bool end);
-// Lands a slot's selection pixels on target (its image or a copy of it) where the selection
-// stands, combined as the current float mode says.
-void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::Bitmap& target);
+// selection ends and the canvas shows what landed. A selection that stays is shown as the canvas
+// mode says: already there (the grid put back over it), or drawn again.
+void PutDownSelection(Editor& editor, bool end,
+                      DocumentChange::Canvas canvas = DocumentChange::Canvas::Shown);
 
 }  // namespace qv::editor

@@ -23,11 +23,12 @@ constexpr const char* kNothingShown = "The sizes of a modern icon show here.";
 
 // An entry as shown, in device pixels: its pixels one for one, fitted into the largest side shown
 // when larger, or for a damaged one a crossed frame of its size.
-QImage EntryPicture(const picture::IconFileEntry& entry, double ratio) {
-    const picture::RgbaImage& pixels = entry.pixels;
+QImage EntryPicture(const picture::IconFileEntry& entry, double ratio,
+                    const raster::Bitmap* shown = nullptr) {
+    const raster::Bitmap& pixels = shown != nullptr ? *shown : entry.pixels.Words();
     QImage image;
     if (pixels.Width() > 0 && pixels.Height() > 0) {
-        image = ui::WordsImage(pixels.Words()).copy();
+        image = ui::WordsImage(pixels).copy();
         if (image.width() > kLargestShown || image.height() > kLargestShown)
             image = image.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
                                  Qt::SmoothTransformation);
@@ -54,7 +55,7 @@ QImage EntryPicture(const picture::IconFileEntry& entry, double ratio) {
 class EntryPictures : public QWidget {
   public:
     // Whether the pictures' size changed.
-    bool Show(const IconDocument* document, bool whole) {
+    bool Show(const IconDocument* document, bool whole, const raster::Bitmap* current) {
         if (document == nullptr) {
             // Each stroke on a classic document asks again: nothing to draw anew.
             if (!whole && pictures_.empty() && shown_ == nullptr) return false;
@@ -64,14 +65,17 @@ class EntryPictures : public QWidget {
                    pictures_.size() == document->file.entries.size()) {
             // A stroke: only the current entry's pixels changed, and only its column is painted.
             pictures_[static_cast<std::size_t>(current_)] =
-                EntryPicture(document->Current(), devicePixelRatioF());
+                EntryPicture(document->Current(), devicePixelRatioF(), current);
             update(CurrentColumn());
             return false;
         } else {
             pictures_.clear();
-            for (const picture::IconFileEntry& entry : document->file.entries)
-                pictures_.push_back(EntryPicture(entry, devicePixelRatioF()));
             current_ = document->current;
+            for (const picture::IconFileEntry& entry : document->file.entries) {
+                const bool isCurrent = static_cast<int>(pictures_.size()) == current_;
+                pictures_.push_back(
+                    EntryPicture(entry, devicePixelRatioF(), isCurrent ? current : nullptr));
+            }
         }
         shown_ = document;
         update();
@@ -146,7 +150,7 @@ AllSizesWindow::AllSizesWindow(QMdiArea* area)
     setWindowTitle("All Sizes");
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidget(pictures_);
-    pictures_->Show(nullptr, true);
+    pictures_->Show(nullptr, true, nullptr);
     setWidget(scroll_);
     scroll_->setFixedSize(pictures_->size());
     adjustSize();
@@ -161,8 +165,9 @@ void AllSizesWindow::Attach(Editor* editor) {
     });
 }
 
-void AllSizesWindow::ShowEntries(const IconDocument* document, bool whole) {
-    if (pictures_->Show(document, whole)) FitRoom();
+void AllSizesWindow::ShowEntries(const IconDocument* document, bool whole,
+                                 const raster::Bitmap* current) {
+    if (pictures_->Show(document, whole, current)) FitRoom();
 }
 
 void AllSizesWindow::Place(const ToolWindowPlace& place) {

@@ -19,7 +19,8 @@ class AllSizesWindow : public ToolWindowOf<AllSizesPort> {
     explicit AllSizesWindow(QMdiArea* area);
     void Attach(Editor* editor);
 
-    void ShowEntries(const IconDocument* document, bool whole) override;
+    void ShowEntries(const IconDocument* document, bool whole,
+                     const raster::Bitmap* current) override;
     // Takes the room free at the place, beside the other tool windows, and stands there.
     void Place(const ToolWindowPlace& place) override;
 

@@ -126,7 +126,7 @@ TEST_F(AlphaDrawingTest, AModernPencilStrokeJoinsItsMousePositionsAndAClassicOne
 
 TEST_F(AlphaDrawingTest, TheFillTakesEveryTransparentPixelAsOneColourWhateverItHides) {
     NewSet();
-    raster::Bitmap& image = window().Image();
+    raster::Bitmap& image = window().Document.Image();
     // Transparent pixels hiding other colours and one of alpha 1, left of a wall of opaque
     // black (the colour transparent black hides); a transparent pixel beyond it.
     image.At(1, 0) = MakeRgba(255, 0, 0, 0);

@@ -34,7 +34,7 @@ class CanvasTest : public ::testing::Test {
 };
 
 TEST_F(CanvasTest, RepaintsTheClampedRectangleInAnyOrder) {
-    FillRect(window().Image(), {0, 0, 32, 32}, kRed);
+    FillRect(window().Document.Image(), {0, 0, 32, 32}, kRed);
     OptionsCommand(t.editor, 0);  // grid off, for plain pixels
     window().EditIcon = raster::Bitmap(256, 256, kWhite);
     RenderPixelRect(t.editor, -3, 40, 5, 2);
@@ -103,7 +103,7 @@ TEST_F(CanvasTest, TheSelectionFrameRunsOnTheEdgesAndDrawingItTwiceRestores) {
 
 TEST_F(CanvasTest, AnInvertingFloatingSelectionLeavesBlackLiftedPixelsUnchanged) {
     OptionsCommand(t.editor, 0);
-    FillRect(window().Image(), {0, 0, 32, 32}, kRed);
+    FillRect(window().Document.Image(), {0, 0, 32, 32}, kRed);
     FillRect(window().FloatXorPixels, {0, 0, 4, 4}, kBlack);
     window().FloatXorPixels.At(1, 1) = kWhite;
     slot().SelectionFloating = true;

@@ -234,7 +234,7 @@ class SavingTest : public DocumentsTest {
 
 TEST_F(SavingTest, SavingANewDocumentAsksForANameAndWritesAnIcon) {
     NewDocument(t.editor);
-    state().Documents[1].Window->Image().At(3, 4) = raster::MakePixel(200, 10, 10);
+    state().Documents[1].Window->Document.Image().At(3, 4) = raster::MakePixel(200, 10, 10);
     state().Documents[1].DocumentModified = true;
 
     SaveDocument(t.editor, SaveMode::Save);  // cancelled

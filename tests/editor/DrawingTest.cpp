@@ -105,13 +105,13 @@ TEST_F(DrawingTest, BrushSizesPaintOneThreeAndFivePixelSquaresWithoutFillingGaps
         {5, {".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}},
     };
     for (const auto& c : cases) {
-        FillRect(window().Image(), {0, 0, 32, 32}, raster::kWhite);
+        FillRect(window().Document.Image(), {0, 0, 32, 32}, raster::kWhite);
         BrushCommand(t.editor, c.brush);
         Drag(10, 10, 10, 10);
         EXPECT_EQ(Image(7, 7, 7, 7), c.picture) << c.brush;
     }
     // A quick stroke leaves separate squares: no line between two events.
-    FillRect(window().Image(), {0, 0, 32, 32}, raster::kWhite);
+    FillRect(window().Document.Image(), {0, 0, 32, 32}, raster::kWhite);
     BrushCommand(t.editor, 1);
     Drag(0, 20, 6, 20);
     EXPECT_EQ(Image(0, 20, 7, 1), (std::vector<std::string>{"#.....#"}));
@@ -122,10 +122,10 @@ TEST_F(DrawingTest, TheFillFloodsFourConnectedAreasOnly) {
     const std::vector<std::string> picture = {
         "......", "####..", "...#..", ".#.#..", "#.##..", "......",
     };
-    window().Image() = raster::Bitmap(32, 32);
+    window().Document.Image() = raster::Bitmap(32, 32);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 6; ++x)
-            window().Image().At(x, y) = raster::testing::PixelOf(picture[y][x]);
+            window().Document.Image().At(x, y) = raster::testing::PixelOf(picture[y][x]);
     }
     PaletteSwatchClick(t.editor, kRedSwatch, kRightButton);
     Down(Centre(0), Centre(2), kRightButton);
@@ -164,7 +164,7 @@ TEST_F(DrawingTest, AFillReleasedOffTheCanvasFollowsTheRangeTest) {
         {300, false, {0, 0, 8, 8}},
     };
     for (const auto& c : cases) {
-        window().Image() = raster::Bitmap(32, 32);
+        window().Document.Image() = raster::Bitmap(32, 32);
         Down(c.x, Centre(5));
         Up(c.x, Centre(5));
         EXPECT_EQ(window().Image().At(0, 5) == raster::kBlack, c.filled) << c.x;
@@ -182,12 +182,12 @@ TEST_F(DrawingTest, ALineIncludesBothEndsAndSquaresWithShiftCtrlOrAlt) {
                                      "......##",
                                  }));
     for (int modifier : {kShiftKey, kCtrlKey, kAltKey}) {
-        window().Image() = raster::Bitmap(32, 32);
+        window().Document.Image() = raster::Bitmap(32, 32);
         Drag(2, 2, 9, 4, kLeftButton, modifier);
         for (int i = 2; i <= 9; ++i)
             EXPECT_EQ(window().Image().At(i, i), raster::kBlack) << modifier << " " << i;
     }
-    window().Image() = raster::Bitmap(32, 32);
+    window().Document.Image() = raster::Bitmap(32, 32);
     Drag(2, 2, 9, 2, kLeftButton, kShiftKey);  // a flat drag stays flat
     EXPECT_EQ(Image(1, 1, 10, 3),
               (std::vector<std::string>{"..........", ".########.", ".........."}));
@@ -199,7 +199,7 @@ TEST_F(DrawingTest, ShapesReleasedWithoutAMoveDrawAtTheirStart) {
         bool drawn;
     } cases[] = {{kLine, true}, {kBox, true}, {kBoxF, true}, {kCircle, false}};
     for (const auto& c : cases) {
-        window().Image() = raster::Bitmap(32, 32);
+        window().Document.Image() = raster::Bitmap(32, 32);
         Tool(c.tool);
         Down(Centre(7), Centre(7));
         Up(Centre(7), Centre(7));
@@ -223,7 +223,7 @@ TEST_F(DrawingTest, TheCircleFromTwoTwoToNineFiveIsInscribedInItsRectangle) {
         EXPECT_EQ(window().Image().At(x, y), raster::kBlack) << x << "," << y;
     EXPECT_EQ(window().Image().At(2, 2), raster::kWhite);
     // The same column: no ellipse, yet a snapshot and the modified mark.
-    window().Image() = raster::Bitmap(32, 32);
+    window().Document.Image() = raster::Bitmap(32, 32);
     Drag(4, 4, 4, 12);
     EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32));
     EXPECT_EQ(slot().Window->Undo.UndoIndex(), 1);
@@ -233,7 +233,8 @@ TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {
     const auto box = [this](int width) {
         const raster::Pen pen{raster::kBlack, width, raster::PenStyle::Solid,
                               raster::PenMode::Copy};
-        return DrawShape(window().Image(), kBox, ConvertSelectionRect(t.editor, false), pen);
+        return DrawShape(window().Document.Image(), kBox, ConvertSelectionRect(t.editor, false),
+                         pen);
     };
     slot().SelectionRect = {4, 4, 252, 252};
     EXPECT_EQ(box(5), (IconCorners{-3, -3, 34, 34}));
@@ -245,7 +246,7 @@ TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {
 TEST_F(DrawingTest, RubberBandsAreErasedAndTheImageIsTouchedOnlyAtRelease) {
     for (int tool : {kLine, kBox, kBoxF, kCircle, kCircleF}) {
         Tool(tool);
-        window().Image() = raster::Bitmap(32, 32);
+        window().Document.Image() = raster::Bitmap(32, 32);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
         const raster::Bitmap canvas = window().EditIcon;
         Down(Centre(3), Centre(3));
@@ -290,7 +291,7 @@ TEST_F(DrawingTest, ALostMouseErasesTheBandDrawsNothingAndTheNextClickIsOrdinary
     for (int tool : {kSelector, kLine, kBox, kBoxF, kCircle, kCircleF, kFill}) {
         SCOPED_TRACE(tool);
         Tool(tool);
-        window().Image() = raster::Bitmap(32, 32);
+        window().Document.Image() = raster::Bitmap(32, 32);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
         const raster::Bitmap canvas = window().EditIcon;
         Down(Centre(3), Centre(3));

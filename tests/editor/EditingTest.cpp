@@ -46,13 +46,13 @@ class EditingTest : public testing::CanvasFixture {
     }
     // Pixels set in the image and shown, as drawing them would.
     void Paint(const Picture& picture, int left = 0, int top = 0) {
-        raster::BitBlt(window().Image(), left, top, static_cast<int>(picture[0].size()),
+        raster::BitBlt(window().Document.Image(), left, top, static_cast<int>(picture[0].size()),
                        static_cast<int>(picture.size()), FromAscii(picture), 0, 0,
                        raster::RasterOp::Copy);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
     }
     void SetImage(const raster::Bitmap& image) {
-        window().Image() = image;
+        window().Document.Image() = image;
         RenderPixelRect(t.editor, 0, 0, 31, 31);
     }
     bool Enabled(MenuItem item) const { return t.mainWindow.ItemEnabled(item); }

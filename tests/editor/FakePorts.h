@@ -140,7 +140,9 @@ class FakeDocuments : public DocumentWindowPort {
     void SetPointer(int slot, Pointer shape) override { pointers[slot] = shape; }
     bool Minimised(int slot) const override { return minimised.count(slot) != 0; }
     void ShowEntries(int slot) override { entriesShown.push_back(slot); }
+    void ShowEntryChange(int slot) override { entryChanges.push_back(slot); }
     std::vector<int> entriesShown;
+    std::vector<int> entryChanges;
 
     Editor* editor = nullptr;
     std::vector<int> created;
@@ -194,12 +196,15 @@ class FakePalette : public FakeToolWindow<PaletteWindowPort> {
 // The All Sizes window: the document it shows, and how often it was given one.
 class FakeAllSizes : public FakeToolWindow<AllSizesPort> {
   public:
-    void ShowEntries(const IconDocument* entries, bool all) override {
+    void ShowEntries(const IconDocument* entries, bool all,
+                     const raster::Bitmap* current) override {
         document = entries;
+        currentShown = current != nullptr ? std::optional<raster::Bitmap>(*current) : std::nullopt;
         ++shows;
         wholeShows += all ? 1 : 0;
     }
     const IconDocument* document = nullptr;
+    std::optional<raster::Bitmap> currentShown;  // the current entry given as it will be
     int shows = 0;
     int wholeShows = 0;
 };

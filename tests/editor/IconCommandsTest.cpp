@@ -164,7 +164,7 @@ TEST_F(IconCommandsTest, AddSizePlacesTheNewEntryInTheFilesOrderOfSizesBlankOrRe
 
 TEST_F(IconCommandsTest, EntryFormatSaysWhatIsLostBesideBothPicturesAndReducesToTheBestPalette) {
     OpenIconPath(t.editor, (kIcons / "bmp32-alpha.ico").string());  // 24 x 24, soft alpha
-    raster::Bitmap& image = window().Image();
+    raster::Bitmap& image = window().Document.Image();
     // 20 colours in two clusters, and one pixel of half alpha.
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 24; ++x) {

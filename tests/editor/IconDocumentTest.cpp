@@ -207,7 +207,7 @@ TEST_F(IconDocumentTest, UndoBringsBackTheEntryOfEachStepAndMakesItCurrent) {
 
 TEST_F(IconDocumentTest, ModernEntriesAreCutToTransparencyAndFilledByColourAndAlpha) {
     Open(kIcons / "bmp32-alpha.ico");
-    raster::Bitmap& image = window().Image();
+    raster::Bitmap& image = window().Document.Image();
     const raster::Pixel see = MakeRgba(10, 20, 30, 0), half = MakeRgba(10, 20, 30, 128);
     raster::FillRect(image, image.Bounds(), see);
     raster::FillRect(image, {0, 0, 24, 12}, half);
@@ -236,7 +236,7 @@ TEST_F(IconDocumentTest, ModernEntriesAreCutToTransparencyAndFilledByColourAndAl
 
 TEST_F(IconDocumentTest, RotatingPastTheEntrysEdgeLeavesTransparencyNotWhiteAndMovesBackIn) {
     Open(kIcons / "bmp32-alpha.ico");  // 24 x 24
-    raster::Bitmap& image = window().Image();
+    raster::Bitmap& image = window().Document.Image();
     const raster::Pixel grey = MakeRgba(9, 9, 9, 255),
                         rows[4] = {MakeRgba(255, 0, 0, 255), MakeRgba(0, 255, 0, 255),
                                    MakeRgba(0, 0, 255, 255), MakeRgba(255, 255, 255, 200)};
@@ -368,7 +368,7 @@ TEST_F(IconDocumentTest, PasteLaysPartlyTransparentPixelsOverTheEntryAsTheCanvas
     raster::Bitmap picture(count, 1);
     for (int i = 0; i < count; ++i) {
         picture.At(i, 0) = cases[i].pasted;
-        window().Image().At(3 + i, 2) = cases[i].under;
+        window().Document.Image().At(3 + i, 2) = cases[i].under;
     }
     RenderWholeCanvas(t.editor);
     t.clipboard.picture = picture;
@@ -407,7 +407,7 @@ TEST_F(IconDocumentTest, PasteLaysPartlyTransparentPixelsOverTheEntryAsTheCanvas
 TEST_F(IconDocumentTest, AFloatingPasteTurnsOnAModernEntryOnlyAndStillLiesOverTheEntry) {
     Open(kIcons / "bmp32-alpha.ico");
     const raster::Pixel blue = MakeRgba(0, 0, 255, 255), red = MakeRgba(255, 0, 0, 255);
-    raster::FillRect(window().Image(), {0, 0, 2, 2}, blue);
+    raster::FillRect(window().Document.Image(), {0, 0, 2, 2}, blue);
     raster::Bitmap picture(2, 1);
     picture.At(0, 0) = red;
     picture.At(1, 0) = MakeRgba(255, 0, 0, 128);

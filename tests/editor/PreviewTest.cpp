@@ -208,7 +208,7 @@ TEST_F(PreviewTest, ThePreviewsPlaceAndBorderAreWrittenAtExit) {
 }
 
 TEST_F(PreviewTest, AtAnyScreenScaleEveryIconPixelIsTheSameWholeBlockAndGridLinesOnePixel) {
-    raster::SetPixel(window().Image(), 3, 4, raster::MakePixel(255, 0, 0));
+    raster::SetPixel(window().Document.Image(), 3, 4, raster::MakePixel(255, 0, 0));
     const struct {
         double scale;
         int zoomValue, cell;

@@ -414,7 +414,7 @@ class MainWindowTest : public QObject {
         const QColor red(255, 0, 0), blue(0, 0, 255);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                h.editor.state.Documents[1].Window->Image().At(x, y) =
+                h.editor.state.Documents[1].Window->Document.Image().At(x, y) =
                     (x + y) % 2 == 0 ? qv::raster::MakePixel(255, 0, 0)
                                      : qv::raster::MakePixel(0, 0, 255);
             }

@@ -309,7 +309,7 @@ class DrawingWindowsTest : public QObject {
                 if (p.editor.state.GridOn != grid)
                     p.windows.window.Item(item::OptionsGrid)->trigger();
                 for (const QColor& colour : colours) {
-                    slot.Window->Image() = qv::raster::Bitmap(
+                    slot.Window->Document.Image() = qv::raster::Bitmap(
                         32, 32, qv::raster::MakePixel(colour.red(), colour.green(), colour.blue()));
                     RenderPixelRect(p.editor, 0, 0, 31, 31);
                     slot.KeyCursorX = slot.KeyCursorY = 5;
