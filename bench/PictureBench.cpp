@@ -15,6 +15,7 @@
 #include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
+#include "editor/core/EditorPicture.h"
 
 namespace qv::picture {
 namespace {
@@ -39,22 +40,22 @@ void Decode(benchmark::State& state, const char* name, EntryRule rule) {
                             static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
 
-BENCHMARK_CAPTURE(Decode, Rgb24_1024, "rgb24-1024.bmp", EntryRule::Converter)
+BENCHMARK_CAPTURE(Decode, Rgb24_1024, "rgb24-1024.bmp", LargestEntryFirst)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, Rgb24_4096, "rgb24-4096.bmp", EntryRule::Converter)
+BENCHMARK_CAPTURE(Decode, Rgb24_4096, "rgb24-4096.bmp", LargestEntryFirst)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, Rgb24_12000, "rgb24-12000.bmp", EntryRule::Converter)
+BENCHMARK_CAPTURE(Decode, Rgb24_12000, "rgb24-12000.bmp", LargestEntryFirst)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(Decode, Pal8_4096, "pal8-4096.bmp", EntryRule::Converter)
+BENCHMARK_CAPTURE(Decode, Pal8_4096, "pal8-4096.bmp", LargestEntryFirst)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, Rle8_4096, "rle8-4096.bmp", EntryRule::Converter)
+BENCHMARK_CAPTURE(Decode, Rle8_4096, "rle8-4096.bmp", LargestEntryFirst)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, Rgb32_4096, "rgb32-4096.bmp", EntryRule::Converter)
+BENCHMARK_CAPTURE(Decode, Rgb32_4096, "rgb32-4096.bmp", LargestEntryFirst)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, MultiIconEditor, "multi.ico", EntryRule::Editor)
+BENCHMARK_CAPTURE(Decode, MultiIconEditor, "multi.ico", editor::EditorEntryFirst)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Decode, MultiIconConverterPng, "multi.ico", EntryRule::Converter)
+BENCHMARK_CAPTURE(Decode, MultiIconConverterPng, "multi.ico", LargestEntryFirst)
     ->Unit(benchmark::kMicrosecond);
 
 // A PNG file's bare decode, as Open Bitmap reads it (the picture with its alpha).
@@ -76,7 +77,7 @@ BENCHMARK_CAPTURE(DecodePngFile, Rgba_12000, "rgba-12000.png")
 
 // The icon set of a decoded picture: every size from 16 to 256, in one pass.
 void IconSetOfPicture(benchmark::State& state) {
-    const Picture picture = LoadPicture(Data("rgb24-12000.bmp"), EntryRule::Converter);
+    const Picture picture = LoadPicture(Data("rgb24-12000.bmp"), LargestEntryFirst);
     if (picture.kind == PictureKind::None) {
         state.SkipWithError("missing rgb24-12000.bmp");
         return;
@@ -133,9 +134,7 @@ void EncodeIcon32(benchmark::State& state) {
             image.At(x, y) = raster::MakePixel(x * 8, y * 8, 40);
     }
     for (auto _ : state) {
-        IconSaving saving;
-        saving.Add(image);
-        std::string bytes = EncodeIcon(*saving.MakeIcon(0));
+        std::string bytes = EncodeClassicIcon(image);
         benchmark::DoNotOptimize(bytes.data());
     }
 }

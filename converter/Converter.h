@@ -9,8 +9,7 @@
 
 namespace qv::converter {
 
-// The converter's core: its state record, the ports it reaches the outside through, and the
-// image list that makes icons (IconSaving).
+// The converter's core: its state record and the ports it reaches the outside through.
 struct Converter {
     Converter(ConverterPorts converterPorts, std::filesystem::path settings)
         : ports(converterPorts), settingsFile(std::move(settings)) {}
@@ -18,7 +17,6 @@ struct Converter {
     ConverterState state;
     ConverterPorts ports;
     std::filesystem::path settingsFile;
-    picture::IconSaving IconSaving;
 };
 
 // The message texts join their lines with a carriage return.

@@ -122,8 +122,8 @@ Outcome ReadIcon(Converter& converter, const std::string& path, LoadedPicture& l
     // An icon file from here on: what is not read of it is damaged.
     refusal = Refusal::Damaged;
     const auto entries =
-        picture::RankEntries(picture::ReadIconEntries(source), picture::EntryRule::Converter);
-    auto decoded = picture::DecodePreferredEntry(source, entries, picture::EntryRule::Converter);
+        picture::RankEntries(picture::ReadIconEntries(source), picture::LargestEntryFirst);
+    auto decoded = picture::DecodePreferredEntry(source, entries, picture::LargestEntryFirst);
     if (!decoded) return Outcome::NotThisKind;
     if (entries.size() > 1) {
         std::vector<std::string> lines;
@@ -276,13 +276,11 @@ void SaveICO(Converter& converter) {
         converter.ports.dialogs.SaveFile(kIcons.saveName, kIcons.saveFilter, kIcons.extension);
     if (!choice) return;
     ConverterState& state = converter.state;
-    converter.IconSaving.Add(state.Pic_Prev);
-    const auto icon = converter.IconSaving.MakeIcon(0);
-    converter.IconSaving.Clear();
+    const picture::Icon icon = picture::ClassicIcon(state.Pic_Prev);
     // The preview shows the icon as saved: white, now transparent, shows as white.
-    state.Pic_Prev = icon->OverWhite();
+    state.Pic_Prev = icon.OverWhite();
     RefreshPreview(converter);
-    ReportUnsaved(converter, picture::WriteIconFile(choice->path, *icon), "icon", choice->path);
+    ReportUnsaved(converter, picture::WriteIconFile(choice->path, icon), "icon", choice->path);
 }
 
 void SaveIconSet(Converter& converter) {

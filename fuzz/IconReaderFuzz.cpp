@@ -6,6 +6,7 @@
 #include "common/picture/Fit.h"
 #include "common/picture/IconFile.h"
 #include "common/picture/Picture.h"
+#include "editor/core/EditorPicture.h"
 
 // An icon read whole is written back as it was, and with every entry written again from its
 // pixels it reads back with as many entries.
@@ -25,10 +26,10 @@ void RoundTrip(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     RoundTrip(data, size);
     const qv::picture::MemorySource source(std::span(data, size));
-    qv::picture::LoadPicture(source, qv::picture::EntryRule::Editor);
-    qv::picture::LoadPicture(source, qv::picture::EntryRule::Converter);
+    qv::picture::LoadPicture(source, qv::editor::EditorEntryFirst);
+    qv::picture::LoadPicture(source, qv::picture::LargestEntryFirst);
     if (const auto chosen = qv::picture::DecodePreferredEntry(
-            source, qv::picture::ReadIconEntries(source), qv::picture::EntryRule::Converter)) {
+            source, qv::picture::ReadIconEntries(source), qv::picture::LargestEntryFirst)) {
         qv::picture::Fit(chosen->pixels, 128);
     }
     return 0;

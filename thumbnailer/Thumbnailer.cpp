@@ -36,7 +36,7 @@ int Usage() {
 std::optional<picture::RgbaImage> IconPicture(const picture::ByteSource& source) {
     if (picture::LooksLikeIco(source)) {
         auto chosen = picture::DecodePreferredEntry(source, picture::ReadIconEntries(source),
-                                                    picture::EntryRule::Converter);
+                                                    picture::LargestEntryFirst);
         if (!chosen) return std::nullopt;
         return std::move(chosen->pixels);
     }

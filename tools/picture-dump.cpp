@@ -37,10 +37,11 @@
 #include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
+#include "editor/core/EditorPicture.h"
 
 namespace {
 
-using qv::picture::EntryRule;
+using qv::picture::LargestEntryFirst;
 using qv::picture::Picture;
 using qv::raster::Bitmap;
 
@@ -174,7 +175,7 @@ int Resave(const Options& options) {
 int WriteAppIcons(const Options& options) {
     const qv::picture::FileSource source(options.file);
     if (!source.IsOpen()) return 1;
-    const auto picture = qv::picture::LoadRgbaPicture(source, EntryRule::Converter);
+    const auto picture = qv::picture::LoadRgbaPicture(source, LargestEntryFirst);
     if (!picture) return 1;
     const qv::picture::AppIcons icons = qv::picture::MakeAppIcons(
         qv::picture::RgbaView::Of(picture->pixels, picture->opaque), {.name = options.name});
@@ -223,8 +224,8 @@ int Run(const Options& options) {
     const bool editorView = !options.editorPng.empty() || !converterView ||
                             (!options.area && (!options.icon.empty() || !options.bitmap.empty()));
     std::optional<Picture> editor, converter;
-    if (editorView) editor = qv::picture::LoadPicture(options.file, EntryRule::Editor);
-    if (converterView) converter = qv::picture::LoadPicture(options.file, EntryRule::Converter);
+    if (editorView) editor = qv::picture::LoadPicture(options.file, qv::editor::EditorEntryFirst);
+    if (converterView) converter = qv::picture::LoadPicture(options.file, LargestEntryFirst);
     const Picture& any = editor ? *editor : *converter;
 
     std::printf("kind: %d\n", static_cast<int>(any.kind));
@@ -236,18 +237,16 @@ int Run(const Options& options) {
 
     bool written = true;
     if (!options.editorPng.empty()) {
-        written &= WritePng(options.editorPng, qv::picture::EditorImage(editor->image));
+        written &= WritePng(options.editorPng, qv::editor::EditorImage(editor->image));
     }
     if (!options.picturePng.empty()) written &= WritePng(options.picturePng, converter->image);
     if (!options.icon.empty() || !options.bitmap.empty()) {
         const Bitmap area =
             options.area
                 ? qv::picture::CutArea(converter->image, options.area->first, options.area->second)
-                : qv::picture::EditorImage(editor->image);
+                : qv::editor::EditorImage(editor->image);
         if (!options.icon.empty()) {
-            qv::picture::IconSaving saving;
-            saving.Add(area);
-            written &= qv::picture::WriteIconFile(options.icon, *saving.MakeIcon(0));
+            written &= qv::picture::WriteIconFile(options.icon, qv::picture::ClassicIcon(area));
         }
         if (!options.bitmap.empty()) written &= qv::picture::WriteBitmapFile(options.bitmap, area);
     }

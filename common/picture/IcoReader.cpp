@@ -114,19 +114,14 @@ std::vector<IconEntry> ReadIconEntries(const ByteSource& source) {
     return entries;
 }
 
-std::vector<IconEntry> RankEntries(std::vector<IconEntry> entries, EntryRule rule) {
+bool LargestEntryFirst(const IconEntry& a, const IconEntry& b) {
     auto area = [](const IconEntry& e) { return std::int64_t{e.width} * e.height; };
-    auto is32 = [](const IconEntry& e) { return e.width == 32 && e.height == 32; };
-    std::stable_sort(entries.begin(), entries.end(), [&](const IconEntry& a, const IconEntry& b) {
-        if (rule == EntryRule::Editor) {
-            // 32 x 32 entries first, the most colours first among them; the
-            // rest keep their order, so without a 32 x 32 entry the first wins.
-            if (is32(a) != is32(b)) return is32(a);
-            return is32(a) && a.bits > b.bits;
-        }
-        if (area(a) != area(b)) return area(a) > area(b);
-        return a.bits > b.bits;
-    });
+    if (area(a) != area(b)) return area(a) > area(b);
+    return a.bits > b.bits;
+}
+
+std::vector<IconEntry> RankEntries(std::vector<IconEntry> entries, EntryRule rule) {
+    std::stable_sort(entries.begin(), entries.end(), rule);
     return entries;
 }
 

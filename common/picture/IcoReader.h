@@ -21,11 +21,14 @@ struct IconEntry {
     std::uint64_t offset = 0;
 };
 
-// Which entry a program takes from a file with several.
-enum class EntryRule {
-    Editor,     // the 32 x 32 entry with the most colours, else the first entry
-    Converter,  // the largest entry, and among those the one with the most colours
-};
+// Which entry a program takes from a file with several: whether it prefers entry a to entry b
+// (a strict weak order; entries it does not tell apart keep directory order). Each program
+// brings its own rule.
+using EntryRule = bool (*)(const IconEntry& a, const IconEntry& b);
+
+// The converter's and the thumbnailer's rule: the largest entry, and among those the one with
+// the most colours.
+bool LargestEntryFirst(const IconEntry& a, const IconEntry& b);
 
 // True when the bytes start like an icon or cursor file (reserved 0, type 1 or 2, entries).
 bool LooksLikeIco(const ByteSource& source);

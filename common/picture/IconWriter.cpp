@@ -173,14 +173,10 @@ Bitmap Icon::OverWhite() const {
     return shown;
 }
 
-void IconSaving::Add(const Bitmap& image) {
-    images_.push_back(image.Width() == kSize && image.Height() == kSize ? image
-                                                                        : EditorImage(image));
-}
-
-std::optional<Icon> IconSaving::MakeIcon(std::size_t index) const {
-    if (index >= images_.size()) return std::nullopt;
-    Icon icon{images_[index], std::vector<std::uint8_t>(kSize * kSize, 0)};
+Icon ClassicIcon(const Bitmap& image) {
+    constexpr int kSize = 32;
+    Icon icon{image.Width() == kSize && image.Height() == kSize ? image : CutArea(image, 0, 0),
+              std::vector<std::uint8_t>(kSize * kSize, 0)};
     Pixel* pixels = icon.colour.Data();
     for (std::size_t i = 0; i < icon.mask.size(); ++i) {
         if (pixels[i] == raster::kWhite) {
@@ -217,6 +213,10 @@ std::string EncodeIcon(const Icon& icon) {
     PutDirectoryEntry(out, width, height, DirectoryColours(bits), 1, bits,
                       static_cast<std::uint32_t>(data.size()), 6 + 16);
     return out + data;
+}
+
+std::string EncodeClassicIcon(const Bitmap& image) {
+    return EncodeIcon(ClassicIcon(image));
 }
 
 std::vector<int> IconSetSizes(int longerSide) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,26 +22,17 @@ struct Icon {
     raster::Bitmap OverWhite() const;
 };
 
-// The image list that turns 32 x 32 images into icons with white as the mask colour: every pixel
-// that is exactly white becomes transparent (mask 1, colour black), every other pixel stays
-// opaque with its colour. Emptied after each save.
-class IconSaving {
-  public:
-    static constexpr int kSize = 32;
-
-    // Adds an image; one of another size is fitted at the top-left corner over white.
-    void Add(const raster::Bitmap& image);
-    std::optional<Icon> MakeIcon(std::size_t index) const;
-    std::size_t Count() const { return images_.size(); }
-    void Clear() { images_.clear(); }
-
-  private:
-    std::vector<raster::Bitmap> images_;
-};
+// The classic icon of a 32 x 32 image, white being the mask colour: every pixel that is exactly
+// white becomes transparent (mask 1, colour black), every other pixel stays opaque with its
+// colour. An image of another size is taken at the top-left corner over white.
+Icon ClassicIcon(const raster::Bitmap& image);
 
 // The bytes of a .ico file with the one icon: the colour bitmap at the smallest depth that keeps
 // every colour exactly (4 or 8 bits with the icon's own palette, else 24), and the 1-bit mask.
 std::string EncodeIcon(const Icon& icon);
+
+// The bytes of a .ico file with the classic icon of an image, as both programs save one.
+std::string EncodeClassicIcon(const raster::Bitmap& image);
 
 // The bytes of a 24-bit .bmp file.
 std::string EncodeBitmap(const raster::Bitmap& bitmap);

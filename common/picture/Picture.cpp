@@ -87,7 +87,7 @@ std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source) {
             return stream.Finish();
         }
     }
-    const auto picture = LoadRgbaPicture(source, EntryRule::Converter);
+    const auto picture = LoadRgbaPicture(source, LargestEntryFirst);
     if (!picture) return std::nullopt;
     const RgbaImage& pixels = picture->pixels;
     return FitCentred(RgbaView::Of(pixels, picture->opaque),
@@ -122,10 +122,6 @@ raster::Bitmap OverWhite(const RgbaImage& pixels) {
         helper.join();
     }
     return std::move(*shown);
-}
-
-raster::Bitmap EditorImage(const raster::Bitmap& picture) {
-    return CutArea(picture, 0, 0);
 }
 
 raster::Bitmap CutArea(const raster::Bitmap& picture, int x, int y, int size) {

@@ -47,9 +47,6 @@ std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source);
 // Throws std::bad_alloc when memory runs out.
 raster::Bitmap OverWhite(const RgbaImage& pixels);
 
-// The editor's 32 x 32 image: the picture at its own size at the top-left corner over white.
-raster::Bitmap EditorImage(const raster::Bitmap& picture);
-
 // The size x size area of the picture whose top-left corner is (x, y); white outside it.
 raster::Bitmap CutArea(const raster::Bitmap& picture, int x, int y, int size = 32);
 

@@ -99,9 +99,8 @@ PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReader
     if (!source.IsOpen()) return Refused(Refusal::NotAPicture);
     if (LooksLikeIco(source)) {
         if (!icons) return Refused(Refusal::AnIcon);
-        auto chosen =
-            DecodePreferredEntry(source, RankEntries(ReadIconEntries(source), EntryRule::Converter),
-                                 EntryRule::Converter);
+        auto chosen = DecodePreferredEntry(
+            source, RankEntries(ReadIconEntries(source), LargestEntryFirst), LargestEntryFirst);
         if (!chosen) return Refused(Refusal::Damaged);
         return {std::move(chosen->pixels), false, Refusal::NotAPicture};
     }

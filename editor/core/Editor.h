@@ -3,15 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "common/picture/IconWriter.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/Ports.h"
 #include "editor/core/RecoveryStore.h"
 
 namespace qv::editor {
 
-// The editor's core: its state record, the ports it reaches the outside through, and what the
-// main window holds for the document routines (the image list that makes icons), and the
+// The editor's core: its state record, the ports it reaches the outside through, and the
 // recovery copies of its unsaved documents (none without a recovery folder).
 struct Editor {
     Editor(EditorPorts editorPorts, std::filesystem::path settings, std::string arguments,
@@ -25,7 +23,6 @@ struct Editor {
     EditorPorts ports;
     std::filesystem::path settingsFile;
     std::string commandLine;  // the argument text, one icon path
-    picture::IconSaving IconSaving;
     RecoveryStore recovery;
 };
 

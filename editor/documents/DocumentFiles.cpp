@@ -8,6 +8,7 @@
 #include "common/picture/IconFile.h"
 #include "common/picture/Limits.h"
 #include "common/picture/Picture.h"
+#include "editor/core/EditorPicture.h"
 
 namespace qv::editor {
 
@@ -68,9 +69,9 @@ DocumentRead ReadDocument(const std::string& path) {
         if (modern) return {std::move(modern), {}};
     } else {
         // An icon the whole-file reader refuses may still show its picture, as it always has.
-        picture::Picture test = picture::LoadPicture(path, picture::EntryRule::Editor);
+        picture::Picture test = picture::LoadPicture(path, EditorEntryFirst);
         if (test.kind == picture::PictureKind::Icon)
-            return {ClassicDocument(picture::EditorImage(test.image)), {}};
+            return {ClassicDocument(EditorImage(test.image)), {}};
     }
     return {std::nullopt, WhyNotRead(path)};
 }

@@ -7,6 +7,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/picture/IconFile.h"
+#include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/PreviewPictures.h"
@@ -359,9 +360,7 @@ bool WriteIconFile(Editor& editor, const std::string& path) {
         if (saved.Unchanged()) {
             bytes = saved.original;
         } else {
-            editor.IconSaving.Add(window.Image());
-            bytes = picture::EncodeIcon(*editor.IconSaving.MakeIcon(0));
-            editor.IconSaving.Clear();
+            bytes = picture::EncodeClassicIcon(window.Image());
         }
     } else {
         picture::TakeSavedKind(saved, picture::SavedKindOf(path));

@@ -64,9 +64,7 @@ std::string EntryFormatQuestion(const picture::PixelChanges& changes) {
 void MakeModern(Editor& editor) {
     const IconDocument* document = CommandDocument(editor, false);
     if (document == nullptr) return;
-    editor.IconSaving.Add(document->Image());
-    const std::string bytes = picture::EncodeIcon(*editor.IconSaving.MakeIcon(0));
-    editor.IconSaving.Clear();
+    const std::string bytes = picture::EncodeClassicIcon(document->Image());
     std::optional<picture::IconFile> file = picture::ReadIconFile(bytes);
     if (!file) return;
     std::optional<IconDocument> modern = ModernDocument(std::move(*file));

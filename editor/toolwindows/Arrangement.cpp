@@ -1,9 +1,5 @@
 #include "editor/toolwindows/Arrangement.h"
 
-#include "editor/toolwindows/Palette.h"
-#include "editor/toolwindows/Preview.h"
-#include "editor/toolwindows/ToolSelection.h"
-
 namespace qv::editor {
 
 void PlaceToolWindow(Editor& editor, ToolWindow window) {

@@ -20,11 +20,6 @@ inline constexpr int kSwatches = 48;
 // The swatches in the order they stand, row by row; the index is not the place.
 const std::array<Swatch, kSwatches>& Swatches();
 
-// The palette window's outer size as designed, in twips; the column of the two alpha settings
-// adds its width beside the colour boxes (the window's view keeps it inside the area).
-inline constexpr int kPaletteWidth = 4650, kPaletteHeight = 735;
-inline constexpr int kPaletteAlphaColumnWidth = 540;
-
 // Opening the palette window: shown flag and check mark, its place (the default place the
 // first time), the two colour boxes from the colour texts.
 void PaletteLoad(Editor& editor);

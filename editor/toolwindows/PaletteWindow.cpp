@@ -11,6 +11,7 @@
 #include "common/ui/QtColours.h"
 #include "common/ui/WordImages.h"
 #include "editor/canvas/Geometry.h"
+#include "editor/toolwindows/Arrangement.h"
 #include "editor/toolwindows/Palette.h"
 
 namespace qv::editor {

@@ -6,11 +6,6 @@
 
 namespace qv::editor {
 
-// The preview window's width when it opens (its panels' width plus the frame) and the designed
-// width of its panels, in twips.
-inline constexpr int kPreviewPanelWidth = 765;
-inline constexpr int kPreviewWidth = kPreviewPanelWidth + 90;
-
 // The window's height for a number of shown panels, in twips: 1185, 2025 or 2865.
 int PreviewHeight(int panels);
 

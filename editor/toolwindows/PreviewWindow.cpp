@@ -12,6 +12,7 @@
 #include "common/picture/Fit.h"
 #include "common/ui/DevicePixels.h"
 #include "common/ui/WordImages.h"
+#include "editor/toolwindows/Arrangement.h"
 #include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {

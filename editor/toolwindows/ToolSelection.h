@@ -15,9 +15,6 @@ struct ToolKey {
 };
 const std::array<ToolKey, kTools>& ToolKeys();
 
-// The window's width when it opens, in twips.
-inline constexpr int kToolSelectionWidth = 630;
-
 // Opening the tool selection window: flag and check mark, width, place, the current tool's
 // button pressed.
 void ToolSelectionLoad(Editor& editor);

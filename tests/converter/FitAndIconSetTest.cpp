@@ -107,7 +107,7 @@ TEST(FitWholePicture, SaveIconAndSaveBitmapWriteTheFittedPicture) {
     t.dialogs.Choose(icon);
     ConverterFileCommand(t.converter, 3);
     EXPECT_TRUE(t.dialogs.messages.empty());
-    EXPECT_TRUE(picture::LoadPicture(bitmap, picture::EntryRule::Converter).image == preview);
+    EXPECT_TRUE(picture::LoadPicture(bitmap, picture::LargestEntryFirst).image == preview);
     // White, as in the margins, is transparent in the icon.
     const RgbaImage saved = Entries(icon).at(0);
     EXPECT_EQ(picture::Alpha(saved.At(0, 0)), 0);

@@ -59,7 +59,7 @@ std::string OneBitBitmap(std::uint32_t width, std::uint32_t height) {
 }
 
 Bitmap Reload(const fs::path& file) {
-    return picture::LoadPicture(file, picture::EntryRule::Converter).image;
+    return picture::LoadPicture(file, picture::LargestEntryFirst).image;
 }
 
 // A picture open with the square dragged to (12, 8).
@@ -341,7 +341,7 @@ TEST(Open, AnIconOfSeveralEntriesListsThemLargestFirstAndOpensTheOneChosen) {
         EXPECT_EQ(s.Pic_Sel.Width(), c.width);
         const picture::FileSource source(entries);
         const auto ranked =
-            picture::RankEntries(picture::ReadIconEntries(source), picture::EntryRule::Converter);
+            picture::RankEntries(picture::ReadIconEntries(source), picture::LargestEntryFirst);
         const auto pixels = picture::DecodeIconEntryRgba(source, ranked[*c.choice]);
         EXPECT_TRUE(s.Pic_Sel == picture::EntryOverWhite(*pixels, ranked[*c.choice])) << c.width;
     }
@@ -393,7 +393,7 @@ TEST(Save, TheBitmapHoldsThePreviewAndTheIconMakesExactWhiteTransparent) {
     ConverterFileCommand(t.converter, 3);
     EXPECT_EQ(t.dialogs.fileDialogs.back(), "save *.ico Icon Files (*.ico)|*.ico ICO");
     EXPECT_TRUE(t.dialogs.messages.empty());
-    const picture::Picture saved = picture::LoadPicture(icon, picture::EntryRule::Converter);
+    const picture::Picture saved = picture::LoadPicture(icon, picture::LargestEntryFirst);
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
     EXPECT_TRUE(saved.image == preview);  // over white, the icon is the preview
     // The icon's mask: the white row is transparent, the nearly white pixel below it is not.
@@ -407,7 +407,6 @@ TEST(Save, TheBitmapHoldsThePreviewAndTheIconMakesExactWhiteTransparent) {
     EXPECT_EQ(maskBit(31, 0), 1);
     EXPECT_EQ(maskBit(0, 1), 0);
     EXPECT_EQ(maskBit(5, 20), 0);
-    EXPECT_EQ(t.converter.IconSaving.Count(), 0u);
     EXPECT_TRUE(t.converter.state.PreviewScreen == preview);  // the icon as saved
 }
 

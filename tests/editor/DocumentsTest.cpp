@@ -6,6 +6,7 @@
 
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
+#include "editor/core/EditorPicture.h"
 #include "editor/shell/Startup.h"
 #include "tests/common/Files.h"
 #include "tests/editor/FakePorts.h"
@@ -111,8 +112,8 @@ TEST_F(DocumentsTest, OpeningAnIconDrawsItOverWhiteAndListsIt) {
     OpenIconPath(t.editor, kIcon);
     ASSERT_EQ(state().ActiveDocument, 1);
     const DocumentWindow& window = *state().Documents[1].Window;
-    const auto expected = picture::LoadPicture(kIcon, picture::EntryRule::Editor);
-    EXPECT_TRUE(window.Image() == picture::EditorImage(expected.image));
+    const auto expected = picture::LoadPicture(kIcon, EditorEntryFirst);
+    EXPECT_TRUE(window.Image() == EditorImage(expected.image));
     EXPECT_EQ(window.ImageTag, kIcon);
     EXPECT_EQ(t.documents.captions[1], kIcon);
     EXPECT_EQ(state().RecentFiles[1], kIcon);
@@ -180,10 +181,8 @@ TEST_F(DocumentsTest, FilesThatAreNotIconsGiveTheLoadErrorOfTheirWayOfOpeningAnd
 TEST_F(DocumentsTest, ThePreviewShowsTheActiveIconAfterEveryOpenNewAndActivation) {
     raster::Bitmap drawn(32, 32, raster::kWhite);
     drawn.At(5, 6) = raster::MakePixel(10, 20, 200);
-    picture::IconSaving saving;
-    saving.Add(drawn);
     const std::string path = t.folder + "/drawn.ico";
-    ASSERT_TRUE(picture::WriteIconFile(path, *saving.MakeIcon(0)));
+    ASSERT_TRUE(picture::WriteIconFile(path, picture::ClassicIcon(drawn)));
 
     OpenIconPath(t.editor, path);
     ASSERT_TRUE(t.preview.icon.has_value());
@@ -249,7 +248,7 @@ TEST_F(SavingTest, SavingANewDocumentAsksForANameAndWritesAnIcon) {
     EXPECT_EQ(t.documents.captions[1], "my icon ü.ico");
     EXPECT_EQ(state().Documents[1].Window->ImageTag, path);
     EXPECT_EQ(state().RecentFiles[1], path);
-    const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
+    const auto saved = picture::LoadPicture(path, EditorEntryFirst);
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
     EXPECT_TRUE(saved.image == state().Documents[1].Window->Image());
 

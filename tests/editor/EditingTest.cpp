@@ -7,6 +7,7 @@
 
 #include "common/picture/Picture.h"
 #include "common/raster/Blit.h"
+#include "editor/core/EditorPicture.h"
 #include "editor/edit/EditCommands.h"
 #include "editor/edit/Transforms.h"
 #include "editor/edit/Undo.h"
@@ -470,7 +471,7 @@ TEST_F(EditingTest, SavingPutsAFloatingPasteDownWithoutAnUndoStep) {
     EXPECT_EQ(window().Undo.CanRedo(), canRedo);
     EXPECT_FALSE(slot().DocumentModified);
     ExpectCanvasCurrent();
-    const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
+    const auto saved = picture::LoadPicture(path, EditorEntryFirst);
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
     EXPECT_TRUE(saved.image == window().Image());
     EXPECT_EQ(Image(2, 3, 2, 2), (Picture{"rg", "bc"}));
@@ -486,7 +487,7 @@ TEST_F(EditingTest, TheCloseQuestionsSaveIncludesAFloatingPaste) {
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].text, "Save changes to:\r[untitled 1]\r");
     EXPECT_FALSE(state().Documents[1].DocumentOpen);
-    const auto saved = picture::LoadPicture(path, picture::EntryRule::Editor);
+    const auto saved = picture::LoadPicture(path, EditorEntryFirst);
     ASSERT_EQ(saved.kind, picture::PictureKind::Icon);
     EXPECT_EQ(saved.image.At(0, 0), MakePixel(255, 0, 0));
     EXPECT_EQ(saved.image.At(1, 0), MakePixel(0, 255, 0));

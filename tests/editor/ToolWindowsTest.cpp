@@ -8,6 +8,7 @@
 #include "editor/input/Mouse.h"
 #include "editor/shell/Commands.h"
 #include "editor/shell/Startup.h"
+#include "editor/toolwindows/Arrangement.h"
 #include "editor/toolwindows/Palette.h"
 #include "editor/toolwindows/ToolSelection.h"
 #include "editor/toolwindows/ViewMenu.h"

@@ -9,6 +9,7 @@
 
 #include "common/picture/IcoReader.h"
 #include "common/picture/Picture.h"
+#include "editor/core/EditorPicture.h"
 #include "tests/common/Files.h"
 #include "tests/common/picture/PngFile.h"
 
@@ -55,7 +56,7 @@ inline void ExpectEveryPrefixNothingOrSane(const std::filesystem::path& file) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         const MemorySource source(std::span(data, length));
-        ExpectNothingOrSanePicture(LoadPicture(source, EntryRule::Editor), file);
+        ExpectNothingOrSanePicture(LoadPicture(source, editor::EditorEntryFirst), file);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/picture/Picture.h"
+#include "editor/core/EditorPicture.h"
 #include "tests/common/picture/Checks.h"
 #include "tests/common/picture/PngFile.h"
 
@@ -36,7 +37,7 @@ TEST(BmpSuite, EveryGoodFileDecodesToItsOracle) {
     ASSERT_EQ(files.size(), 23u);
     for (const fs::path& file : files) {
         const std::string name = file.stem().string();
-        const Picture picture = LoadPicture(file, EntryRule::Converter);
+        const Picture picture = LoadPicture(file, LargestEntryFirst);
         ASSERT_EQ(picture.kind, PictureKind::Bitmap) << name;
         const auto rendering = renderings.find(name);
         if (rendering == renderings.end()) {
@@ -55,17 +56,17 @@ TEST(BmpSuite, EveryGoodFileDecodesToItsOracle) {
 
 TEST(BmpSuite, BadFilesGiveNothingOrASanePicture) {
     for (const fs::path& file : FilesIn(kData / "bmpsuite" / "b")) {
-        ExpectNothingOrSanePicture(LoadPicture(file, EntryRule::Converter), file);
+        ExpectNothingOrSanePicture(LoadPicture(file, LargestEntryFirst), file);
     }
     // Damage that leaves no picture.
     for (const char* name : {"reallybig.bmp", "shortfile.bmp", "badbitcount.bmp", "badwidth.bmp"}) {
-        EXPECT_EQ(LoadPicture(kData / "bmpsuite" / "b" / name, EntryRule::Converter).kind,
+        EXPECT_EQ(LoadPicture(kData / "bmpsuite" / "b" / name, LargestEntryFirst).kind,
                   PictureKind::None)
             << name;
     }
     // Harmless damage: wrong file size and density fields.
     for (const char* name : {"badfilesize.bmp", "baddens1.bmp", "baddens2.bmp"}) {
-        EXPECT_EQ(LoadPicture(kData / "bmpsuite" / "b" / name, EntryRule::Converter).kind,
+        EXPECT_EQ(LoadPicture(kData / "bmpsuite" / "b" / name, LargestEntryFirst).kind,
                   PictureKind::Bitmap)
             << name;
     }
@@ -74,7 +75,7 @@ TEST(BmpSuite, BadFilesGiveNothingOrASanePicture) {
 TEST(BmpSuite, QuestionableFilesDecodeOrGiveNothing) {
     int decoded = 0;
     for (const fs::path& file : FilesIn(kData / "bmpsuite" / "q")) {
-        const Picture picture = LoadPicture(file, EntryRule::Converter);
+        const Picture picture = LoadPicture(file, LargestEntryFirst);
         ExpectNothingOrSanePicture(picture, file);
         decoded += picture.kind == PictureKind::Bitmap;
     }
@@ -83,7 +84,7 @@ TEST(BmpSuite, QuestionableFilesDecodeOrGiveNothing) {
     const auto oracle = ReadPngFile((kData / "bmpsuite" / "oracle" / "pal8.png").string());
     for (const char* name :
          {"pal8offs.bmp", "pal8oversizepal.bmp", "pal8os2v2.bmp", "pal8os2sp.bmp"}) {
-        const Picture picture = LoadPicture(kData / "bmpsuite" / "q" / name, EntryRule::Converter);
+        const Picture picture = LoadPicture(kData / "bmpsuite" / "q" / name, LargestEntryFirst);
         EXPECT_EQ(LargestDifference(picture.image, *oracle), 0) << name;
     }
 }
@@ -102,7 +103,7 @@ TEST(BmpSuite, AlphaFilesInEveryHeaderThatDeclaresAlphaMatchTheirRenderings) {
         {"q/rgb32fakealpha.bmp", "rgb24", false},  // a fourth byte without a mask is unused
     };
     for (const auto& f : files) {
-        const Picture picture = LoadPicture(suite / f.file, EntryRule::Converter);
+        const Picture picture = LoadPicture(suite / f.file, LargestEntryFirst);
         ASSERT_EQ(picture.kind, PictureKind::Bitmap) << f.file;
         const auto rendering = ReadPngFile(
             (suite / "html" / (std::string(f.rendering) + ".png")).string(), f.overWhite);
@@ -139,7 +140,7 @@ TEST(IconFiles, TheLargestEntryKeepsTheAlphaAnotherReaderDecodes) {
         const fs::path file = kData / "ico" / "image-rs" / reference.stem();
         const FileSource source(file);
         const auto decoded =
-            DecodePreferredEntry(source, ReadIconEntries(source), EntryRule::Converter);
+            DecodePreferredEntry(source, ReadIconEntries(source), LargestEntryFirst);
         const auto expected = testing::ReadPngRgbaFile(reference.string());
         ASSERT_TRUE(decoded && expected) << file;
         ASSERT_EQ(decoded->pixels.Width(), expected->Width()) << file;
@@ -162,14 +163,16 @@ TEST(IconFiles, EachProgramTakesTheEntryItsRulePicks) {
         int width, height;
         int entry;
     } cases[] = {
-        {"image-rs/multiple_entries_with_different_bit_depth.ico", EntryRule::Editor, 32, 32, 6},
-        {"image-rs/multiple_entries_with_different_bit_depth.ico", EntryRule::Converter, 48, 48, 5},
-        {"pillow/pillow.ico", EntryRule::Editor, 32, 32, 2},
-        {"pillow/pillow.ico", EntryRule::Converter, 256, 256, 0},
-        {"rust-ico/litexl.ico", EntryRule::Converter, 512, 512, 0},
-        {"image-rs/smile.ico", EntryRule::Editor, 32, 32, 0},
-        {"image-rs/two-entry-order-test.ico", EntryRule::Editor, 48, 48, 0},  // no 32 x 32: first
-        {"pillow/hopper.ico", EntryRule::Editor, 16, 16, 0},
+        {"image-rs/multiple_entries_with_different_bit_depth.ico", editor::EditorEntryFirst, 32, 32,
+         6},
+        {"image-rs/multiple_entries_with_different_bit_depth.ico", LargestEntryFirst, 48, 48, 5},
+        {"pillow/pillow.ico", editor::EditorEntryFirst, 32, 32, 2},
+        {"pillow/pillow.ico", LargestEntryFirst, 256, 256, 0},
+        {"rust-ico/litexl.ico", LargestEntryFirst, 512, 512, 0},
+        {"image-rs/smile.ico", editor::EditorEntryFirst, 32, 32, 0},
+        {"image-rs/two-entry-order-test.ico", editor::EditorEntryFirst, 48, 48,
+         0},  // no 32 x 32: first
+        {"pillow/hopper.ico", editor::EditorEntryFirst, 16, 16, 0},
     };
     for (const auto& c : cases) {
         const fs::path file = kData / "ico" / c.file;
@@ -178,25 +181,27 @@ TEST(IconFiles, EachProgramTakesTheEntryItsRulePicks) {
 }
 
 TEST(IconFiles, CursorsReadAsIcons) {
-    EXPECT_EQ(LoadPicture(kData / "ico" / "pillow" / "deerstalker.cur", EntryRule::Editor).kind,
-              PictureKind::Icon);
+    EXPECT_EQ(
+        LoadPicture(kData / "ico" / "pillow" / "deerstalker.cur", editor::EditorEntryFirst).kind,
+        PictureKind::Icon);
 }
 
 TEST(IconFiles, BrokenFilesGiveNothingOrASanePicture) {
     for (const fs::path& file : FilesIn(kData / "ico" / "bad")) {
-        for (EntryRule rule : {EntryRule::Editor, EntryRule::Converter}) {
+        for (EntryRule rule : {editor::EditorEntryFirst, LargestEntryFirst}) {
             ExpectNothingOrSanePicture(LoadPicture(file, rule), file);
         }
     }
     for (const char* name : {"pillow-decompression_bomb.ico", "pillow-no_cursors.cur",
                              "image-rs-oom-0d0085eb7f66ea55d9119206235cd29e089b9140.ico"}) {
-        EXPECT_EQ(LoadPicture(kData / "ico" / "bad" / name, EntryRule::Editor).kind,
+        EXPECT_EQ(LoadPicture(kData / "ico" / "bad" / name, editor::EditorEntryFirst).kind,
                   PictureKind::None)
             << name;
     }
     // A wrong byte count in the directory is harmless: the entry is read from its header.
-    const auto smile = LoadPicture(
-        kData / "ico" / "bad" / "image-rs-Bad_smile-incorrect-image-length.ico", EntryRule::Editor);
+    const auto smile =
+        LoadPicture(kData / "ico" / "bad" / "image-rs-Bad_smile-incorrect-image-length.ico",
+                    editor::EditorEntryFirst);
     ASSERT_EQ(smile.kind, PictureKind::Icon);
     EXPECT_EQ(
         LargestDifference(smile.image, *EntryOracle(kData / "ico" / "image-rs" / "smile.ico", 0)),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/picture/Picture.h"
+#include "editor/core/EditorPicture.h"
 #include "tests/common/picture/Checks.h"
 #include "tests/common/picture/PngFile.h"
 #include "tests/common/picture/RgbaPictures.h"
@@ -29,7 +30,7 @@ TEST(BitmapFixtures, EveryLayoutDecodesToThePixelsItHolds) {
     const auto files = FilesIn(kFixtures / "bmp", ".bmp");
     ASSERT_GE(files.size(), 25u);
     for (const fs::path& file : files) {
-        const Picture picture = LoadPicture(file, EntryRule::Converter);
+        const Picture picture = LoadPicture(file, LargestEntryFirst);
         ASSERT_EQ(picture.kind, PictureKind::Bitmap) << file;
         const auto expected = ReadPngFile(fs::path(file).replace_extension(".png").string());
         ASSERT_TRUE(expected) << file;
@@ -43,7 +44,7 @@ TEST(BitmapFixtures, DamagedFilesGiveNothing) {
     const auto files = FilesIn(kFixtures / "bmp" / "bad");
     ASSERT_GE(files.size(), 10u);
     for (const fs::path& file : files) {
-        EXPECT_EQ(LoadPicture(file, EntryRule::Converter).kind, PictureKind::None) << file;
+        EXPECT_EQ(LoadPicture(file, LargestEntryFirst).kind, PictureKind::None) << file;
     }
 }
 
@@ -71,11 +72,11 @@ TEST(PngFiles, SamplesOf16BitsAreRoundedTo8AndGammaChunksChangeNoPixel) {
         if (!name.starts_with("png16-") && !name.ends_with("-gamma.ico")) continue;
         const std::vector<std::uint8_t> icon = FileSource(file).ReadVector(0, fs::file_size(file));
         const std::span<const std::uint8_t> png = std::span(icon).subspan(6 + 16);
-        const auto picture = LoadRgbaPicture(MemorySource(png), EntryRule::Converter);
+        const auto picture = LoadRgbaPicture(MemorySource(png), LargestEntryFirst);
         const auto expected = EntryPixels(file, 0);
         ASSERT_TRUE(picture && expected) << file;
         EXPECT_EQ(LargestDifference(OverWhite(picture->pixels), *expected), 0) << file;
-        EXPECT_EQ(LargestDifference(LoadPicture(file, EntryRule::Converter).image, *expected), 0)
+        EXPECT_EQ(LargestDifference(LoadPicture(file, LargestEntryFirst).image, *expected), 0)
             << file;
         ++checked;
     }
@@ -89,11 +90,11 @@ TEST(IconFixtures, EachProgramTakesTheEntryItsRulePicks) {
         int width, height;
         int entry;
     } cases[] = {
-        {"entries.ico", EntryRule::Editor, 32, 32, 2},      // the 32 x 32 one with most colours
-        {"entries.ico", EntryRule::Converter, 64, 64, 5},   // the largest with most colours
-        {"no-32-by-32.ico", EntryRule::Editor, 48, 48, 0},  // no 32 x 32: the first
-        {"no-32-by-32.ico", EntryRule::Converter, 48, 48, 0},
-        {"pointer.cur", EntryRule::Editor, 32, 32, 0},  // cursors read as icons
+        {"entries.ico", editor::EditorEntryFirst, 32, 32, 2},  // the 32 x 32 one with most colours
+        {"entries.ico", LargestEntryFirst, 64, 64, 5},         // the largest with most colours
+        {"no-32-by-32.ico", editor::EditorEntryFirst, 48, 48, 0},  // no 32 x 32: the first
+        {"no-32-by-32.ico", LargestEntryFirst, 48, 48, 0},
+        {"pointer.cur", editor::EditorEntryFirst, 32, 32, 0},  // cursors read as icons
     };
     for (const auto& c : cases) {
         const fs::path file = kFixtures / "ico" / c.file;
@@ -107,7 +108,7 @@ TEST(IconFixtures, DamagedFilesGiveNothing) {
     const auto files = FilesIn(kFixtures / "ico" / "bad");
     ASSERT_GE(files.size(), 8u);
     for (const fs::path& file : files) {
-        for (EntryRule rule : {EntryRule::Editor, EntryRule::Converter})
+        for (EntryRule rule : {editor::EditorEntryFirst, LargestEntryFirst})
             EXPECT_EQ(LoadPicture(file, rule).kind, PictureKind::None) << file;
     }
 }
@@ -122,7 +123,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     Put16(out, value >> 16);
 }
 
-Picture Load(const std::vector<std::uint8_t>& bytes, EntryRule rule = EntryRule::Converter) {
+Picture Load(const std::vector<std::uint8_t>& bytes, EntryRule rule = LargestEntryFirst) {
     return LoadPicture(MemorySource(std::span(bytes.data(), bytes.size())), rule);
 }
 
@@ -170,7 +171,7 @@ TEST(BmpAlpha, ARealAlphaChannelIsKeptForTheFitAndShownOverWhiteAndOtherBytesSta
         const std::vector<std::uint8_t> file = AlphaBitmapFile(c.row);
         const Picture picture = Load(file);
         ASSERT_EQ(picture.kind, PictureKind::Bitmap) << c.what;
-        const auto rgba = LoadRgbaPicture(MemorySource(file), EntryRule::Converter);
+        const auto rgba = LoadRgbaPicture(MemorySource(file), LargestEntryFirst);
         ASSERT_TRUE(rgba) << c.what;
         EXPECT_EQ(rgba->opaque, !c.real) << c.what;
         for (std::size_t x = 0; x < c.shown.size(); ++x) {
@@ -280,7 +281,7 @@ TEST(IconFiles, AnEntryClaimingMoreThan4096PixelsASideIsDamaged) {
         {"PNG entry, 4097 wide", {PngEntryOf(4097), PlainEntry(8, 8)}, PictureKind::Icon, 8},
     };
     for (const auto& c : cases) {
-        for (EntryRule rule : {EntryRule::Editor, EntryRule::Converter}) {
+        for (EntryRule rule : {editor::EditorEntryFirst, LargestEntryFirst}) {
             const Picture picture = Load(IconFile(c.entries), rule);
             EXPECT_EQ(picture.kind, c.kind) << c.what;
             EXPECT_EQ(picture.image.Width(), c.width) << c.what;
@@ -294,14 +295,14 @@ TEST(Truncation, EveryPrefixOfAFileGivesNothingOrASanePicture) {
         testing::ExpectEveryPrefixNothingOrSane(kFixtures / name);
     // An uncompressed bitmap may lack the padding of its last row, but not a pixel of it.
     const std::string pal8 = qv::testing::ReadFile(kFixtures / "bmp" / "pal8.bmp");
-    const Picture whole = LoadPicture(kFixtures / "bmp" / "pal8.bmp", EntryRule::Editor);
+    const Picture whole = LoadPicture(kFixtures / "bmp" / "pal8.bmp", editor::EditorEntryFirst);
     const std::size_t padding = (4 - whole.image.Width() % 4) % 4;
     ASSERT_GT(padding, 0u);
     const auto* data = reinterpret_cast<const std::uint8_t*>(pal8.data());
     const MemorySource unpadded(std::span(data, pal8.size() - padding));
-    EXPECT_EQ(LoadPicture(unpadded, EntryRule::Editor).kind, PictureKind::Bitmap);
+    EXPECT_EQ(LoadPicture(unpadded, editor::EditorEntryFirst).kind, PictureKind::Bitmap);
     const MemorySource cut(std::span(data, pal8.size() - padding - 1));
-    EXPECT_EQ(LoadPicture(cut, EntryRule::Editor).kind, PictureKind::None);
+    EXPECT_EQ(LoadPicture(cut, editor::EditorEntryFirst).kind, PictureKind::None);
 }
 
 TEST(KindTest, TellsTheKindFromTheContentNotTheName) {
@@ -311,10 +312,12 @@ TEST(KindTest, TellsTheKindFromTheContentNotTheName) {
                   fs::copy_options::overwrite_existing);
     fs::copy_file(kFixtures / "ico" / "bmp4.ico", folder / "icon.bmp",
                   fs::copy_options::overwrite_existing);
-    EXPECT_EQ(LoadPicture(folder / "bitmap.ico", EntryRule::Editor).kind, PictureKind::Bitmap);
-    EXPECT_EQ(LoadPicture(folder / "icon.bmp", EntryRule::Editor).kind, PictureKind::Icon);
-    EXPECT_EQ(LoadPicture(folder / "missing.ico", EntryRule::Editor).kind, PictureKind::None);
-    EXPECT_EQ(LoadPicture(folder, EntryRule::Editor).kind, PictureKind::None);  // a folder
+    EXPECT_EQ(LoadPicture(folder / "bitmap.ico", editor::EditorEntryFirst).kind,
+              PictureKind::Bitmap);
+    EXPECT_EQ(LoadPicture(folder / "icon.bmp", editor::EditorEntryFirst).kind, PictureKind::Icon);
+    EXPECT_EQ(LoadPicture(folder / "missing.ico", editor::EditorEntryFirst).kind,
+              PictureKind::None);
+    EXPECT_EQ(LoadPicture(folder, editor::EditorEntryFirst).kind, PictureKind::None);  // a folder
     fs::remove_all(folder);
 }
 

@@ -12,6 +12,7 @@
 #include "common/picture/IcoReader.h"
 #include "common/picture/Picture.h"
 #include "common/picture/PngEntry.h"
+#include "editor/core/EditorPicture.h"
 #include "tests/common/picture/RgbaPictures.h"
 
 namespace qv::picture {
@@ -24,7 +25,7 @@ using raster::MakePixel;
 Picture Reload(const std::string& bytes) {
     const MemorySource source(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    return LoadPicture(source, EntryRule::Editor);
+    return LoadPicture(source, editor::EditorEntryFirst);
 }
 
 // A 32 x 32 image with the given number of distinct colours, neither white nor black, and a
@@ -38,23 +39,33 @@ Bitmap ImageWithColours(int colours) {
     return image;
 }
 
-TEST(IconSaving, ExactlyWhiteBecomesTransparentAndEverythingElseOpaque) {
+TEST(ClassicIcon, ExactlyWhiteBecomesTransparentAndEverythingElseOpaque) {
     Bitmap image(32, 32, raster::kWhite);
     image.At(0, 0) = MakePixel(254, 255, 255);
     image.At(1, 0) = raster::kBlack;
-    IconSaving saving;
-    saving.Add(image);
-    const auto icon = saving.MakeIcon(0);
-    ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->mask[0], 0);
-    EXPECT_EQ(icon->colour.At(0, 0), MakePixel(254, 255, 255));
-    EXPECT_EQ(icon->mask[1], 0);
-    EXPECT_EQ(icon->mask[2], 1);
-    EXPECT_EQ(icon->colour.At(2, 0), raster::kBlack);  // transparent: mask set, colour black
-    EXPECT_TRUE(icon->OverWhite() == image);
-    EXPECT_FALSE(saving.MakeIcon(1));
-    saving.Clear();
-    EXPECT_EQ(saving.Count(), 0u);
+    const Icon icon = ClassicIcon(image);
+    EXPECT_EQ(icon.mask[0], 0);
+    EXPECT_EQ(icon.colour.At(0, 0), MakePixel(254, 255, 255));
+    EXPECT_EQ(icon.mask[1], 0);
+    EXPECT_EQ(icon.mask[2], 1);
+    EXPECT_EQ(icon.colour.At(2, 0), raster::kBlack);  // transparent: mask set, colour black
+    EXPECT_TRUE(icon.OverWhite() == image);
+}
+
+TEST(ClassicIcon, AnImageOfAnotherSizeIsTakenAtTheTopLeftCornerOverWhite) {
+    const struct { int width, height; } sizes[] = {{40, 20}, {16, 48}, {1, 1}};
+    for (const auto& s : sizes) {
+        const Bitmap image(s.width, s.height, raster::kBlack);
+        const Icon icon = ClassicIcon(image);
+        ASSERT_EQ(icon.colour.Width(), 32);
+        ASSERT_EQ(icon.colour.Height(), 32);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const bool inside = x < s.width && y < s.height;
+                EXPECT_EQ(icon.mask[y * 32 + x], inside ? 0 : 1) << s.width << " " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(EncodeIcon, TakesTheSmallestDepthThatKeepsEveryColourAndReadsBackExactly) {
@@ -64,9 +75,7 @@ TEST(EncodeIcon, TakesTheSmallestDepthThatKeepsEveryColourAndReadsBackExactly) {
     } cases[] = {{1, 4}, {15, 4}, {16, 8}, {255, 8}, {256, 24}, {900, 24}};
     for (const auto& c : cases) {
         const Bitmap image = ImageWithColours(c.colours);
-        IconSaving saving;
-        saving.Add(image);
-        const std::string bytes = EncodeIcon(*saving.MakeIcon(0));
+        const std::string bytes = EncodeClassicIcon(image);
         // Transparent pixels need black in the palette too, hence 15 + 1 still fits 4 bits.
         EXPECT_EQ(static_cast<unsigned char>(bytes[6 + 6]), c.bits) << c.colours;
         const Picture back = Reload(bytes);
@@ -78,12 +87,10 @@ TEST(EncodeIcon, TakesTheSmallestDepthThatKeepsEveryColourAndReadsBackExactly) {
 }
 
 TEST(EncodeIcon, AllWhiteIsFullyTransparent) {
-    IconSaving saving;
-    saving.Add(Bitmap(32, 32, raster::kWhite));
-    const auto icon = saving.MakeIcon(0);
-    for (std::uint8_t bit : icon->mask)
+    const Icon icon = ClassicIcon(Bitmap(32, 32, raster::kWhite));
+    for (std::uint8_t bit : icon.mask)
         EXPECT_EQ(bit, 1);
-    EXPECT_TRUE(Reload(EncodeIcon(*icon)).image == Bitmap(32, 32, raster::kWhite));
+    EXPECT_TRUE(Reload(EncodeIcon(icon)).image == Bitmap(32, 32, raster::kWhite));
 }
 
 MemorySource Bytes(const std::string& bytes) {
@@ -190,17 +197,13 @@ class WriteFileTest : public ::testing::Test {
 TEST_F(WriteFileTest, ReplacesAnExistingFileWhole) {
     const fs::path file = folder_ / "icon with blanks and ü.ico";
     std::ofstream(file) << std::string(5000, 'x');
-    IconSaving saving;
-    saving.Add(ImageWithColours(3));
-    ASSERT_TRUE(WriteIconFile(file, *saving.MakeIcon(0)));
-    EXPECT_EQ(LoadPicture(file, EntryRule::Editor).kind, PictureKind::Icon);
+    ASSERT_TRUE(WriteIconFile(file, ClassicIcon(ImageWithColours(3))));
+    EXPECT_EQ(LoadPicture(file, editor::EditorEntryFirst).kind, PictureKind::Icon);
     EXPECT_LT(fs::file_size(file), 5000u);
 }
 
 TEST_F(WriteFileTest, AFailedWriteReportsItAndKeepsTheOldFile) {
-    IconSaving saving;
-    saving.Add(ImageWithColours(3));
-    const Icon icon = *saving.MakeIcon(0);
+    const Icon icon = ClassicIcon(ImageWithColours(3));
     EXPECT_FALSE(WriteIconFile(folder_ / "missing folder" / "a.ico", icon));
     EXPECT_FALSE(WriteBitmapFile(folder_ / "missing folder" / "a.bmp", icon.colour));
 
@@ -221,9 +224,7 @@ TEST_F(WriteFileTest, AFailedWriteReportsItAndKeepsTheOldFile) {
 }
 
 TEST_F(WriteFileTest, SavingThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
-    IconSaving saving;
-    saving.Add(ImageWithColours(3));
-    const Icon icon = *saving.MakeIcon(0);
+    const Icon icon = ClassicIcon(ImageWithColours(3));
     fs::create_directories(folder_ / "real");
     const fs::path real = folder_ / "real" / "real.ico";
     std::ofstream(real) << "old";
@@ -235,20 +236,18 @@ TEST_F(WriteFileTest, SavingThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
         std::ofstream(real) << "old";
         ASSERT_TRUE(WriteIconFile(folder_ / name, icon)) << name;
         EXPECT_TRUE(fs::is_symlink(folder_ / name)) << name;
-        EXPECT_EQ(LoadPicture(real, EntryRule::Editor).kind, PictureKind::Icon) << name;
+        EXPECT_EQ(LoadPicture(real, editor::EditorEntryFirst).kind, PictureKind::Icon) << name;
     }
     // A link to a file not there yet creates it.
     fs::create_symlink("real/new.bmp", folder_ / "new.bmp");
     ASSERT_TRUE(WriteBitmapFile(folder_ / "new.bmp", icon.colour));
     EXPECT_TRUE(fs::is_symlink(folder_ / "new.bmp"));
-    EXPECT_EQ(LoadPicture(folder_ / "real" / "new.bmp", EntryRule::Editor).kind,
+    EXPECT_EQ(LoadPicture(folder_ / "real" / "new.bmp", editor::EditorEntryFirst).kind,
               PictureKind::Bitmap);
 }
 
 TEST_F(WriteFileTest, ALinkThatCannotBeWrittenThroughFailsAndKeepsBothFiles) {
-    IconSaving saving;
-    saving.Add(ImageWithColours(3));
-    const Icon icon = *saving.MakeIcon(0);
+    const Icon icon = ClassicIcon(ImageWithColours(3));
     fs::create_symlink("missing folder/a.ico", folder_ / "dangling.ico");
     fs::create_symlink("loop.ico", folder_ / "loop.ico");
     for (const char* name : {"dangling.ico", "loop.ico"}) {
@@ -262,12 +261,11 @@ TEST_F(WriteFileTest, ALinkThatCannotBeWrittenThroughFailsAndKeepsBothFiles) {
 }
 
 TEST_F(WriteFileTest, TheLongestLegalNameSaves) {
-    IconSaving saving;
-    saving.Add(ImageWithColours(3));
+    const Icon icon = ClassicIcon(ImageWithColours(3));
     for (const std::size_t length : {249u, 254u, 255u}) {
         const fs::path file = folder_ / (std::string(length - 4, 'n') + ".ico");
-        ASSERT_TRUE(WriteIconFile(file, *saving.MakeIcon(0))) << length;
-        EXPECT_EQ(LoadPicture(file, EntryRule::Editor).kind, PictureKind::Icon) << length;
+        ASSERT_TRUE(WriteIconFile(file, icon)) << length;
+        EXPECT_EQ(LoadPicture(file, editor::EditorEntryFirst).kind, PictureKind::Icon) << length;
     }
 }
 

@@ -74,7 +74,7 @@ Bytes IconOf(const Bytes& png, int side) {
 
 Picture Load(const Bytes& bytes) {
     const MemorySource source(bytes);
-    return LoadPicture(source, EntryRule::Converter);
+    return LoadPicture(source, LargestEntryFirst);
 }
 
 TEST(PngEntry, AChunkClaimingMoreThanTheEntryHoldsIsRefusedBeforeDecoding) {
