@@ -10,6 +10,7 @@
 #include "editor/documents/Documents.h"
 #include "editor/edit/Entries.h"
 #include "editor/input/Mouse.h"
+#include "editor/toolwindows/Preview.h"
 #include "tests/common/Files.h"
 #include "tests/editor/toolwindows/Program.h"
 
@@ -23,7 +24,8 @@ struct IconProgram : testing::Program {
         const std::string path = folder + "/today.ico";
         qv::testing::WriteFile(path, picture::TodaysIcon());
         OpenIconPath(editor, path);
-        ShowEntry(editor, 5);  // 256 x 256
+        ShowEntry(editor, 5);                       // 256 x 256
+        ZoomScrollChanged(editor, kZoomScrollMin);  // 8:1, whatever zoom it opened at
         editor.state.CurrentTool = kPencil;
         QApplication::processEvents();
     }

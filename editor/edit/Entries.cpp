@@ -32,14 +32,11 @@ void ShowDocumentEntries(Editor& editor) {
     const DocumentWindow& window = *slot.Window;
     slot.KeyCursorX = std::min(slot.KeyCursorX, window.ImageWidth() - 1);
     slot.KeyCursorY = std::min(slot.KeyCursorY, window.ImageHeight() - 1);
-    // A canvas of the right size is drawn again whole, not made anew.
-    if (window.EditIcon.Width() != window.ImageWidth() * window.CellSize ||
-        window.EditIcon.Height() != window.ImageHeight() * window.CellSize) {
-        SizeCanvas(editor, state.ActiveDocument);
-    }
     // A classic document's window keeps its own look (a strip already shown follows the
-    // repaint).
+    // repaint). A modern one's view first takes the entry's size, so that the canvas bitmap is
+    // sized for what it shows of it.
     if (!window.Document.classic) editor.ports.documents.ShowEntries(state.ActiveDocument);
+    SizeCanvas(editor, state.ActiveDocument);
     RenderWholeCanvas(editor);
     RefreshAllSizes(editor, true);
     RefreshIconPreview(editor);

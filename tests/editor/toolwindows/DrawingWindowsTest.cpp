@@ -148,11 +148,14 @@ class DrawingWindowsTest : public QObject {
         const QSize side(8 + 256 + 8 + 48 + 8 + 32 + 8 + 16 + 8, 3 * 8 + 2 * 256);
         QCOMPARE(pictures->size(), side);
 
-        // A stroke on the 256 entry shows there at once, on both rows.
+        // A stroke on the 256 entry, at pixel (3, 5) at whatever zoom it opened, shows there at
+        // once, on both rows.
         PaletteSwatchClick(p.editor, 32, qv::kLeftButton);
         p.editor.state.CurrentTool = kPencil;
-        CanvasMouseDown(p.editor, 2, {qv::kLeftButton, 0, 3 * 8 + 4, 5 * 8 + 4});
-        CanvasMouseUp(p.editor, 2, {qv::kLeftButton, 0, 3 * 8 + 4, 5 * 8 + 4});
+        const int z = p.editor.state.Documents[2].ZoomFactor;
+        const float x = static_cast<float>(3 * z + z / 2), y = static_cast<float>(5 * z + z / 2);
+        CanvasMouseDown(p.editor, 2, {qv::kLeftButton, 0, x, y});
+        CanvasMouseUp(p.editor, 2, {qv::kLeftButton, 0, x, y});
         const QImage shown = pictures->grab().toImage();
         QCOMPARE(shown.pixelColor(8 + 3, 8 + 5), QColor(255, 0, 0));
         QCOMPARE(shown.pixelColor(8 + 3, 8 + 256 + 8 + 5), QColor(255, 0, 0));
