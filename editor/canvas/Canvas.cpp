@@ -134,9 +134,12 @@ void SizeCanvas(Editor& editor, int slotNumber) {
     // A hair below whole numbers still counts as whole: 1.25 x 8 must give 10.
     window.CellSize = std::max(1, static_cast<int>(slot.ZoomFactor * window.DeviceScale + 1e-6));
     window.Cells = {0, 0, window.ImageWidth(), window.ImageHeight()};
-    if (!window.Document.classic && window.Shown) {
-        window.Cells =
-            CellsShown(*window.Shown, slot.ZoomFactor, window.ImageWidth(), window.ImageHeight());
+    if (!window.Document.classic) {
+        // Until its view tells, a modern document's canvas holds no more than a 256 x 256
+        // entry's at 8:1.
+        constexpr raster::Rect kUntold{0, 0, 2048, 2048};
+        window.Cells = CellsShown(window.Shown.value_or(kUntold), slot.ZoomFactor,
+                                  window.ImageWidth(), window.ImageHeight());
     }
     const int width = (window.Cells.Right - window.Cells.Left) * window.CellSize;
     const int height = (window.Cells.Bottom - window.Cells.Top) * window.CellSize;

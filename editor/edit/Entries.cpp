@@ -6,6 +6,7 @@
 #include "editor/canvas/PreviewPictures.h"
 #include "editor/core/Enabling.h"
 #include "editor/tools/Selector.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -40,6 +41,8 @@ void ShowDocumentEntries(Editor& editor) {
     RenderWholeCanvas(editor);
     RefreshAllSizes(editor, true);
     RefreshIconPreview(editor);
+    // The zoom control's steps are the document's kind's.
+    ShowDocumentZoom(editor);
     UpdateIconCommands(editor);
 }
 

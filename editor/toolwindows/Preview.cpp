@@ -131,6 +131,8 @@ void ShowDocumentZoom(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ZoomControlShown || !state.ActiveOpen()) return;
     const int value = state.Active().ZoomScrollValue;
+    // The bar's steps are the document's kind's: a classic one's end at 8:1.
+    editor.ports.preview.SetZoomMinimum(ZoomScrollMinimum(state));
     if (state.ZoomScroll != value) {
         state.ZoomScroll = value;
         editor.ports.preview.SetZoomValue(value);
