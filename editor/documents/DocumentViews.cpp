@@ -350,7 +350,10 @@ void DocumentViews::PlaceModern(DocumentView* view, QSize old) {
     } else {
         view->setGeometry(QRect(QPoint(0, 0), old.boundedTo(area_->viewport()->size())));
     }
-    // The zoom that shows the whole entry in the room the window now has for its canvas.
+    // The zoom that shows the whole entry in the room the window now has for its canvas, once
+    // the window's new contents are laid out in it.
+    view->widget()->setGeometry(view->contentsRect());
+    view->widget()->layout()->activate();
     view->Canvas()->TellView();
     if (editor_ != nullptr && editor_->state.ActiveDocument == view->Slot()) ZoomToFit(*editor_);
 }
