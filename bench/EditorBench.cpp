@@ -23,6 +23,7 @@
 #include "editor/input/Keyboard.h"
 #include "editor/input/Mouse.h"
 #include "editor/shell/Startup.h"
+#include "editor/toolwindows/Preview.h"
 #include "tests/common/Files.h"
 #include "tests/editor/FakePorts.h"
 
@@ -271,6 +272,29 @@ void PencilMoveOn256Entry(benchmark::State& state) {
     }
 }
 BENCHMARK(PencilMoveOn256Entry)->Unit(benchmark::kMicrosecond);
+
+// One pencil move on a 1024 x 1024 entry at 32:1, its view showing 1200 x 900 pixels of the
+// 32768 x 32768 canvas: image, the cells of the stroke, grid; the canvas bitmap is the view's.
+void PencilMoveOn1024EntryAt32To1(benchmark::State& state) {
+    testing::TestEditor t;
+    MainWindowLoad(t.editor);
+    NewDocument(t.editor);
+    ShowDocument(t.editor, NewIconSetDocument({1024}, false));
+    ZoomScrollChanged(t.editor, kModernZoomScrollMin);
+    CanvasViewChanged(t.editor, 1, {16000, 16000, 17200, 16900}, 1200, 900);
+    t.editor.state.CurrentTool = kPencil;
+    CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 16100, 16100});
+    float x = 16000;
+    for (auto _ : state) {
+        CanvasMouseMove(t.editor, 1, {kLeftButton, 0, x, 16500});
+        x = x > 17100 ? 16000 : x + 8;
+        t.documents.repaints.clear();
+    }
+    const DocumentWindow& window = *t.editor.state.Documents[1].Window;
+    state.counters["canvas_MB"] =
+        static_cast<double>(window.EditIcon.Height() * window.EditIcon.BytesPerLine()) / (1 << 20);
+}
+BENCHMARK(PencilMoveOn1024EntryAt32To1)->Unit(benchmark::kMicrosecond);
 
 // The whole 2048 x 2048 canvas of the 256 x 256 entry at 8:1 drawn again, over the
 // checkerboard and under the grid.

@@ -4,12 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cstdlib>
 
 #include "bench/TodaysIcon.h"
+#include "editor/documents/DocumentViews.h"
 #include "editor/documents/Documents.h"
 #include "editor/edit/Entries.h"
 #include "editor/input/Mouse.h"
+#include "editor/toolwindows/Preview.h"
 #include "tests/common/Files.h"
 #include "tests/editor/toolwindows/Program.h"
 
@@ -23,7 +27,8 @@ struct IconProgram : testing::Program {
         const std::string path = folder + "/today.ico";
         qv::testing::WriteFile(path, picture::TodaysIcon());
         OpenIconPath(editor, path);
-        ShowEntry(editor, 5);  // 256 x 256
+        ShowEntry(editor, 5);                       // 256 x 256
+        ZoomScrollChanged(editor, kZoomScrollMin);  // 8:1, whatever zoom it opened at
         editor.state.CurrentTool = kPencil;
         QApplication::processEvents();
     }
@@ -70,6 +75,34 @@ void PencilMoveOn256EntryPaintedWithAllSizesBesideA1024Entry(benchmark::State& s
     Stroke(state, true, true);
 }
 BENCHMARK(PencilMoveOn256EntryPaintedWithAllSizesBesideA1024Entry)->Unit(benchmark::kMicrosecond);
+
+// A pencil move on a 1024 x 1024 entry at 32:1, scrolled into its middle, until the canvas has
+// painted; the canvas bitmap holds only what the window shows.
+void PencilMoveOn1024EntryAt32To1Painted(benchmark::State& state) {
+    testing::Program p;
+    p.windows.window.resize(1280, 960);
+    NewDocument(p.editor);
+    ShowDocument(p.editor, NewIconSetDocument({1024}, false));
+    ZoomScrollChanged(p.editor, kModernZoomScrollMin);
+    QApplication::processEvents();
+    auto* area = p.windows.documents.View(1)->findChild<QScrollArea*>();
+    area->horizontalScrollBar()->setValue(16000);
+    area->verticalScrollBar()->setValue(16000);
+    p.editor.state.CurrentTool = kPencil;
+    QApplication::processEvents();
+    CanvasMouseDown(p.editor, 1, {kLeftButton, 0, 16100, 16100});
+    float x = 16010;
+    for (auto _ : state) {
+        CanvasMouseMove(p.editor, 1, {kLeftButton, 0, x, 16300});
+        QApplication::processEvents();  // every window painted
+        x = x > 16400 ? 16010 : x + 8;
+    }
+    CanvasMouseUp(p.editor, 1, {kLeftButton, 0, x, 16300});
+    const DocumentWindow& window = *p.editor.state.Documents[1].Window;
+    state.counters["canvas_MB"] =
+        static_cast<double>(window.EditIcon.Height() * window.EditIcon.BytesPerLine()) / (1 << 20);
+}
+BENCHMARK(PencilMoveOn1024EntryAt32To1Painted)->Unit(benchmark::kMicrosecond);
 
 // A new icon set of six sizes, from its command to the first paint of its window: what New Icon
 // Set does once its window is answered.

@@ -12,8 +12,20 @@ int CanvasPixel(int c, int z, int cell);
 
 // Sizes a slot's canvas bitmap for its zoom at its screen's scale: CellSize pixels per icon
 // pixel, the zoom times the scale rounded down, so every icon pixel is the same whole block and
-// the canvas fits the logical size the window gives it. Blank until rendered.
+// the canvas fits the logical size the window gives it. It holds the cells of the whole entry,
+// or of a modern document those its view shows. Blank until rendered.
 void SizeCanvas(Editor& editor, int slot);
+
+// Where the canvas bitmap stands on the whole canvas, in the bitmap's pixels: every position the
+// canvas routines and the views speak of is on the whole canvas, and the bitmap's pixel is that
+// position less the bounds' top-left corner.
+raster::Rect CanvasBounds(const DocumentWindow& window);
+
+// A modern document's view tells what it shows of the canvas (logical pixels of the drawing
+// area) and the room it has for the drawing area without scroll bars. The canvas bitmap then
+// holds the cells shown, drawn again when they change (for the active document): then true.
+bool SetCanvasView(Editor& editor, int slot, const raster::Rect& shown, int roomWidth,
+                   int roomHeight);
 
 // The screen's scale for a slot's canvas (device pixels per logical pixel), from its view. A
 // change sizes the canvas again and, for the active document, renders it.
@@ -43,8 +55,8 @@ void ApplyGrid(Editor& editor, raster::Bitmap& canvas, int x1, int y1, int x2, i
 // Draws the active document's selection frame in invert mode; twice in a row restores the canvas.
 void DrawSelectionFrame(Editor& editor);
 
-// Tells the active document's view that this area of its canvas bitmap changed (clipped to the
-// canvas; right and bottom exclusive).
+// Tells the active document's view that this area of its canvas changed (canvas pixels at the
+// bitmap's scale, clipped to what the bitmap holds; right and bottom exclusive).
 void ShowCanvasArea(Editor& editor, const raster::Rect& area);
 
 // The device pixels the key cursor's frame takes around its cell.

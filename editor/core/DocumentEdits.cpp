@@ -76,6 +76,11 @@ void HistoryChanged(const DocumentSlot& slot) {
         Tell(slot, ChangeOf(DocumentChange::Kind::History, slot.Window->Document.current));
 }
 
+void FinishStroke(const DocumentSlot& slot) {
+    if (slot.Window)
+        Tell(slot, ChangeOf(DocumentChange::Kind::Stroke, slot.Window->Document.current));
+}
+
 void DocumentSaved(const DocumentSlot& slot) {
     if (slot.Window)
         Tell(slot, ChangeOf(DocumentChange::Kind::Saved, slot.Window->Document.current));

@@ -38,6 +38,9 @@ void TakeStep(DocumentSlot& slot, UndoStep step, bool stepping);
 // The undo history took or gave back a step.
 void HistoryChanged(const DocumentSlot& slot);
 
+// A drag's changes are over: views that follow a large entry only then take them.
+void FinishStroke(const DocumentSlot& slot);
+
 // The document was written: its entries hold the bytes of the file.
 void DocumentSaved(const DocumentSlot& slot);
 

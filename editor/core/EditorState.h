@@ -52,6 +52,7 @@ struct DocumentChange {
         Entries,   // the entries, the current one or any entry's pixels replaced: every entry
         History,   // the undo history took or gave back a step
         Saved,     // written: every entry now holds the bytes the file has
+        Stroke,    // a drag's changes, each told already, are over
     };
     // How the canvas takes changed pixels: drawn again from the entry; painted in one opaque
     // colour, each changed cell whole (the pencil's stamps, the grid put back over them); shown
@@ -76,6 +77,14 @@ struct DocumentWindow {
     raster::Bitmap EditIcon;
     int CellSize = 8;
     double DeviceScale = 1.0;  // the screen's device pixels per logical pixel
+    // The icon pixels whose cells the canvas bitmap holds, its top-left one at the bitmap's
+    // origin: the whole entry, or of a modern document those its view shows, so that the bitmap
+    // takes the window's memory however large the entry and its zoom.
+    IconRect Cells;
+    // What a modern document's view shows of the canvas (logical pixels of the drawing area),
+    // and the room it has for the drawing area without scroll bars; none until it tells.
+    std::optional<raster::Rect> Shown;
+    int RoomWidth = 0, RoomHeight = 0;
     IconDocument Document = ClassicDocument(raster::Bitmap(kIconSize, kIconSize, raster::kWhite));
     // A selection's pixels while it stands or floats: as they land in copy mode, and for the
     // XOR mode with the pixels that must leave the image unchanged made black.

@@ -69,6 +69,7 @@ void UpdateIconCommands(Editor& editor) {
     window.SetItemEnabled(item::IconMakeModern, document != nullptr && document->classic);
     window.SetItemEnabled(item::IconPickColour, document != nullptr);
     window.SetItemEnabled(item::IconHotspot, modern && document->Cursor());
+    window.SetItemEnabled(item::ViewZoomToFit, modern);
     editor.ports.palette.EnableAlpha(modern);
 }
 

@@ -13,6 +13,14 @@ bool Editable(const picture::IconFileEntry& entry) {
            entry.pixels.Height() <= kLargestEditedSide;
 }
 
+std::string WhyNotEditable(const picture::IconFileEntry& entry) {
+    if (Editable(entry)) return {};
+    if (entry.damaged || entry.pixels.Width() <= 0 || entry.pixels.Height() <= 0)
+        return "Damaged: its pixels cannot be read. It is saved as it was read.";
+    return "Larger than " + std::to_string(kLargestEditedSide) +
+           " pixels a side: it cannot be edited. It is saved as it was read.";
+}
+
 IconDocument ClassicDocument(raster::Bitmap image) {
     IconDocument document;
     picture::IconFileEntry entry;
@@ -61,7 +69,7 @@ std::optional<std::vector<int>> ParseIconSizes(const std::string& text) {
             ++end;
         if (end == at || end - at > 3) return std::nullopt;
         const int side = std::stoi(text.substr(at, end - at));
-        if (side < 1 || side > kLargestEditedSide ||
+        if (side < 1 || side > kLargestNewSide ||
             std::find(sizes.begin(), sizes.end(), side) != sizes.end()) {
             return std::nullopt;
         }

@@ -42,11 +42,15 @@ struct IconDocument {
     raster::Pixel Blank() const { return classic ? raster::kWhite : raster::Pixel{0}; }
 };
 
-// The largest side of an entry the editor shows and edits; larger ones (PNG entries may reach
-// 1024) are kept as they are, as damaged ones are.
-inline constexpr int kLargestEditedSide = 256;
+// The largest side of an entry the editor shows and edits (the canvas draws only what its
+// window shows, whatever the entry); larger ones are kept as they are, as damaged ones are.
+inline constexpr int kLargestEditedSide = 1024;
+// The largest side New Icon Set makes.
+inline constexpr int kLargestNewSide = 256;
 // Whether an entry can be made current.
 bool Editable(const picture::IconFileEntry& entry);
+// Why an entry cannot be made current, as the entry strip tells it; empty when it can.
+std::string WhyNotEditable(const picture::IconFileEntry& entry);
 
 // A classic document showing image (32 x 32, opaque).
 IconDocument ClassicDocument(raster::Bitmap image);
@@ -57,8 +61,8 @@ std::optional<IconDocument> ModernDocument(picture::IconFile file);
 // A new icon set: a transparent entry of each size, largest first (the one current), 32-bit
 // bitmaps but for 256, which is PNG; a cursor's hotspots at (0, 0).
 IconDocument NewIconSetDocument(std::vector<int> sizes, bool cursor);
-// The sizes typed for an icon set: whole numbers from 1 to 256, apart by commas or spaces, each
-// once; nothing when the text is anything else or names none.
+// The sizes typed for an icon set: whole numbers from 1 to kLargestNewSide, apart by commas or
+// spaces, each once; nothing when the text is anything else or names none.
 std::optional<std::vector<int>> ParseIconSizes(const std::string& text);
 
 // The entry a document opens at: the 32 x 32 one of greatest depth (PNG counting as 32 bits;

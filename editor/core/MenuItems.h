@@ -54,6 +54,7 @@ inline constexpr MenuItem ViewToolbar{Menu::View, 7};
 inline constexpr MenuItem ViewToolSelection{Menu::View, 8};
 inline constexpr MenuItem ViewZoomControl{Menu::View, 9};
 inline constexpr MenuItem ViewAllSizes{Menu::View, 10};
+inline constexpr MenuItem ViewZoomToFit{Menu::View, 11};
 
 inline constexpr MenuItem OptionsGrid{Menu::Options, 0};
 inline constexpr MenuItem OptionsGridType{Menu::Options, 1};
@@ -106,6 +107,7 @@ inline constexpr ItemKeys kMenuKeys[] = {
     {item::FlipVertical, "Ctrl+V", "Ctrl+Shift+H", ""},
     {item::RotateRight, "Ctrl+R", "Ctrl+R", ""},
     {item::RotateLeft, "Ctrl+L", "Ctrl+L", ""},
+    {item::ViewZoomToFit, "0", "0", ""},
     {item::OptionsGrid, "Ctrl+G", "", ""},
     {item::BrushSmall, "Shift+F1", "", ""},
     {item::BrushMedium, "Shift+F2", "", ""},

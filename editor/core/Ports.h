@@ -149,6 +149,8 @@ class PreviewWindowPort : public ToolWindowPort {
     virtual void SetPictureBorder(int style) = 0;
     // The scroll bar's value, set without reporting it back as a change; the label's text.
     virtual void SetZoomValue(int value) = 0;
+    // The scroll bar's lowest value (its largest zoom), set without reporting a change.
+    virtual void SetZoomMinimum(int value) = 0;
     virtual void SetZoomLabel(const std::string& text) = 0;
 };
 

@@ -19,6 +19,8 @@
 #include "editor/documents/Documents.h"
 #include "editor/edit/Entries.h"
 #include "editor/input/CanvasWidget.h"
+#include "editor/toolwindows/AllSizesWindow.h"
+#include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolWindowView.h"
 
 namespace qv::editor {
@@ -37,12 +39,25 @@ DocumentView::DocumentView(Editor& editor, int slot)
 
 namespace {
 
-// Pixels at their real size over a light checkerboard, as the canvas shows transparency.
+// The largest side the strip shows an entry at; larger ones are fitted into it.
+constexpr int kStripSide = 64;
+
+// Pixels over a light checkerboard, as the canvas shows transparency: at their real size, or
+// fitted into the strip's side when larger.
 QPixmap EntryPicture(const raster::Bitmap& pixels) {
-    QPixmap picture(std::max(1, pixels.Width()), std::max(1, pixels.Height()));
+    QImage image;
+    if (pixels.Width() > 0 && pixels.Height() > 0) {
+        image = ui::WordsImage(pixels);
+        if (image.width() > kStripSide || image.height() > kStripSide)
+            image =
+                image.scaled(kStripSide, kStripSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap picture(std::max(1, std::min(pixels.Width(), kStripSide)),
+                    std::max(1, std::min(pixels.Height(), kStripSide)));
+    if (!image.isNull()) picture = QPixmap(image.size());
     QPainter painter(&picture);
     ui::PaintCheckerboard(painter, picture.rect(), 8);
-    if (pixels.Width() > 0 && pixels.Height() > 0) painter.drawImage(0, 0, ui::WordsImage(pixels));
+    if (!image.isNull()) painter.drawImage(0, 0, image);
     return picture;
 }
 
@@ -63,13 +78,6 @@ void DocumentView::ShowEntries() {
     FillStrip();
 }
 
-QSize DocumentView::WholeSize() const {
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize canvas = canvas_->size();
-    return {frame_.width() + (strip_ != nullptr ? strip_->width() : 0) + canvas.width() + bar,
-            frame_.height() + std::max(canvas.height() + bar, 240)};
-}
-
 void DocumentView::EntriesChangedSoon() {
     if (strip_ == nullptr || stripPending_) return;
     stripPending_ = true;
@@ -80,7 +88,6 @@ void DocumentView::EntriesChangedSoon() {
 }
 
 void DocumentView::MakeModern() {
-    frame_ = size() - canvas_->size();
     setWidget(nullptr);  // gives the canvas up before the scroll area takes it
     auto* content = new QWidget;
     auto* layout = new QHBoxLayout(content);
@@ -102,6 +109,7 @@ void DocumentView::MakeModern() {
     layout->addWidget(strip_);
     layout->addWidget(scroll_, 1);
     setWidget(content);
+    scroll_->viewport()->installEventFilter(this);
     canvas_->setFocus();
 }
 
@@ -116,6 +124,13 @@ void DocumentView::MakeClassic() {
     canvas_->setFocus();
 }
 
+bool DocumentView::eventFilter(QObject* watched, QEvent* event) {
+    // The canvas shows another part when the room for it changes.
+    if (scroll_ != nullptr && watched == scroll_->viewport() && event->type() == QEvent::Resize)
+        canvas_->TellView();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
 void DocumentView::FillStrip() {
     const DocumentSlot& slot = editor_.state.Documents[slot_];
     if (strip_ == nullptr || !slot.Window) return;
@@ -123,8 +138,8 @@ void DocumentView::FillStrip() {
     strip_->clear();
     int widest = 16, tallest = 16;
     for (const picture::IconFileEntry& entry : document.file.entries) {
-        widest = std::max(widest, std::min(entry.pixels.Width(), kLargestEditedSide));
-        tallest = std::max(tallest, std::min(entry.pixels.Height(), kLargestEditedSide));
+        widest = std::max(widest, std::min(entry.pixels.Width(), kStripSide));
+        tallest = std::max(tallest, std::min(entry.pixels.Height(), kStripSide));
     }
     strip_->setIconSize(QSize(widest, tallest));
     for (std::size_t i = 0; i < document.file.entries.size(); ++i) {
@@ -138,13 +153,16 @@ void DocumentView::FillStrip() {
         const QPixmap picture =
             floating ? EntryPicture(ImageAsItWillBe(editor_.state, slot)) : EntryPicture(entry);
         auto* item = new QListWidgetItem(QIcon(picture), label, strip_);
-        if (!Editable(entry)) item->setFlags(Qt::NoItemFlags);
+        if (!Editable(entry)) {
+            item->setFlags(Qt::NoItemFlags);
+            item->setToolTip(QString::fromStdString(WhyNotEditable(entry)));
+        }
     }
     strip_->setCurrentRow(document.current);
     const int width = widest + 2 * strip_->frameWidth() + 24 +
                       strip_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     strip_->setFixedWidth(
-        std::max(width, strip_->fontMetrics().horizontalAdvance("256 x 256 · PNG *") +
+        std::max(width, strip_->fontMetrics().horizontalAdvance("1024 x 1024 · PNG *") +
                             2 * strip_->frameWidth() + 24));
 }
 
@@ -312,19 +330,61 @@ void DocumentViews::ShowEntries(int slot) {
     DocumentView* view = View(slot);
     if (view == nullptr) return;
     const bool wasModern = view->Modern();
+    const QSize old = view->size();
     view->ShowEntries();
     if (wasModern && !view->Modern()) FixSize(view);
     if (wasModern || !view->Modern()) return;
-    // A modern document's window opens as large as the area allows, and may be resized.
+    // A modern document's window may be resized.
     view->setMinimumSize(160, 120);
     view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // Its frame, the strip, the canvas and the scroll bars it may need; no more than the area.
-    const QSize wanted = view->WholeSize();
-    const QSize room = area_->viewport()->size();
-    if (view->x() + wanted.width() > room.width() || view->y() + wanted.height() > room.height())
-        view->move(0, 0);
-    view->resize(std::min(wanted.width(), room.width() - view->x()),
-                 std::min(wanted.height(), room.height() - view->y()));
+    PlaceModern(view, old);
+}
+
+QRect DocumentViews::FreeRoom() const {
+    const QRect area = area_->viewport()->rect();
+    std::vector<QRect> tools;
+    for (QMdiSubWindow* window : area_->subWindowList()) {
+        if (dynamic_cast<ToolWindowView*>(window) != nullptr &&
+            dynamic_cast<AllSizesWindow*>(window) == nullptr && window->isVisible())
+            tools.push_back(window->geometry().intersected(area));
+    }
+    // Every room bounded by the area's and the tool windows' edges; the largest free one.
+    std::vector<int> lefts{area.left()}, rights{area.right() + 1}, tops{area.top()},
+        bottoms{area.bottom() + 1};
+    for (const QRect& tool : tools) {
+        lefts.push_back(tool.right() + 1);
+        rights.push_back(tool.left());
+        tops.push_back(tool.bottom() + 1);
+        bottoms.push_back(tool.top());
+    }
+    QRect best;
+    for (int left : lefts)
+        for (int right : rights)
+            for (int top : tops)
+                for (int bottom : bottoms) {
+                    const QRect room(QPoint(left, top), QPoint(right - 1, bottom - 1));
+                    if (room.isEmpty() || !area.contains(room) ||
+                        std::any_of(tools.begin(), tools.end(),
+                                    [&](const QRect& tool) { return tool.intersects(room); }))
+                        continue;
+                    if (room.width() * room.height() > best.width() * best.height()) best = room;
+                }
+    return best;
+}
+
+void DocumentViews::PlaceModern(DocumentView* view, QSize old) {
+    const QRect room = FreeRoom();
+    if (room.width() >= old.width() && room.height() >= old.height()) {
+        view->setGeometry(room);
+    } else {
+        view->setGeometry(QRect(QPoint(0, 0), old.boundedTo(area_->viewport()->size())));
+    }
+    // The zoom that shows the whole entry in the room the window now has for its canvas, once
+    // the window's new contents are laid out in it.
+    view->widget()->setGeometry(view->contentsRect());
+    view->widget()->layout()->activate();
+    view->Canvas()->TellView();
+    if (editor_ != nullptr && editor_->state.ActiveDocument == view->Slot()) ZoomToFit(*editor_);
 }
 
 void DocumentViews::SetPointer(int slot, Pointer pointer) {

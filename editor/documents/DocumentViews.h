@@ -24,8 +24,6 @@ class DocumentView : public QMdiSubWindow {
     int Slot() const { return slot_; }
     CanvasWidget* Canvas() const { return canvas_; }
     bool Modern() const { return strip_ != nullptr; }
-    // What a modern document's window needs to show its strip and its whole canvas.
-    QSize WholeSize() const;
     // Shows the entries, making the window a modern document's on the first call, and a classic
     // one's again when the document is classic again (an undone Make Modern).
     void ShowEntries();
@@ -38,6 +36,7 @@ class DocumentView : public QMdiSubWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void MakeModern();
@@ -51,7 +50,6 @@ class DocumentView : public QMdiSubWindow {
     QListWidget* strip_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     bool stripPending_ = false;
-    QSize frame_;  // the window's frame around its contents, measured with the canvas alone
 };
 
 // The document windows inside the main window's document area.
@@ -78,6 +76,13 @@ class DocumentViews : public DocumentWindowPort {
   private:
     // Documents never cover the palette, the tool selection or the preview.
     void RaiseToolWindows();
+    // The largest room of the area that no tool window but All Sizes (which takes its room after
+    // the documents) stands in.
+    QRect FreeRoom() const;
+    // A modern document's first place: in the free room, as large as it, at the largest zoom
+    // that shows its whole entry; at the area's top-left corner, as large as it was, when the
+    // room is smaller than that.
+    void PlaceModern(DocumentView* view, QSize old);
     void Cascade(DocumentView* view, bool first);
     // A classic document's window: a fixed frame around its canvas, sized by the zoom only.
     static void FixSize(DocumentView* view);

@@ -5,6 +5,7 @@
 #include "editor/core/DocumentEdits.h"
 #include "editor/core/Enabling.h"
 #include "editor/tools/Selector.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -37,6 +38,8 @@ void ChangeEntries(Editor& editor, const std::function<void(IconDocument&)>& cha
             slot.KeyCursorY = std::min(slot.KeyCursorY, document.Image().Height() - 1);
         },
         modifies);
+    // The zoom control's steps are the document's kind's.
+    ShowDocumentZoom(editor);
     UpdateIconCommands(editor);
 }
 

@@ -6,12 +6,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "common/ui/DevicePixels.h"
 #include "common/ui/QtMouse.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/input/Keyboard.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
@@ -40,7 +43,49 @@ void CanvasWidget::FitCanvas() {
     const int width = slot.Window ? slot.Window->ImageWidth() : kIconSize;
     const int height = slot.Window ? slot.Window->ImageHeight() : kIconSize;
     setFixedSize(width * slot.ZoomFactor + 2, height * slot.ZoomFactor + 2);
+    // What the new size shows, before the new scale sizes the bitmap for it.
+    TellView();
     SetCanvasScale(editor_, slot_, devicePixelRatioF());
+}
+
+QScrollArea* CanvasWidget::Area() const {
+    return parentWidget() != nullptr ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget())
+                                     : nullptr;
+}
+
+void CanvasWidget::TellView() {
+    const QScrollArea* area = Area();
+    if (area == nullptr) return;
+    // The viewport's rectangle on the widget, less the border, on the drawing area.
+    const QRect shown = QRect(-pos(), area->viewport()->size()).intersected(rect());
+    const QSize room = area->maximumViewportSize() - QSize(2, 2);
+    CanvasViewChanged(editor_, slot_,
+                      {shown.left() - 1, shown.top() - 1, shown.right(), shown.bottom()},
+                      room.width(), room.height());
+}
+
+void CanvasWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    TellView();  // the area scrolls by moving the canvas
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    TellView();
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+    // Ctrl with the wheel steps the zoom; the wheel alone scrolls the area.
+    if ((event->modifiers() & Qt::ControlModifier) == 0) {
+        event->ignore();
+        return;
+    }
+    wheel_ += event->angleDelta().y();
+    const int steps = wheel_ / 120;
+    wheel_ -= steps * 120;
+    for (int i = 0; i < std::abs(steps); ++i)
+        StepZoom(editor_, steps > 0 ? 1 : -1);
+    event->accept();
 }
 
 void CanvasWidget::ShowArea(const raster::Rect& area) {
@@ -70,7 +115,8 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     image.setDevicePixelRatio(window->DeviceScale);
     painter.fillRect(rect().adjusted(1, 1, -1, -1), Qt::white);
     origin_ = ui::DeviceAligned(painter, QPointF(1, 1));
-    painter.drawImage(origin_, image);
+    const raster::Rect bounds = CanvasBounds(*window);
+    painter.drawImage(origin_ + QPointF(bounds.left, bounds.top) / window->DeviceScale, image);
     const DocumentSlot& slot = editor_.state.Documents[slot_];
     if (slot.KeyCursorShown) DrawKeyCursor(painter, slot);
     if (!window->Document.classic && window->Document.Cursor()) DrawHotspot(painter, *window);
@@ -102,8 +148,10 @@ void CanvasWidget::DrawKeyCursor(QPainter& painter, const DocumentSlot& slot) {
     painter.save();
     painter.scale(1 / scale, 1 / scale);
     const QPoint at = (origin_ * scale).toPoint();
-    painter.setClipRect(QRect(at, QSize(window.EditIcon.Width(), window.EditIcon.Height())),
-                        Qt::IntersectClip);
+    const raster::Rect bounds = CanvasBounds(window);
+    painter.setClipRect(
+        QRect(at + QPoint(bounds.left, bounds.top), QSize(bounds.Width(), bounds.Height())),
+        Qt::IntersectClip);
     const QRect square(at.x() + slot.KeyCursorX * cell, at.y() + slot.KeyCursorY * cell, cell,
                        cell);
     static_assert(kKeyCursorMargin == 4, "the rings below fill the margin");
@@ -204,9 +252,7 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event) {
 
 void CanvasWidget::KeepKeyCursorInView() {
     // Inside a scrolled area (an entry larger than its window) the view follows the key cursor.
-    auto* area = parentWidget() != nullptr
-                     ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget())
-                     : nullptr;
+    QScrollArea* area = Area();
     const DocumentSlot& slot = editor_.state.Documents[slot_];
     if (area == nullptr || !slot.KeyCursorShown) return;
     const int z = slot.ZoomFactor;

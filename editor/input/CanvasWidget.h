@@ -6,6 +6,7 @@
 #include "editor/input/Mouse.h"
 
 class QPainter;
+class QScrollArea;
 
 namespace qv::editor {
 
@@ -21,9 +22,12 @@ class CanvasWidget : public QWidget {
     // Sizes the widget to the canvas of the document's zoom and tells the core its screen's
     // scale.
     void FitCanvas();
-    // Repaints the part of the widget that shows this area of the canvas bitmap (whose pixels
-    // are the screen's, not the widget's logical ones).
+    // Repaints the part of the widget that shows this area of the canvas (whose pixels are the
+    // screen's, not the widget's logical ones).
     void ShowArea(const raster::Rect& area);
+    // Inside a scrolled area (a modern document's window), tells the core what it shows of the
+    // canvas and the room the area has for it.
+    void TellView();
 
   protected:
     bool event(QEvent* event) override;
@@ -32,17 +36,22 @@ class CanvasWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void DrawKeyCursor(QPainter& painter, const DocumentSlot& slot);
     void KeepKeyCursorInView();
     void DrawHotspot(QPainter& painter, const DocumentWindow& window);
     CanvasMouse Translate(const QMouseEvent* event, Qt::MouseButtons buttons) const;
+    QScrollArea* Area() const;
 
     Editor& editor_;
     int slot_;
-    // Where the canvas bitmap was last drawn, in the widget's logical pixels.
+    // Where the canvas's drawing area was last drawn, in the widget's logical pixels.
     QPointF origin_{1, 1};
+    int wheel_ = 0;  // the wheel's turn not yet taken as zoom steps
 };
 
 }  // namespace qv::editor

@@ -13,14 +13,16 @@
 #include "editor/tools/Selector.h"
 #include "editor/tools/Shapes.h"
 #include "editor/toolwindows/Palette.h"
+#include "editor/toolwindows/Preview.h"
 
 namespace qv::editor {
 
 namespace {
 
-// Positions are kept within a range no screen reaches, so that snapped points and squared
-// drags stay inside the 16-bit canvas coordinates however far a drag runs off the canvas.
-constexpr float kPositionLimit = 8000;
+// Positions are kept within a range no screen reaches beyond the largest canvas (an entry of
+// 1024 at 32:1), so that snapped points and squared drags stay far inside the canvas
+// coordinates however far a drag runs off the canvas.
+constexpr float kPositionLimit = kLargestEditedSide * kLargestZoom + 8000;
 
 float Bounded(float v) {
     return v == v ? std::clamp(v, -kPositionLimit, kPositionLimit) : 0.0f;  // NaN becomes 0
@@ -230,6 +232,21 @@ void CanvasMouseUp(Editor& editor, int slotNumber, const CanvasMouse& event) {
         ShowPixelPosition(editor, IconPixelAt(mouse.x, z), IconPixelAt(mouse.y, z));
     }
     state.DragButton = 0;
+    FinishStroke(slot);
+}
+
+void CanvasViewChanged(Editor& editor, int slotNumber, const raster::Rect& shown, int roomWidth,
+                       int roomHeight) {
+    if (!SetCanvasView(editor, slotNumber, shown, roomWidth, roomHeight)) return;
+    EditorState& state = editor.state;
+    if (state.DragButton == 0 || !Accepts(editor, slotNumber)) return;
+    const DocumentSlot& slot = state.Active();
+    if (state.CurrentTool == kSelector && !slot.SelectionActive) {
+        DrawSelectionFrame(editor);
+    } else if (IsShapeTool(state.CurrentTool)) {
+        if (state.CurrentTool > kBoxF && slot.Window->CircleShown) DrawRubberEllipse(editor);
+        DrawRubberBand(editor);
+    }
 }
 
 void CanvasMouseLost(Editor& editor, int slotNumber) {

@@ -16,6 +16,11 @@ void CanvasMouseUp(Editor& editor, int slot, const CanvasMouse& mouse);
 // press, are ignored.
 void CanvasMouseLost(Editor& editor, int slot);
 
+// A modern document's view scrolled or changed its size (SetCanvasView): a rubber band or a
+// frame being drawn shows again over the canvas drawn anew.
+void CanvasViewChanged(Editor& editor, int slot, const raster::Rect& shown, int roomWidth,
+                       int roomHeight);
+
 // Sets the drawing colour of this press from the palette: foreground for the left button,
 // background for the right.
 void ChooseDrawingColour(Editor& editor, int button);

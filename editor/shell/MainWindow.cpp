@@ -133,6 +133,7 @@ void MainWindow::BuildMenus() {
     AddItem(view, item::ViewToolSelection, "&Tool Selection", true);
     AddItem(view, item::ViewZoomControl, "&Zoom Control", true);
     AddItem(view, item::ViewAllSizes, "All Siz&es", true);
+    AddItem(view, item::ViewZoomToFit, "Zoom to &Fit");
 
     QMenu* options = menuBar()->addMenu("&Options");
     AddItem(options, item::OptionsGrid, "&Grid", true)->setChecked(true);

@@ -45,17 +45,21 @@ void DrawRubberBand(Editor& editor) {
     const int x2 = CanvasPixel(r.X2, z, cell), y2 = CanvasPixel(r.Y2, z, cell);
     raster::Pen pen = window.CanvasPen;
     pen.width = 1;
+    // The bitmap holds the canvas from its bounds' corner on.
+    const raster::Rect b = CanvasBounds(window);
     switch (state.CurrentTool) {
         case kLine:
-            raster::DrawLine(window.EditIcon, x1, y1, x2, y2, pen);
+            raster::DrawLine(window.EditIcon, x1 - b.left, y1 - b.top, x2 - b.left, y2 - b.top,
+                             pen);
             break;
         case kBoxF:
-            raster::FillBox(window.EditIcon, x1, y1, x2, y2, pen);
+            raster::FillBox(window.EditIcon, x1 - b.left, y1 - b.top, x2 - b.left, y2 - b.top, pen);
             break;
         case kBox:
         case kCircle:
         case kCircleF:
-            raster::DrawFrame(window.EditIcon, x1, y1, x2, y2, pen);
+            raster::DrawFrame(window.EditIcon, x1 - b.left, y1 - b.top, x2 - b.left, y2 - b.top,
+                              pen);
             break;
         default:
             return;
@@ -74,7 +78,9 @@ void DrawRubberEllipse(Editor& editor) {
     const double radius = state.CircleRadius * scale;
     raster::Pen pen = window.CanvasPen;
     pen.width = 1;
-    raster::DrawEllipse(window.EditIcon, cx, cy, radius, state.CircleAspect, pen);
+    const raster::Rect bounds = CanvasBounds(window);
+    raster::DrawEllipse(window.EditIcon, cx - bounds.left, cy - bounds.top, radius,
+                        state.CircleAspect, pen);
     const double aspect = state.CircleAspect;
     const double a = aspect < 1 ? radius : radius / aspect;
     const double b = aspect < 1 ? radius * aspect : radius;

@@ -40,7 +40,24 @@ int PreviewHeight(int panels) {
 }
 
 int ZoomLevel(int value) {
-    return static_cast<int>(std::lround(9 - (value - 2) / 32.0));
+    if (value >= kZoomScrollMin) return static_cast<int>(std::lround(9 - (value - 2) / 32.0));
+    const int step = std::clamp((kZoomScrollMin - value + kZoomScrollStep - 1) / kZoomScrollStep, 1,
+                                static_cast<int>(std::size(kModernZoomLevels)));
+    return kModernZoomLevels[step - 1];
+}
+
+int ZoomScrollMinimum(const EditorState& state) {
+    return state.ActiveModern() ? kModernZoomScrollMin : kZoomScrollMin;
+}
+
+int FitZoomValue(int width, int height, int roomWidth, int roomHeight, int minimum) {
+    int value = kZoomScrollMax;
+    for (int v = kZoomScrollMax - kZoomScrollStep; v >= minimum; v -= kZoomScrollStep) {
+        const int z = ZoomLevel(v);
+        if (width * z > roomWidth || height * z > roomHeight) break;
+        value = v;
+    }
+    return value;
 }
 
 std::string ZoomLabel(int value) {
@@ -114,6 +131,8 @@ void ShowDocumentZoom(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.ZoomControlShown || !state.ActiveOpen()) return;
     const int value = state.Active().ZoomScrollValue;
+    // The bar's steps are the document's kind's: a classic one's end at 8:1.
+    editor.ports.preview.SetZoomMinimum(ZoomScrollMinimum(state));
     if (state.ZoomScroll != value) {
         state.ZoomScroll = value;
         editor.ports.preview.SetZoomValue(value);
@@ -144,7 +163,7 @@ void ApplyZoom(Editor& editor) {
     }
     const int value = state.ZoomScroll;
     slot.ZoomScrollValue = value;
-    const int oldZoom = slot.ZoomFactor, newZoom = ((292 - value) - 2) / kIconSize;
+    const int oldZoom = slot.ZoomFactor, newZoom = ZoomLevel(value);
     if (newZoom == oldZoom) {
         SetZoomWindowSize(editor, s, value);
         return;
@@ -162,19 +181,35 @@ void ApplyZoom(Editor& editor) {
 }
 
 void ZoomScrollChanged(Editor& editor, int value) {
-    editor.state.ZoomScroll = std::clamp(value, kZoomScrollMin, kZoomScrollMax);
+    editor.state.ZoomScroll = std::clamp(value, ZoomScrollMinimum(editor.state), kZoomScrollMax);
     ApplyZoom(editor);
 }
+
+namespace {
+
+void ZoomTo(Editor& editor, int value) {
+    EditorState& state = editor.state;
+    if (value == state.Active().ZoomScrollValue) return;
+    if (state.ZoomControlShown) editor.ports.preview.SetZoomValue(value);
+    ZoomScrollChanged(editor, value);
+}
+
+}  // namespace
 
 void StepZoom(Editor& editor, int direction) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     const int current = state.Active().ZoomScrollValue;
-    const int value =
-        std::clamp(current - direction * kZoomScrollStep, kZoomScrollMin, kZoomScrollMax);
-    if (value == current) return;
-    if (state.ZoomControlShown) editor.ports.preview.SetZoomValue(value);
-    ZoomScrollChanged(editor, value);
+    ZoomTo(editor, std::clamp(current - direction * kZoomScrollStep, ZoomScrollMinimum(state),
+                              kZoomScrollMax));
+}
+
+void ZoomToFit(Editor& editor) {
+    EditorState& state = editor.state;
+    if (!state.ActiveModern()) return;
+    const DocumentWindow& window = *state.Active().Window;
+    ZoomTo(editor, FitZoomValue(window.ImageWidth(), window.ImageHeight(), window.RoomWidth,
+                                window.RoomHeight, kModernZoomScrollMin));
 }
 
 }  // namespace qv::editor

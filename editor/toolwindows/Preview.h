@@ -11,9 +11,19 @@ int PreviewHeight(int panels);
 
 // The zoom scroll bar's range and the step of each of its arrows: up magnifies.
 inline constexpr int kZoomScrollMin = 34, kZoomScrollMax = 258, kZoomScrollStep = 32;
+// Past 8:1 a modern document's zoom goes on, a step of the bar each, below the classic range.
+inline constexpr int kModernZoomLevels[] = {12, 16, 24, 32};
+inline constexpr int kModernZoomScrollMin = kZoomScrollMin - 4 * kZoomScrollStep;
+inline constexpr int kLargestZoom = 32;
 
-// The zoom level N of a zoom scroll value: 8 for 34 down to 1 for 258, rounded.
+// The zoom level N of a zoom scroll value: 8 for 34 down to 1 for 258, rounded; above 8, 12 for 2
+// up to 32 for -94.
 int ZoomLevel(int value);
+// The lowest value of the zoom scroll bar (its largest zoom) for the active document.
+int ZoomScrollMinimum(const EditorState& state);
+// The value of the largest zoom step (never below 1:1) at which an entry of width x height fits
+// a room of roomWidth x roomHeight pixels; from the steps down to minimum.
+int FitZoomValue(int width, int height, int roomWidth, int roomHeight, int minimum);
 // "N:1"
 std::string ZoomLabel(int value);
 
@@ -43,7 +53,11 @@ void ApplyZoom(Editor& editor);
 // The user moved the zoom scroll bar to value.
 void ZoomScrollChanged(Editor& editor, int value);
 // One step of the zoom control's arrows for the active document, shown on the bar while it is
-// shown: 1 magnifies, -1 reduces; nothing beyond 8:1 and 1:1.
+// shown: 1 magnifies, -1 reduces; nothing beyond the largest step (8:1, for a modern document
+// 32:1) and 1:1.
 void StepZoom(Editor& editor, int direction);
+// View > Zoom to Fit, for a modern document: the largest step at which its entry fits the room
+// its window has for it, never below 1:1.
+void ZoomToFit(Editor& editor);
 
 }  // namespace qv::editor

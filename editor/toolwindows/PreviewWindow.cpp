@@ -191,6 +191,11 @@ void PreviewWindow::SetZoomValue(int value) {
     zoomScroll_->setValue(value);
 }
 
+void PreviewWindow::SetZoomMinimum(int value) {
+    const QSignalBlocker quiet(zoomScroll_);
+    zoomScroll_->setMinimum(value);
+}
+
 void PreviewWindow::SetZoomLabel(const std::string& text) {
     zoomLabel_->setText(QString::fromStdString(text));
 }

@@ -28,6 +28,7 @@ class PreviewWindow : public ToolWindowOf<PreviewWindowPort> {
     void ShowUndoPreview(const raster::Bitmap* image) override;
     void SetPictureBorder(int style) override;
     void SetZoomValue(int value) override;
+    void SetZoomMinimum(int value) override;
     void SetZoomLabel(const std::string& text) override;
 
     QScrollBar* ZoomScroll() const { return zoomScroll_; }

@@ -115,6 +115,8 @@ void ViewCommand(Editor& editor, int index) {
         } else {
             ToolSelectionLoad(editor);
         }
+    } else if (index == item::ViewZoomToFit.index) {
+        ZoomToFit(editor);
     } else if (index == item::ViewAllSizes.index) {
         if (state.AllSizesShown) {
             editor.ports.allSizes.Close();

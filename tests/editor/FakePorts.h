@@ -230,9 +230,10 @@ class FakePreview : public FakeToolWindow<PreviewWindowPort> {
     }
     void SetPictureBorder(int style) override { border = style; }
     void SetZoomValue(int v) override { zoomValue = v; }
+    void SetZoomMinimum(int v) override { zoomMinimum = v; }
     void SetZoomLabel(const std::string& text) override { zoomLabel = text; }
 
-    int width = 0, height = 2535, border = -1, zoomValue = 34;
+    int width = 0, height = 2535, border = -1, zoomValue = 34, zoomMinimum = 34;
     std::map<PreviewPanel, bool> panels;
     std::map<PreviewPanel, int> tops;
     std::optional<raster::Bitmap> icon, undo;

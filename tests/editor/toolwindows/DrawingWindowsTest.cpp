@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "editor/canvas/Canvas.h"
+#include "editor/documents/DocumentViews.h"
 #include "editor/documents/Documents.h"
 #include "editor/input/CanvasWidget.h"
 #include "editor/shell/EditorWindows.h"
@@ -148,11 +150,14 @@ class DrawingWindowsTest : public QObject {
         const QSize side(8 + 256 + 8 + 48 + 8 + 32 + 8 + 16 + 8, 3 * 8 + 2 * 256);
         QCOMPARE(pictures->size(), side);
 
-        // A stroke on the 256 entry shows there at once, on both rows.
+        // A stroke on the 256 entry, at pixel (3, 5) at whatever zoom it opened, shows there at
+        // once, on both rows.
         PaletteSwatchClick(p.editor, 32, qv::kLeftButton);
         p.editor.state.CurrentTool = kPencil;
-        CanvasMouseDown(p.editor, 2, {qv::kLeftButton, 0, 3 * 8 + 4, 5 * 8 + 4});
-        CanvasMouseUp(p.editor, 2, {qv::kLeftButton, 0, 3 * 8 + 4, 5 * 8 + 4});
+        const int z = p.editor.state.Documents[2].ZoomFactor;
+        const float x = static_cast<float>(3 * z + z / 2), y = static_cast<float>(5 * z + z / 2);
+        CanvasMouseDown(p.editor, 2, {qv::kLeftButton, 0, x, y});
+        CanvasMouseUp(p.editor, 2, {qv::kLeftButton, 0, x, y});
         const QImage shown = pictures->grab().toImage();
         QCOMPARE(shown.pixelColor(8 + 3, 8 + 5), QColor(255, 0, 0));
         QCOMPARE(shown.pixelColor(8 + 3, 8 + 256 + 8 + 5), QColor(255, 0, 0));
@@ -261,6 +266,99 @@ class DrawingWindowsTest : public QObject {
         QCOMPARE(slot.ZoomFactor, 6);
         QTest::keyClick(zoom, Qt::Key_Up);
         QCOMPARE(slot.ZoomFactor, 7);
+    }
+
+    void aModernDocumentOpensInTheFreeRoomAtTheZoomThatShowsItWhole() {
+        // At first start (the main window at its default size) and maximised.
+        for (bool maximised : {false, true}) {
+            Program p;
+            if (maximised) p.windows.window.showMaximized();
+            QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+            QApplication::processEvents();
+            NewDocument(p.editor);
+            const QSize old = p.windows.documents.View(1)->size();
+            ShowDocument(p.editor, NewIconSetDocument({48, 16}, false));
+            QApplication::processEvents();
+            DocumentView* view = p.windows.documents.View(1);
+            const QRect area = p.windows.window.DocumentArea()->viewport()->rect();
+            QVERIFY(area.contains(view->geometry()));
+            bool free = true;
+            for (const QMdiSubWindow* tool : {static_cast<QMdiSubWindow*>(&p.windows.palette),
+                                              static_cast<QMdiSubWindow*>(&p.windows.toolSelection),
+                                              static_cast<QMdiSubWindow*>(&p.windows.preview)}) {
+                free = free && !tool->geometry().intersects(view->geometry());
+            }
+            if (maximised) {
+                // Room enough: never under a tool window, larger than a classic one's window.
+                QVERIFY(free);
+                QVERIFY(view->width() >= old.width() && view->height() >= old.height());
+            } else {
+                // The free room is smaller than a classic window: the area's top-left corner.
+                QVERIFY(free || view->pos() == QPoint(0, 0));
+            }
+            // The largest step that shows the whole entry, never a scroll bar for it.
+            const DocumentSlot& slot = p.editor.state.Documents[1];
+            auto* scroll = view->findChild<QScrollArea*>();
+            const QSize room = scroll->maximumViewportSize() - QSize(2, 2);
+            const int z = slot.ZoomFactor;
+            QVERIFY2(
+                48 * z <= room.width() && 48 * z <= room.height(),
+                qPrintable(QString("%1 in %2 x %3").arg(z).arg(room.width()).arg(room.height())));
+            int next = z + 1;
+            for (int level : kModernZoomLevels)
+                next = z >= 8 && level > z && next == z + 1 ? level : next;
+            QVERIFY2(
+                z == 1 || z == kLargestZoom || 48 * next > std::min(room.width(), room.height()),
+                qPrintable(QString::number(z)));
+            // Zoom to Fit, by its key, comes back to it from any other step.
+            QAction* fit = p.windows.window.Item(item::ViewZoomToFit);
+            QCOMPARE(fit->text(), QString("Zoom to &Fit"));
+            QCOMPARE(fit->shortcut(), QKeySequence("0"));
+            QVERIFY(fit->isEnabled());
+            ZoomScrollChanged(p.editor, kZoomScrollMax);
+            fit->trigger();
+            QCOMPARE(slot.ZoomFactor, z);
+        }
+    }
+
+    void theZoomControlStepsOnTo32To1ForModernDocumentsOnly() {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
+        NewDocument(p.editor);
+        auto* zoom = p.windows.preview.findChild<QScrollBar*>("ZoomScroll");
+        auto* label = p.windows.preview.findChild<QLabel*>("PrtZoom");
+        QVERIFY(zoom != nullptr && label != nullptr);
+        const DocumentSlot& classic = p.editor.state.Documents[1];
+        QCOMPARE(zoom->minimum(), kZoomScrollMin);
+        zoom->triggerAction(QAbstractSlider::SliderSingleStepSub);  // up: magnifies
+        QCOMPARE(classic.ZoomFactor, 8);
+        QVERIFY(!p.windows.window.Item(item::ViewZoomToFit)->isEnabled());
+
+        NewDocument(p.editor);
+        ShowDocument(p.editor, NewIconSetDocument({16}, false));
+        const DocumentSlot& modern = p.editor.state.Documents[2];
+        QCOMPARE(zoom->minimum(), kModernZoomScrollMin);
+        ZoomScrollChanged(p.editor, kZoomScrollMin);
+        CanvasWidget* canvas = p.windows.documents.View(2)->Canvas();
+        const int steps[] = {12, 16, 24, 32, 32};
+        for (int level : steps) {
+            QTest::keyClick(canvas, Qt::Key_Plus, Qt::ShiftModifier);
+            QCOMPARE(modern.ZoomFactor, level);
+            QCOMPARE(label->text(), QString("%1:1").arg(level));
+            QCOMPARE(canvas->width(), 16 * level + 2);
+        }
+        // Ctrl with the wheel steps back; the zoom control's arrows too.
+        QWheelEvent wheel(QPointF(5, 5), canvas->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -240), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(canvas, &wheel);
+        QCOMPARE(modern.ZoomFactor, 16);
+        zoom->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(modern.ZoomFactor, 12);
+        // Back on the classic document, the bar's steps end at 8:1 again.
+        DocumentActivate(p.editor, 1);
+        QCOMPARE(zoom->minimum(), kZoomScrollMin);
+        QCOMPARE(classic.ZoomFactor, 8);
     }
 
     void toolWindowsStayInsideTheAreaWhenTheToolbarShowsOrHides() {
