@@ -218,6 +218,9 @@ TEST_F(RecoveryTest, AModernDocumentIsKeptWholeAndRecoveredSavesAsTheOriginalWou
     EXPECT_FALSE(recovered.Document.classic);
     EXPECT_EQ(recovered.Document.current, 5);
     EXPECT_EQ(recovered.Image().At(3, 3), raster::kBlack);
+    // The entry drawn before the editor went shows as changed; the others as the file has them.
+    for (std::size_t i = 0; i < recovered.Document.file.entries.size(); ++i)
+        EXPECT_EQ(recovered.Document.file.entries[i].Changed(), i == 5) << i;
     SaveDocument(other.editor, SaveMode::Save);
     EXPECT_EQ(qv::testing::ReadFile(icon), wouldSave);
 }
