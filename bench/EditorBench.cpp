@@ -13,6 +13,7 @@
 #include "bench/TodaysIcon.h"
 #include "common/picture/IconFile.h"
 #include "editor/canvas/Canvas.h"
+#include "editor/core/DocumentEdits.h"
 #include "editor/documents/Documents.h"
 #include "editor/documents/Recovery.h"
 #include "editor/edit/EditCommands.h"
@@ -200,7 +201,11 @@ void WriteRecoveryCopy(benchmark::State& state) {
     auto when = RecoveryStore::Clock::now();
     std::uint32_t change = 0;
     for (auto _ : state) {
-        d.t.editor.state.Documents[1].Window->Document.Image().At(0, 0) = ++change & 0xffffff;
+        ++change;
+        EditImage(d.t.editor.state.Documents[1], [&](raster::Bitmap& image) {
+            image.At(0, 0) = change & 0xffffff;
+            return IconCorners{0, 0, 0, 0};
+        });
         when += std::chrono::seconds(1);
         KeepRecoveryCopies(d.t.editor, when);
     }

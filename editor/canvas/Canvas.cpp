@@ -379,7 +379,11 @@ raster::Bitmap ImageAsItWillBe(const EditorState& state, const DocumentSlot& slo
 
 void CopyImageTo(Editor& editor, raster::Bitmap& target) {
     if (!editor.state.ActiveOpen()) return;
-    target = ImageAsItWillBe(editor.state, editor.state.Active());
+    // Assigned, so that a target of the same size keeps its pixels' memory.
+    const DocumentSlot& slot = editor.state.Active();
+    target = slot.Window->Image();
+    if (slot.SelectionFloating && !slot.Window->Document.classic)
+        LandSelection(editor.state, slot, target);
 }
 
 }  // namespace qv::editor

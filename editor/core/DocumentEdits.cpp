@@ -24,17 +24,14 @@ DocumentChange ChangeOf(DocumentChange::Kind kind, int entry, IconCorners area =
 
 }  // namespace
 
-IconCorners EditImage(DocumentSlot& slot, const std::function<IconCorners(raster::Bitmap&)>& draw,
-                      DocumentChange::Canvas canvas, raster::Pixel colour) {
-    if (!slot.Window) return {};
-    IconDocument& document = slot.Window->Document;
-    const IconCorners area = draw(document.Image());
+void ImageEdited(DocumentSlot& slot, const IconCorners& area, DocumentChange::Canvas canvas,
+                 raster::Pixel colour) {
     MarkCurrentChanged(slot);
-    DocumentChange change = ChangeOf(DocumentChange::Kind::Pixels, document.current, area);
+    DocumentChange change =
+        ChangeOf(DocumentChange::Kind::Pixels, slot.Window->Document.current, area);
     change.canvas = canvas;
     change.colour = colour;
     Tell(slot, change);
-    return area;
 }
 
 void FloatingChanged(DocumentSlot& slot, const IconCorners& area) {

@@ -9,12 +9,23 @@ namespace qv::editor {
 // The one way a document changes: each edit marks what changed and tells the document's
 // listeners once (DocumentWindow::Listeners), which is how every view learns of it.
 
-// The current entry's pixels changed by draw, which returns the icon area it changed: the
-// document is modified and the entry changed by hand, written from its pixels from now on. The
-// canvas takes the area as `canvas` says (Paint: all of it in `colour`).
-IconCorners EditImage(DocumentSlot& slot, const std::function<IconCorners(raster::Bitmap&)>& draw,
+// What EditImage does once the pixels are drawn: marks and tells.
+void ImageEdited(DocumentSlot& slot, const IconCorners& area, DocumentChange::Canvas canvas,
+                 raster::Pixel colour);
+
+// The current entry's pixels changed by draw (raster::Bitmap& -> IconCorners), which returns the
+// icon area it changed: the document is modified and the entry changed by hand, written from its
+// pixels from now on. The canvas takes the area as `canvas` says (Paint: all of it in `colour`).
+// A template, as a pencil's every move comes through here.
+template <typename Draw>
+IconCorners EditImage(DocumentSlot& slot, Draw&& draw,
                       DocumentChange::Canvas canvas = DocumentChange::Canvas::Render,
-                      raster::Pixel colour = 0);
+                      raster::Pixel colour = 0) {
+    if (!slot.Window) return {};
+    const IconCorners area = draw(slot.Window->Document.Image());
+    ImageEdited(slot, area, canvas, colour);
+    return area;
+}
 
 // What floats over area moved or changed. The document counts as changed: what floats lands in
 // its current entry.
