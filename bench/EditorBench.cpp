@@ -74,7 +74,7 @@ BENCHMARK(DecideClassicOf32By32Icon)->Unit(benchmark::kMicrosecond);
 
 // An editor at its first start with one new document at 8:1, grid on, preview shown.
 struct Drawing {
-    Drawing(int tool) {
+    Drawing(Tool tool) {
         MainWindowLoad(t.editor);
         NewDocument(t.editor);
         t.editor.state.CurrentTool = tool;
@@ -87,7 +87,7 @@ struct Drawing {
 
 // One move of a pencil stroke with the 5 x 5 brush: image, canvas square, grid, preview copy.
 void PencilMouseMove(benchmark::State& state) {
-    Drawing d(kPencil);
+    Drawing d(Tool::Pencil);
     d.t.editor.state.BrushSize = 5;
     d.Down(100, 100);
     float x = 20;
@@ -102,7 +102,7 @@ BENCHMARK(PencilMouseMove)->Unit(benchmark::kMicrosecond);
 // The same pencil move made by an arrow key while Space holds the button: the key cursor's
 // cell repainted on top of the mouse event.
 void PencilArrowKey(benchmark::State& state) {
-    Drawing d(kPencil);
+    Drawing d(Tool::Pencil);
     d.t.editor.state.BrushSize = 5;
     CanvasKeyPress(d.t.editor, 1, {CanvasKeyCode::Space});
     int step = 0;
@@ -116,7 +116,7 @@ BENCHMARK(PencilArrowKey)->Unit(benchmark::kMicrosecond);
 
 // One move of a filled ellipse drag: the old bounding box and ellipse erased, new ones drawn.
 void ShapeMouseMove(benchmark::State& state) {
-    Drawing d(kCircleF);
+    Drawing d(Tool::CircleF);
     d.Down(12, 12);
     float x = 100;
     for (auto _ : state) {
@@ -130,7 +130,7 @@ BENCHMARK(ShapeMouseMove)->Unit(benchmark::kMicrosecond);
 // The release of a filled ellipse over most of the icon: undo image, the ellipse drawn into the
 // image, preview copy and the repaint of its rectangle.
 void FilledEllipseMouseUp(benchmark::State& state) {
-    Drawing d(kCircleF);
+    Drawing d(Tool::CircleF);
     d.t.editor.state.BrushSize = 5;
     for (auto _ : state) {
         state.PauseTiming();
@@ -145,7 +145,7 @@ BENCHMARK(FilledEllipseMouseUp)->Unit(benchmark::kMicrosecond);
 
 // The undo image taken before every change, with a full history that drops its oldest image.
 void TakeUndoSnapshotWithFullHistory(benchmark::State& state) {
-    Drawing d(kPencil);
+    Drawing d(Tool::Pencil);
     for (auto _ : state)
         TakeUndoSnapshot(d.t.editor);
 }
@@ -153,7 +153,7 @@ BENCHMARK(TakeUndoSnapshotWithFullHistory)->Unit(benchmark::kMicrosecond);
 
 // One Undo (its own snapshot, the image back, the whole canvas repainted), then the Redo.
 void UndoAndRedoStep(benchmark::State& state) {
-    Drawing d(kPencil);
+    Drawing d(Tool::Pencil);
     for (int i = 0; i < 11; ++i)
         TakeUndoSnapshot(d.t.editor);
     for (auto _ : state) {
@@ -167,7 +167,7 @@ BENCHMARK(UndoAndRedoStep)->Unit(benchmark::kMicrosecond);
 
 // One move event of a floating 16 x 16 selection: the frame erased and drawn again.
 void SelectionMoveEvent(benchmark::State& state) {
-    Drawing d(kSelector);
+    Drawing d(Tool::Selector);
     d.Down(8, 8);
     d.Move(136, 136);
     d.Up(136, 136);
@@ -183,7 +183,7 @@ BENCHMARK(SelectionMoveEvent)->Unit(benchmark::kMicrosecond);
 
 // 90 degrees right of the whole icon: undo image, the turn, new content copies, repaint.
 void RotateWholeIcon(benchmark::State& state) {
-    Drawing d(kSelector);
+    Drawing d(Tool::Selector);
     SelectAll(d.t.editor);
     for (auto _ : state) {
         RotateSelection(d.t.editor, 0);
@@ -195,7 +195,7 @@ BENCHMARK(RotateWholeIcon)->Unit(benchmark::kMicrosecond);
 // A changed document's recovery copy written and flushed to the disk (in the system's
 // temporary folder), as the timer does a second after a change.
 void WriteRecoveryCopy(benchmark::State& state) {
-    Drawing d(kPencil);
+    Drawing d(Tool::Pencil);
     d.Down(4, 4);
     d.Up(4, 4);
     auto when = RecoveryStore::Clock::now();
@@ -214,7 +214,7 @@ BENCHMARK(WriteRecoveryCopy)->Unit(benchmark::kMicrosecond);
 
 // The timer's check when nothing changed: what every tick costs while the user draws.
 void RecoveryCheckWithoutAChange(benchmark::State& state) {
-    Drawing d(kPencil);
+    Drawing d(Tool::Pencil);
     d.Down(4, 4);
     d.Up(4, 4);
     auto when = RecoveryStore::Clock::now();
@@ -228,7 +228,7 @@ BENCHMARK(RecoveryCheckWithoutAChange)->Unit(benchmark::kMicrosecond);
 
 // An icon of six sizes opened at 8:1, its 256 x 256 entry current, grid on, preview shown.
 struct TodaysDocument {
-    explicit TodaysDocument(int tool) : path(t.folder + "/today.ico") {
+    explicit TodaysDocument(Tool tool) : path(t.folder + "/today.ico") {
         qv::testing::WriteFile(path, picture::TodaysIcon());
         MainWindowLoad(t.editor);
         OpenIconPath(t.editor, path);
@@ -257,7 +257,7 @@ BENCHMARK(OpenIconOfSixSizes)->Unit(benchmark::kMicrosecond);
 
 // Save with the 256 x 256 entry changed: it is encoded again, the others written as read.
 void SaveIconOfSixSizesOneChanged(benchmark::State& state) {
-    TodaysDocument d(kPencil);
+    TodaysDocument d(Tool::Pencil);
     for (auto _ : state) {
         d.window().Document.Current().MarkChanged();
         SaveDocument(d.t.editor, SaveMode::Save);
@@ -267,7 +267,7 @@ BENCHMARK(SaveIconOfSixSizesOneChanged)->Unit(benchmark::kMicrosecond);
 
 // One pencil move on the 256 x 256 entry at 8:1: image, canvas cell, grid, preview copy.
 void PencilMoveOn256Entry(benchmark::State& state) {
-    TodaysDocument d(kPencil);
+    TodaysDocument d(Tool::Pencil);
     CanvasMouseDown(d.t.editor, 1, {kLeftButton, 0, 100, 100});
     float x = 20;
     for (auto _ : state) {
@@ -287,7 +287,7 @@ void PencilMoveOn1024EntryAt32To1(benchmark::State& state) {
     ShowDocument(t.editor, NewIconSetDocument({1024}, false));
     ZoomScrollChanged(t.editor, kModernZoomScrollMin);
     CanvasViewChanged(t.editor, 1, {16000, 16000, 17200, 16900}, 1200, 900);
-    t.editor.state.CurrentTool = kPencil;
+    t.editor.state.CurrentTool = Tool::Pencil;
     CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 16100, 16100});
     float x = 16000;
     for (auto _ : state) {
@@ -304,7 +304,7 @@ BENCHMARK(PencilMoveOn1024EntryAt32To1)->Unit(benchmark::kMicrosecond);
 // The whole 2048 x 2048 canvas of the 256 x 256 entry at 8:1 drawn again, over the
 // checkerboard and under the grid.
 void RenderWhole256EntryAt8To1(benchmark::State& state) {
-    TodaysDocument d(kPencil);
+    TodaysDocument d(Tool::Pencil);
     for (auto _ : state) {
         RenderWholeCanvas(d.t.editor);
         d.t.documents.repaints.clear();
@@ -315,7 +315,7 @@ BENCHMARK(RenderWhole256EntryAt8To1)->Unit(benchmark::kMillisecond);
 // The undo image of a change to the 256 x 256 entry, and that image brought back by Undo; the
 // canvas's repaint, which every Undo needs, is measured above.
 void UndoStepOf256Entry(benchmark::State& state) {
-    TodaysDocument d(kPencil);
+    TodaysDocument d(Tool::Pencil);
     UndoHistory& history = d.window().Undo;
     for (int i = 0; i < 11; ++i)
         TakeUndoSnapshot(d.t.editor);
@@ -331,7 +331,7 @@ BENCHMARK(UndoStepOf256Entry)->Unit(benchmark::kMicrosecond);
 // Icon > Remake Other Sizes from the 256 x 256 entry: 64, 48, 32, 24 and 16 fitted in linear
 // light with premultiplied alpha, the views told (one undo step of the whole document).
 void RemakeOtherSizesFrom256(benchmark::State& state) {
-    TodaysDocument d(kPencil);
+    TodaysDocument d(Tool::Pencil);
     for (auto _ : state) {
         RemakeOtherSizes(d.t.editor);
         d.t.documents.repaints.clear();
@@ -367,7 +367,7 @@ std::size_t ResidentBytes() {
 void MemoryOfIconOfSixSizesWithItsHistory(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = ResidentBytes();
-        auto d = std::make_unique<TodaysDocument>(kPencil);
+        auto d = std::make_unique<TodaysDocument>(Tool::Pencil);
         for (int i = 0; i < UndoHistory::kImages + 2; ++i)
             TakeUndoSnapshot(d->t.editor);
         const DocumentWindow& window = d->window();

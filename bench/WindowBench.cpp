@@ -29,7 +29,7 @@ struct IconProgram : testing::Program {
         OpenIconPath(editor, path);
         ShowEntry(editor, 5);                       // 256 x 256
         ZoomScrollChanged(editor, kZoomScrollMin);  // 8:1, whatever zoom it opened at
-        editor.state.CurrentTool = kPencil;
+        editor.state.CurrentTool = Tool::Pencil;
         QApplication::processEvents();
     }
 };
@@ -88,7 +88,7 @@ void PencilMoveOn1024EntryAt32To1Painted(benchmark::State& state) {
     auto* area = p.windows.documents.View(1)->findChild<QScrollArea*>();
     area->horizontalScrollBar()->setValue(16000);
     area->verticalScrollBar()->setValue(16000);
-    p.editor.state.CurrentTool = kPencil;
+    p.editor.state.CurrentTool = Tool::Pencil;
     QApplication::processEvents();
     CanvasMouseDown(p.editor, 1, {kLeftButton, 0, 16100, 16100});
     float x = 16010;

@@ -18,8 +18,13 @@ namespace qv::settings {
 template <class Record>
 struct SettingKey {
     enum class Kind { Integer, Flag, Text };
+    // A number the program keeps in a type of its own (an enumeration of the stored values).
+    struct Accessors {
+        std::int32_t (*get)(const Record&) = nullptr;
+        void (*set)(Record&, std::int32_t) = nullptr;
+    };
     // The field of a number: 16 bits as the file stores it, or the program's own int or bool.
-    using Number = std::variant<std::int16_t Record::*, int Record::*, bool Record::*>;
+    using Number = std::variant<std::int16_t Record::*, int Record::*, bool Record::*, Accessors>;
 
     const char* key;
     Kind kind;
@@ -31,15 +36,26 @@ struct SettingKey {
     bool (*allowed)(std::int32_t) = nullptr;
 
     std::int32_t Get(const Record& record) const {
-        return std::visit([&](auto field) { return static_cast<std::int32_t>(record.*field); },
-                          number);
+        return std::visit(
+            [&](auto field) {
+                if constexpr (std::is_same_v<decltype(field), Accessors>) {
+                    return field.get(record);
+                } else {
+                    return static_cast<std::int32_t>(record.*field);
+                }
+            },
+            number);
     }
     // A flag's true is -1, which a bool field holds as true.
     void Set(Record& record, std::int32_t value) const {
         std::visit(
             [&](auto field) {
-                using Field = std::remove_reference_t<decltype(record.*field)>;
-                record.*field = static_cast<Field>(value);
+                if constexpr (std::is_same_v<decltype(field), Accessors>) {
+                    field.set(record, value);
+                } else {
+                    using Field = std::remove_reference_t<decltype(record.*field)>;
+                    record.*field = static_cast<Field>(value);
+                }
             },
             number);
     }
@@ -49,6 +65,28 @@ template <class Record, class Field>
 SettingKey<Record> IntegerKey(const char* key, Field Record::*field, std::int16_t fallback,
                               bool (*allowed)(std::int32_t) = nullptr) {
     return {key, SettingKey<Record>::Kind::Integer, field, nullptr, fallback, "", allowed};
+}
+
+template <class Member>
+struct MemberOf;
+template <class Record, class Field>
+struct MemberOf<Field Record::*> {
+    using RecordType = Record;
+    using FieldType = Field;
+};
+
+// An integer key whose field is an enumeration holding the stored values (allowed checks them
+// before they are cast).
+template <auto field>
+SettingKey<typename MemberOf<decltype(field)>::RecordType> EnumKey(const char* key,
+                                                                   std::int16_t fallback,
+                                                                   bool (*allowed)(std::int32_t)) {
+    using Record = typename MemberOf<decltype(field)>::RecordType;
+    using Field = typename MemberOf<decltype(field)>::FieldType;
+    typename SettingKey<Record>::Accessors accessors{
+        [](const Record& record) { return static_cast<std::int32_t>(record.*field); },
+        [](Record& record, std::int32_t value) { record.*field = static_cast<Field>(value); }};
+    return {key, SettingKey<Record>::Kind::Integer, accessors, nullptr, fallback, "", allowed};
 }
 
 template <class Record, class Field>

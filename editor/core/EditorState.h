@@ -20,10 +20,13 @@ inline constexpr int kSlots = 15;
 inline constexpr int kIconSize = 32;
 inline constexpr int kRecentFiles = 5;
 
-// The tools, by their CurrentTool number; the tool selection window's button is the number + 1.
-inline constexpr int kSelector = 0, kPencil = 1, kFill = 2, kLine = 3, kBox = 4, kBoxF = 5,
-                     kCircle = 6, kCircleF = 7;
+// The tools, by the numbers the settings store (ToolBox_CurrentTool); the tool selection
+// window's button is the number + 1.
+enum class Tool { Selector, Pencil, Fill, Line, Box, BoxF, Circle, CircleF };
 inline constexpr int kTools = 8;
+constexpr int ToolNumber(Tool tool) {
+    return static_cast<int>(tool);
+}
 
 enum class CanvasPick { None, Colour, Hotspot };
 
@@ -140,7 +143,7 @@ struct EditorState {
     int ActiveDocument = 0;
     bool AnyDocumentOpen = false;
 
-    int CurrentTool = 3;
+    Tool CurrentTool = Tool::Line;
     int BrushSize = 1;
     int DragButton = 0;
     // The icon pixel of the pencil's last stamp in a drag, where a modern document's next stamp

@@ -6,6 +6,7 @@
 #include "editor/edit/Entries.h"
 #include "editor/edit/IconCommands.h"
 #include "editor/input/Mouse.h"
+#include "editor/input/ToolTable.h"
 #include "editor/tools/Selector.h"
 #include "editor/toolwindows/Preview.h"
 #include "editor/toolwindows/ToolSelection.h"
@@ -33,7 +34,7 @@ CanvasMouse AtCursor(const DocumentSlot& slot, int button, int shift, Corner cor
 }
 
 Corner MoveCorner(const EditorState& state, const DocumentSlot& slot) {
-    if (state.CurrentTool != kSelector) return Corner::Centre;
+    if (ToolOf(state.CurrentTool).snap == 0) return Corner::Centre;
     return SelectionStateOf(state, slot) == SelectionState::Moving ? Corner::TopLeft
                                                                    : Corner::BottomRight;
 }
@@ -59,7 +60,8 @@ bool PressOrRelease(Editor& editor, int slotNumber, int shift) {
     DocumentSlot& slot = state.Active();
     if (state.KeyButton == 0) {
         const int button = (shift & kShiftKey) != 0 ? kRightButton : kLeftButton;
-        const Corner corner = state.CurrentTool == kSelector ? Corner::TopLeft : Corner::Centre;
+        const Corner corner =
+            ToolOf(state.CurrentTool).snap == 1 ? Corner::TopLeft : Corner::Centre;
         CanvasMouseDown(editor, slotNumber, AtCursor(slot, button, 0, corner));
         // Held by the key from here on: a press while KeyButton is set is the mouse's.
         if (state.DragButton == button) state.KeyButton = button;
@@ -67,38 +69,39 @@ bool PressOrRelease(Editor& editor, int slotNumber, int shift) {
     }
     const int button = state.KeyButton;
     state.KeyButton = 0;
-    const Corner corner = state.CurrentTool == kSelector ? Corner::BottomRight : Corner::Centre;
+    const Corner corner =
+        ToolOf(state.CurrentTool).snap == 1 ? Corner::BottomRight : Corner::Centre;
     CanvasMouseUp(editor, slotNumber, AtCursor(slot, button, 0, corner));
     return true;
 }
 
 bool ChooseTool(Editor& editor, char letter, int shift) {
     const bool filled = (shift & kShiftKey) != 0;
-    int tool;
+    Tool tool;
     switch (letter) {
         case 'S':
-            tool = kSelector;
+            tool = Tool::Selector;
             break;
         case 'P':
-            tool = kPencil;
+            tool = Tool::Pencil;
             break;
         case 'F':
-            tool = kFill;
+            tool = Tool::Fill;
             break;
         case 'L':
-            tool = kLine;
+            tool = Tool::Line;
             break;
         case 'B':
-            tool = filled ? kBoxF : kBox;
+            tool = filled ? Tool::BoxF : Tool::Box;
             break;
         case 'C':
-            tool = filled ? kCircleF : kCircle;
+            tool = filled ? Tool::CircleF : Tool::Circle;
             break;
         default:
             return false;
     }
-    ToolButtonClick(editor, ToolKeys()[tool].key);
-    if (editor.state.ToolBoxShown) editor.ports.toolSelection.PressButton(tool + 1);
+    ToolButtonClick(editor, ToolKeys()[ToolNumber(tool)].key);
+    if (editor.state.ToolBoxShown) editor.ports.toolSelection.PressButton(ToolNumber(tool) + 1);
     return true;
 }
 

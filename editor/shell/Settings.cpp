@@ -13,6 +13,7 @@ namespace qv::editor {
 namespace {
 
 using Key = settings::SettingKey<EditorState>;
+using settings::EnumKey;
 using settings::FlagKey;
 using settings::IntegerKey;
 using settings::TextKey;
@@ -48,7 +49,7 @@ const std::vector<Key>& SectionKeys() {
         FlagKey<EditorState>("ToolBox", &EditorState::ToolBoxShown),
         IntegerKey<EditorState>("ToolBox_WindowTop", &EditorState::ToolBoxTop, -1),
         IntegerKey<EditorState>("ToolBox_WindowLeft", &EditorState::ToolBoxLeft, -1),
-        IntegerKey<EditorState>("ToolBox_CurrentTool", &EditorState::CurrentTool, 3, ToolAllowed),
+        EnumKey<&EditorState::CurrentTool>("ToolBox_CurrentTool", 3, ToolAllowed),
         FlagKey<EditorState>("Icon Preview", &EditorState::IconPreviewShown),
         FlagKey<EditorState>("Undo Preview", &EditorState::UndoPreviewShown),
         FlagKey<EditorState>("Zoom Control", &EditorState::ZoomControlShown),

@@ -24,7 +24,7 @@ int Overshoot(int low, int high, int size) {
 }  // namespace
 
 SelectionState SelectionStateOf(const EditorState& state, const DocumentSlot& slot) {
-    const bool dragging = state.DragButton != 0 && state.CurrentTool == kSelector;
+    const bool dragging = state.DragButton != 0 && state.CurrentTool == Tool::Selector;
     if (slot.SelectionFloating) {
         return dragging ? SelectionState::Moving : SelectionState::Floating;
     }

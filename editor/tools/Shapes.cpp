@@ -21,7 +21,7 @@ void TrackShape(Editor& editor, int shift, float x, float y) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
     DocumentSlot& slot = state.Active();
-    const bool circle = state.CurrentTool > kBoxF;
+    const bool circle = state.CurrentTool == Tool::Circle || state.CurrentTool == Tool::CircleF;
     DrawRubberBand(editor);
     if (circle && slot.Window->CircleShown) DrawRubberEllipse(editor);
     SnapPoint(slot.ZoomFactor, x, y, 0, slot.SelectionRect.X2, slot.SelectionRect.Y2);
@@ -48,16 +48,16 @@ void DrawRubberBand(Editor& editor) {
     // The bitmap holds the canvas from its bounds' corner on.
     const raster::Rect b = CanvasBounds(window);
     switch (state.CurrentTool) {
-        case kLine:
+        case Tool::Line:
             raster::DrawLine(window.EditIcon, x1 - b.left, y1 - b.top, x2 - b.left, y2 - b.top,
                              pen);
             break;
-        case kBoxF:
+        case Tool::BoxF:
             raster::FillBox(window.EditIcon, x1 - b.left, y1 - b.top, x2 - b.left, y2 - b.top, pen);
             break;
-        case kBox:
-        case kCircle:
-        case kCircleF:
+        case Tool::Box:
+        case Tool::Circle:
+        case Tool::CircleF:
             raster::DrawFrame(window.EditIcon, x1 - b.left, y1 - b.top, x2 - b.left, y2 - b.top,
                               pen);
             break;
@@ -119,24 +119,24 @@ int ComputeEllipse(Editor& editor, int x1, int y1, int x2, int y2) {
     return std::abs(x2 - x1);
 }
 
-IconCorners DrawShape(raster::Bitmap& image, int tool, IconCorners c, const raster::Pen& pen) {
+IconCorners DrawShape(raster::Bitmap& image, Tool tool, IconCorners c, const raster::Pen& pen) {
     switch (tool) {
-        case kLine:
+        case Tool::Line:
             raster::DrawLine(image, c.x1, c.y1, c.x2, c.y2, pen);
             // The line leaves out its end point; a one-pixel pen adds it.
             if (pen.width == 1) raster::SetPixel(image, c.x2, c.y2, pen.colour);
             break;
-        case kBoxF:
+        case Tool::BoxF:
             raster::FillBox(image, c.x1, c.y1, c.x2, c.y2, pen);
             [[fallthrough]];
-        case kBox:
+        case Tool::Box:
             raster::DrawFrame(image, c.x1, c.y1, c.x2, c.y2, pen);
             break;
-        case kCircle:
-        case kCircleF:
+        case Tool::Circle:
+        case Tool::CircleF:
             if (const std::optional<Ellipse> e = EllipseIn(c.x1, c.y1, c.x2, c.y2)) {
                 std::optional<raster::Pixel> fill;
-                if (tool == kCircleF) fill = pen.colour;
+                if (tool == Tool::CircleF) fill = pen.colour;
                 raster::DrawEllipse(image, e->centreX, e->centreY, e->radius, e->aspect, pen, fill);
             }
             break;

@@ -38,6 +38,6 @@ int ComputeEllipse(Editor& editor, int x1, int y1, int x2, int y2);
 // Draws a finished shape of a tool into the image through the corners (icon pixels, either
 // order) with the pen, whose width is the brush's; returns the icon rectangle to repaint, grown
 // by the pen's reach for wide pens.
-IconCorners DrawShape(raster::Bitmap& image, int tool, IconCorners c, const raster::Pen& pen);
+IconCorners DrawShape(raster::Bitmap& image, Tool tool, IconCorners c, const raster::Pen& pen);
 
 }  // namespace qv::editor

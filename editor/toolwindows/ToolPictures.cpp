@@ -3,24 +3,22 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor/core/EditorState.h"
-
 namespace qv::editor {
 
-QPixmap ToolPicture(int tool) {
+QPixmap ToolPicture(Tool tool) {
     QPixmap pixmap(28, 28);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     const QColor darkGrey(128, 128, 128);
     switch (tool) {
-        case kSelector: {
+        case Tool::Selector: {
             QPen dotted(Qt::black, 1, Qt::DotLine);
             p.setPen(dotted);
             p.drawRect(3, 3, 15, 12);
             p.drawRect(10, 11, 15, 13);
             break;
         }
-        case kPencil: {
+        case Tool::Pencil: {
             p.setRenderHint(QPainter::Antialiasing);
             QPainterPath body;
             body.moveTo(21, 2);
@@ -38,7 +36,7 @@ QPixmap ToolPicture(int tool) {
                 QPolygonF({QPointF(21, 2), QPointF(26, 7), QPointF(24, 9), QPointF(19, 4)}));
             break;
         }
-        case kFill: {
+        case Tool::Fill: {
             // A paint roller: the roller, its handle and a stroke of paint.
             p.setPen(Qt::black);
             p.setBrush(QColor(0, 0, 255));
@@ -52,25 +50,25 @@ QPixmap ToolPicture(int tool) {
             p.fillRect(4, 11, 4, 4, QColor(0, 0, 255));
             break;
         }
-        case kLine:
+        case Tool::Line:
             p.setPen(QPen(Qt::black, 2));
             p.drawLine(4, 23, 23, 4);
             break;
-        case kBox:
+        case Tool::Box:
             p.setPen(QPen(Qt::black, 2));
             p.drawRect(5, 5, 18, 18);
             break;
-        case kBoxF:
+        case Tool::BoxF:
             p.setPen(Qt::black);
             p.setBrush(darkGrey);
             p.drawRect(4, 4, 19, 19);
             break;
-        case kCircle:
+        case Tool::Circle:
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(Qt::black, 2));
             p.drawEllipse(QRectF(4, 4, 20, 20));
             break;
-        case kCircleF:
+        case Tool::CircleF:
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::black);
             p.setBrush(darkGrey);

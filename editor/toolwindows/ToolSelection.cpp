@@ -31,7 +31,7 @@ void ToolSelectionLoad(Editor& editor) {
         window.Place({state.ToolBoxTop, state.ToolBoxLeft});
     }
     window.Open();
-    window.PressButton(state.CurrentTool + 1);
+    window.PressButton(ToolNumber(state.CurrentTool) + 1);
 }
 
 void CaptureToolSelection(Editor& editor) {
@@ -47,19 +47,21 @@ void ToolSelectionUnload(Editor& editor) {
 }
 
 void ToolButtonClick(Editor& editor, const std::string& key) {
-    if (key != ToolKeys()[kSelector].key && editor.state.ActiveOpen() &&
+    if (key != ToolKeys()[ToolNumber(Tool::Selector)].key && editor.state.ActiveOpen() &&
         editor.state.Active().SelectionActive) {
         PutDownSelection(editor, true);
     }
     const auto& keys = ToolKeys();
     for (int tool = 0; tool < kTools; ++tool) {
-        if (key == keys[tool].key) editor.state.CurrentTool = tool;
+        if (key == keys[static_cast<std::size_t>(tool)].key)
+            editor.state.CurrentTool = static_cast<Tool>(tool);
     }
 }
 
 void MakeSelectorCurrent(Editor& editor) {
-    editor.state.CurrentTool = kSelector;
-    if (editor.state.ToolBoxShown) editor.ports.toolSelection.PressButton(kSelector + 1);
+    editor.state.CurrentTool = Tool::Selector;
+    if (editor.state.ToolBoxShown)
+        editor.ports.toolSelection.PressButton(ToolNumber(Tool::Selector) + 1);
 }
 
 }  // namespace qv::editor

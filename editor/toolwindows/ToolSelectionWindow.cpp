@@ -26,7 +26,8 @@ ToolSelectionWindow::ToolSelectionWindow(QMdiArea* area)
     group->setExclusive(true);
     for (int tool = 0; tool < kTools; ++tool) {
         const ToolKey& key = ToolKeys()[tool];
-        auto* action = new QAction(QIcon(ToolPicture(tool)), key.tooltip, toolSelect_);
+        auto* action =
+            new QAction(QIcon(ToolPicture(static_cast<Tool>(tool))), key.tooltip, toolSelect_);
         action->setObjectName(key.key);
         action->setToolTip(key.tooltip);
         action->setCheckable(true);

@@ -24,7 +24,7 @@ class AlphaDrawingTest : public testing::IconFixture {
         t.mainWindow.iconSets.push_back({"32, 16", false});
         MenuCommand(t.editor, item::IconNewSet);
     }
-    void Press(int tool, int button, int x1, int y1, int x2, int y2) {
+    void Press(Tool tool, int button, int x1, int y1, int x2, int y2) {
         state().CurrentTool = tool;
         const int slot = state().ActiveDocument;
         CanvasMouseDown(t.editor, slot, {button, 0, x1 * 8.0f + 4, y1 * 8.0f + 4});
@@ -40,10 +40,10 @@ TEST_F(AlphaDrawingTest, PencilShapesAndFillWriteTheColourWithItsAlphaAsItIs) {
     PaletteSwatchClick(t.editor, kRed, kLeftButton);
     SetDrawingAlpha(t.editor, kLeftButton, 128);
     EXPECT_EQ(t.palette.foregroundAlpha, 128);
-    Press(kBoxF, kLeftButton, 2, 2, 9, 9);
+    Press(Tool::BoxF, kLeftButton, 2, 2, 9, 9);
     EXPECT_EQ(At(5, 5), MakeRgba(255, 0, 0, 128));
     // Over pixels of its own colour and alpha the pencil writes the same again, never blending.
-    Press(kPencil, kLeftButton, 5, 5, 5, 5);
+    Press(Tool::Pencil, kLeftButton, 5, 5, 5, 5);
     EXPECT_EQ(At(5, 5), MakeRgba(255, 0, 0, 128));
     // The canvas shows the pixel over the checkerboard, light or dark, not as the opaque colour.
     const int middle = 5 * window().CellSize + window().CellSize / 2;
@@ -57,7 +57,7 @@ TEST_F(AlphaDrawingTest, PencilShapesAndFillWriteTheColourWithItsAlphaAsItIs) {
     PaletteTransparentClick(t.editor, kRightButton);
     EXPECT_EQ(t.palette.background, RgbColour(0, 0, 0));
     EXPECT_EQ(t.palette.backgroundAlpha, 0);
-    Press(kPencil, kRightButton, 5, 5, 5, 5);
+    Press(Tool::Pencil, kRightButton, 5, 5, 5, 5);
     EXPECT_EQ(At(5, 5), 0u);
     // A colour chosen after it is meant to show; an alpha chosen otherwise stays.
     PaletteSwatchClick(t.editor, kBlue, kRightButton);
@@ -68,17 +68,17 @@ TEST_F(AlphaDrawingTest, PencilShapesAndFillWriteTheColourWithItsAlphaAsItIs) {
     // The fill takes the seed's colour and alpha: the transparent pixel alone, then the rest.
     PaletteSwatchClick(t.editor, kBlue, kLeftButton);
     SetDrawingAlpha(t.editor, kLeftButton, 255);
-    Press(kFill, kLeftButton, 5, 5, 5, 5);
+    Press(Tool::Fill, kLeftButton, 5, 5, 5, 5);
     EXPECT_EQ(At(5, 5), MakeRgba(0, 0, 255, 255));
     EXPECT_EQ(At(6, 5), MakeRgba(255, 0, 0, 128));
     EXPECT_EQ(At(0, 0), 0u);
-    Press(kFill, kRightButton, 6, 5, 6, 5);
+    Press(Tool::Fill, kRightButton, 6, 5, 6, 5);
     EXPECT_EQ(At(6, 5), 0u);
     EXPECT_EQ(At(5, 5), MakeRgba(0, 0, 255, 255));
 
     // Saved and read back, the alpha is there.
     SetDrawingAlpha(t.editor, kLeftButton, 200);
-    Press(kPencil, kLeftButton, 20, 20, 20, 20);
+    Press(Tool::Pencil, kLeftButton, 20, 20, 20, 20);
     const picture::IconFile saved = *picture::ReadIconFile(SaveAs("alpha.ico"));
     EXPECT_EQ(saved.entries[0].pixels.Row(20)[20], MakeRgba(0, 0, 255, 200));
     EXPECT_EQ(saved.entries[0].pixels.Row(5)[5], MakeRgba(0, 0, 255, 255));
@@ -111,7 +111,7 @@ TEST_F(AlphaDrawingTest, AModernPencilStrokeJoinsItsMousePositionsAndAClassicOne
                                    expected.Bounds(), stamp);
             }
         }
-        state().CurrentTool = kPencil;
+        state().CurrentTool = Tool::Pencil;
         const int slot = state().ActiveDocument;
         CanvasMouseDown(t.editor, slot, {kLeftButton, 0, 4, 4});
         for (int i = 1; i < 3; ++i) {
@@ -135,7 +135,7 @@ TEST_F(AlphaDrawingTest, TheFillTakesEveryTransparentPixelAsOneColourWhateverItH
     for (int y = 0; y < 32; ++y)
         image.At(3, y) = raster::kBlack;
     PaletteSwatchClick(t.editor, kBlue, kLeftButton);
-    Press(kFill, kLeftButton, 0, 0, 0, 0);
+    Press(Tool::Fill, kLeftButton, 0, 0, 0, 0);
     for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {2, 31}, {1, 2}})
         EXPECT_EQ(At(x, y), MakeRgba(0, 0, 255, 255)) << x << "," << y;
     EXPECT_EQ(At(2, 2), MakeRgba(9, 9, 9, 1));
@@ -143,7 +143,7 @@ TEST_F(AlphaDrawingTest, TheFillTakesEveryTransparentPixelAsOneColourWhateverItH
     EXPECT_EQ(At(4, 0), 0u);
     // Seeded on the opaque wall, the fill does not spread into the transparency beside it.
     PaletteSwatchClick(t.editor, kRed, kLeftButton);
-    Press(kFill, kLeftButton, 3, 0, 3, 0);
+    Press(Tool::Fill, kLeftButton, 3, 0, 3, 0);
     EXPECT_EQ(At(3, 31), MakeRgba(255, 0, 0, 255));
     EXPECT_EQ(At(4, 0), 0u);
     EXPECT_EQ(At(2, 0), MakeRgba(0, 0, 255, 255));
@@ -173,18 +173,18 @@ TEST_F(AlphaDrawingTest, AlphaIsKeptInRangeAndClassicDocumentsDrawOpaque) {
     PaletteTransparentClick(t.editor, kRightButton);  // no transparent colour on a classic icon
     EXPECT_EQ(t.palette.backgroundAlpha, 255);
     SetDrawingColour(t.editor, kLeftButton, RgbColour(255, 0, 0));
-    Press(kPencil, kLeftButton, 3, 3, 3, 3);
+    Press(Tool::Pencil, kLeftButton, 3, 3, 3, 3);
     EXPECT_EQ(At(3, 3), raster::MakePixel(255, 0, 0));
 
     // The alpha setting waits for the next modern document.
     NewSet();
     EXPECT_TRUE(t.palette.alphaEnabled);
     EXPECT_EQ(t.palette.foregroundAlpha, 0);
-    Press(kPencil, kLeftButton, 3, 3, 3, 3);
+    Press(Tool::Pencil, kLeftButton, 3, 3, 3, 3);
     // Red under alpha 0 would invert the screen in a bitmap entry: transparent black instead.
     EXPECT_EQ(At(3, 3), 0u);
     SetDrawingAlpha(t.editor, kLeftButton, 1);
-    Press(kPencil, kLeftButton, 3, 3, 3, 3);
+    Press(Tool::Pencil, kLeftButton, 3, 3, 3, 3);
     EXPECT_EQ(At(3, 3), MakeRgba(255, 0, 0, 1));
     DocumentActivate(t.editor, 1);
     EXPECT_FALSE(t.palette.alphaEnabled);
@@ -198,11 +198,11 @@ TEST_F(AlphaDrawingTest, TheBarShowsTheAlphaUnderThePointerOnModernDocumentsOnly
     CanvasMouseMove(t.editor, slot, {0, 0, 4 * 8 + 4, 4 * 8 + 4});
     EXPECT_EQ(t.mainWindow.alpha, "0");
     // The pixel drawn under the pointer shows its new alpha at once.
-    Press(kPencil, kLeftButton, 4, 4, 4, 4);
+    Press(Tool::Pencil, kLeftButton, 4, 4, 4, 4);
     EXPECT_EQ(t.mainWindow.alpha, "64");
     // A fill draws at the release: the alpha there shows at once too.
     SetDrawingAlpha(t.editor, kLeftButton, 32);
-    Press(kFill, kLeftButton, 9, 9, 9, 9);
+    Press(Tool::Fill, kLeftButton, 9, 9, 9, 9);
     EXPECT_EQ(t.mainWindow.alpha, "32");
     CanvasMouseMove(t.editor, slot, {0, 0, 40 * 8, 4});  // beyond the 32 x 32 entry
     EXPECT_EQ(t.mainWindow.mouseX, "40");
@@ -218,9 +218,9 @@ TEST_F(AlphaDrawingTest, UndoAndRedoBringBackTheAlphaOfAStroke) {
     NewSet();
     PaletteSwatchClick(t.editor, kRed, kLeftButton);
     SetDrawingAlpha(t.editor, kLeftButton, 200);
-    Press(kPencil, kLeftButton, 6, 6, 6, 6);
+    Press(Tool::Pencil, kLeftButton, 6, 6, 6, 6);
     SetDrawingAlpha(t.editor, kLeftButton, 40);
-    Press(kPencil, kLeftButton, 6, 6, 6, 6);
+    Press(Tool::Pencil, kLeftButton, 6, 6, 6, 6);
     EXPECT_EQ(At(6, 6), MakeRgba(255, 0, 0, 40));
     MenuCommand(t.editor, item::EditUndo);
     EXPECT_EQ(At(6, 6), MakeRgba(255, 0, 0, 200));
@@ -235,10 +235,10 @@ TEST_F(AlphaDrawingTest, PickColourTakesTheAlphaOnModernDocuments) {
     NewSet();
     PaletteSwatchClick(t.editor, kRed, kLeftButton);
     SetDrawingAlpha(t.editor, kLeftButton, 90);
-    Press(kPencil, kLeftButton, 1, 1, 1, 1);
+    Press(Tool::Pencil, kLeftButton, 1, 1, 1, 1);
     SetDrawingAlpha(t.editor, kRightButton, 255);
     MenuCommand(t.editor, item::IconPickColour);
-    Press(kPencil, kRightButton, 1, 1, 1, 1);
+    Press(Tool::Pencil, kRightButton, 1, 1, 1, 1);
     EXPECT_EQ(t.palette.background, RgbColour(255, 0, 0));
     EXPECT_EQ(t.palette.backgroundAlpha, 90);
 }

@@ -29,7 +29,7 @@ class CanvasFixture : public ::testing::Test {
     EditorState& state() { return t.editor.state; }
     DocumentSlot& slot() { return state().Documents[1]; }
     DocumentWindow& window() { return *slot().Window; }
-    void Tool(int tool) { state().CurrentTool = tool; }
+    void UseTool(Tool tool) { state().CurrentTool = tool; }
 
     void Down(float x, float y, int button = kLeftButton, int shift = 0) {
         CanvasMouseDown(t.editor, 1, {button, shift, x, y});

@@ -54,7 +54,7 @@ class DocumentChangesTest : public testing::IconFixture {
         return count;
     }
     void Menu(MenuItem item) { MenuCommand(t.editor, item); }
-    void Drag(int tool, int x1, int y1, int x2, int y2) {
+    void Drag(Tool tool, int x1, int y1, int x2, int y2) {
         state().CurrentTool = tool;
         const int slot = state().ActiveDocument;
         const auto at = [](int v) { return v * 8.0f + 4; };
@@ -65,7 +65,7 @@ class DocumentChangesTest : public testing::IconFixture {
     // A selection of icon pixels (x1, y1) up to but not including (x2, y2), drawn with the
     // Selector from corner to corner.
     void Select(int x1, int y1, int x2, int y2) {
-        state().CurrentTool = kSelector;
+        state().CurrentTool = Tool::Selector;
         const int slot = state().ActiveDocument;
         CanvasMouseDown(t.editor, slot, {kLeftButton, 0, x1 * 8.0f, y1 * 8.0f});
         CanvasMouseMove(t.editor, slot, {kLeftButton, 0, x2 * 8.0f, y2 * 8.0f});
@@ -85,8 +85,8 @@ TEST_F(DocumentChangesTest, EachEditOfTheImageIsToldOnceWithItsEntryAndArea) {
         std::vector<Heard> told;
     } cases[] = {
         {"pencil dot", [&] { Dot(3, 4); }, {{Kind::Pixels, 5, {3, 4, 3, 4}}}},
-        {"box", [&] { Drag(kBox, 2, 2, 6, 5); }, {{Kind::Pixels, 5, {2, 2, 6, 5}}}},
-        {"fill", [&] { Drag(kFill, 20, 20, 20, 20); }, {{Kind::Pixels, 5, {0, 0, 31, 31}}}},
+        {"box", [&] { Drag(Tool::Box, 2, 2, 6, 5); }, {{Kind::Pixels, 5, {2, 2, 6, 5}}}},
+        {"fill", [&] { Drag(Tool::Fill, 20, 20, 20, 20); }, {{Kind::Pixels, 5, {0, 0, 31, 31}}}},
         {"undo", [&] { Menu(item::EditUndo); }, {{Kind::Pixels, 5, {0, 0, 31, 31}}}},
         {"redo", [&] { Menu(item::EditRedo); }, {{Kind::Pixels, 5, {0, 0, 31, 31}}}},
     };
@@ -96,7 +96,7 @@ TEST_F(DocumentChangesTest, EachEditOfTheImageIsToldOnceWithItsEntryAndArea) {
         EXPECT_EQ(Changes(), c.told);
     }
     // A stroke of several moves is told once a move, each with the line it drew.
-    state().CurrentTool = kPencil;
+    state().CurrentTool = Tool::Pencil;
     CanvasMouseDown(t.editor, state().ActiveDocument, {kLeftButton, 0, 4, 4});
     EXPECT_EQ(HistoryChanges(), 1);
     CanvasMouseMove(t.editor, state().ActiveDocument, {kLeftButton, 0, 8 * 5 + 4, 4});

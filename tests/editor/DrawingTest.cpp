@@ -55,22 +55,22 @@ TEST_F(DrawingTest, MovesShowThePixelUnderTheMouseUnclampedAndThePointerOfTheToo
     EXPECT_EQ(t.mainWindow.mouseX, "-1");
     EXPECT_EQ(t.mainWindow.mouseY, "37");
     const struct {
-        int tool;
+        Tool tool;
         Pointer pointer;
-    } pointers[] = {{kSelector, Pointer::Cross},
-                    {kPencil, Pointer::UpArrow},
-                    {kFill, Pointer::UpArrow},
-                    {kLine, Pointer::Cross},
-                    {kCircleF, Pointer::Cross}};
+    } pointers[] = {{Tool::Selector, Pointer::Cross},
+                    {Tool::Pencil, Pointer::UpArrow},
+                    {Tool::Fill, Pointer::UpArrow},
+                    {Tool::Line, Pointer::Cross},
+                    {Tool::CircleF, Pointer::Cross}};
     for (const auto& p : pointers) {
-        Tool(p.tool);
+        UseTool(p.tool);
         Move(10, 10, 0);
-        EXPECT_EQ(t.documents.pointers[1], p.pointer) << p.tool;
+        EXPECT_EQ(t.documents.pointers[1], p.pointer) << ToolNumber(p.tool);
     }
 }
 
 TEST_F(DrawingTest, EventsOfAnotherWindowOrWithoutAnOpenDocumentAreIgnored) {
-    Tool(kPencil);
+    UseTool(Tool::Pencil);
     CanvasMouseDown(t.editor, 2, {kLeftButton, 0, 4, 4});
     EXPECT_EQ(state().DragButton, 0);
     t.documents.Close(1);
@@ -79,7 +79,7 @@ TEST_F(DrawingTest, EventsOfAnotherWindowOrWithoutAnOpenDocumentAreIgnored) {
 }
 
 TEST_F(DrawingTest, ThePencilPaintsItsSquareClippedToTheImage) {
-    Tool(kPencil);
+    UseTool(Tool::Pencil);
     BrushCommand(t.editor, 5);
     Down(Centre(0), Centre(0));
     Move(Centre(33), Centre(10));  // dragged off the right edge
@@ -95,7 +95,7 @@ TEST_F(DrawingTest, ThePencilPaintsItsSquareClippedToTheImage) {
 }
 
 TEST_F(DrawingTest, BrushSizesPaintOneThreeAndFivePixelSquaresWithoutFillingGaps) {
-    Tool(kPencil);
+    UseTool(Tool::Pencil);
     const struct {
         int brush;
         std::vector<std::string> picture;
@@ -118,7 +118,7 @@ TEST_F(DrawingTest, BrushSizesPaintOneThreeAndFivePixelSquaresWithoutFillingGaps
 }
 
 TEST_F(DrawingTest, TheFillFloodsFourConnectedAreasOnly) {
-    Tool(kFill);
+    UseTool(Tool::Fill);
     const std::vector<std::string> picture = {
         "......", "####..", "...#..", ".#.#..", "#.##..", "......",
     };
@@ -143,7 +143,7 @@ TEST_F(DrawingTest, TheFillFloodsFourConnectedAreasOnly) {
 }
 
 TEST_F(DrawingTest, AFillWithItsOwnColourChangesNothingButStillCounts) {
-    Tool(kFill);
+    UseTool(Tool::Fill);
     PaletteSwatchClick(t.editor, 0, kLeftButton);  // white on white
     Drag(5, 5, 5, 5);
     EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32));
@@ -152,7 +152,7 @@ TEST_F(DrawingTest, AFillWithItsOwnColourChangesNothingButStillCounts) {
 }
 
 TEST_F(DrawingTest, AFillReleasedOffTheCanvasFollowsTheRangeTest) {
-    Tool(kFill);
+    UseTool(Tool::Fill);
     const struct {
         float x;
         bool filled;
@@ -174,7 +174,7 @@ TEST_F(DrawingTest, AFillReleasedOffTheCanvasFollowsTheRangeTest) {
 }
 
 TEST_F(DrawingTest, ALineIncludesBothEndsAndSquaresWithShiftCtrlOrAlt) {
-    Tool(kLine);
+    UseTool(Tool::Line);
     Drag(2, 3, 9, 5);
     EXPECT_EQ(Image(2, 3, 8, 3), (std::vector<std::string>{
                                      "##......",
@@ -195,20 +195,20 @@ TEST_F(DrawingTest, ALineIncludesBothEndsAndSquaresWithShiftCtrlOrAlt) {
 
 TEST_F(DrawingTest, ShapesReleasedWithoutAMoveDrawAtTheirStart) {
     const struct {
-        int tool;
+        Tool tool;
         bool drawn;
-    } cases[] = {{kLine, true}, {kBox, true}, {kBoxF, true}, {kCircle, false}};
+    } cases[] = {{Tool::Line, true}, {Tool::Box, true}, {Tool::BoxF, true}, {Tool::Circle, false}};
     for (const auto& c : cases) {
         window().Document.Image() = raster::Bitmap(32, 32);
-        Tool(c.tool);
+        UseTool(c.tool);
         Down(Centre(7), Centre(7));
         Up(Centre(7), Centre(7));
-        EXPECT_EQ(window().Image().At(7, 7) == raster::kBlack, c.drawn) << c.tool;
+        EXPECT_EQ(window().Image().At(7, 7) == raster::kBlack, c.drawn) << ToolNumber(c.tool);
     }
 }
 
 TEST_F(DrawingTest, TheCircleFromTwoTwoToNineFiveIsInscribedInItsRectangle) {
-    Tool(kCircle);
+    UseTool(Tool::Circle);
     Drag(2, 2, 9, 5);
     const Ellipse ellipse = *EllipseIn(2, 2, 9, 5);
     EXPECT_FLOAT_EQ(ellipse.centreX, 5.5f);
@@ -233,8 +233,8 @@ TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {
     const auto box = [this](int width) {
         const raster::Pen pen{raster::kBlack, width, raster::PenStyle::Solid,
                               raster::PenMode::Copy};
-        return DrawShape(window().Document.Image(), kBox, ConvertSelectionRect(t.editor, false),
-                         pen);
+        return DrawShape(window().Document.Image(), Tool::Box,
+                         ConvertSelectionRect(t.editor, false), pen);
     };
     slot().SelectionRect = {4, 4, 252, 252};
     EXPECT_EQ(box(5), (IconCorners{-3, -3, 34, 34}));
@@ -244,32 +244,32 @@ TEST_F(DrawingTest, WidePensGrowTheRepaintRectangle) {
 }
 
 TEST_F(DrawingTest, RubberBandsAreErasedAndTheImageIsTouchedOnlyAtRelease) {
-    for (int tool : {kLine, kBox, kBoxF, kCircle, kCircleF}) {
-        Tool(tool);
+    for (Tool tool : {Tool::Line, Tool::Box, Tool::BoxF, Tool::Circle, Tool::CircleF}) {
+        UseTool(tool);
         window().Document.Image() = raster::Bitmap(32, 32);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
         const raster::Bitmap canvas = window().EditIcon;
         Down(Centre(3), Centre(3));
         for (int i = 4; i < 20; i += 3)
             Move(Centre(i), Centre(i + i % 5));
-        EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32)) << tool;
-        EXPECT_FALSE(window().EditIcon == canvas) << tool;
+        EXPECT_TRUE(window().Image() == raster::Bitmap(32, 32)) << ToolNumber(tool);
+        EXPECT_FALSE(window().EditIcon == canvas) << ToolNumber(tool);
         // Erasing the last band (and ellipse) leaves the canvas as it was before the drag, the
         // start point included: the band of no size that the first move erases there was drawn
         // by the press.
         DrawRubberBand(t.editor);
-        if (tool >= kCircle) DrawRubberEllipse(t.editor);
-        EXPECT_TRUE(window().EditIcon == canvas) << tool;
+        if (tool >= Tool::Circle) DrawRubberEllipse(t.editor);
+        EXPECT_TRUE(window().EditIcon == canvas) << ToolNumber(tool);
         DrawRubberBand(t.editor);
-        if (tool >= kCircle) DrawRubberEllipse(t.editor);
+        if (tool >= Tool::Circle) DrawRubberEllipse(t.editor);
         Up(Centre(17), Centre(19));
-        EXPECT_FALSE(window().Image() == raster::Bitmap(32, 32)) << tool;
-        EXPECT_TRUE(window().EditIcon == Rendered()) << tool;
+        EXPECT_FALSE(window().Image() == raster::Bitmap(32, 32)) << ToolNumber(tool);
+        EXPECT_TRUE(window().EditIcon == Rendered()) << ToolNumber(tool);
     }
 }
 
 TEST_F(DrawingTest, ASecondButtonIsIgnoredAndTheMiddleOneNeverDrags) {
-    Tool(kPencil);
+    UseTool(Tool::Pencil);
     Down(Centre(1), Centre(1));
     Down(Centre(5), Centre(5), kRightButton);
     Move(Centre(6), Centre(6), kLeftButton | kRightButton);  // both held: tracking pauses
@@ -288,9 +288,10 @@ TEST_F(DrawingTest, ASecondButtonIsIgnoredAndTheMiddleOneNeverDrags) {
 }
 
 TEST_F(DrawingTest, ALostMouseErasesTheBandDrawsNothingAndTheNextClickIsOrdinary) {
-    for (int tool : {kSelector, kLine, kBox, kBoxF, kCircle, kCircleF, kFill}) {
-        SCOPED_TRACE(tool);
-        Tool(tool);
+    for (Tool tool : {Tool::Selector, Tool::Line, Tool::Box, Tool::BoxF, Tool::Circle,
+                      Tool::CircleF, Tool::Fill}) {
+        SCOPED_TRACE(ToolNumber(tool));
+        UseTool(tool);
         window().Document.Image() = raster::Bitmap(32, 32);
         RenderPixelRect(t.editor, 0, 0, 31, 31);
         const raster::Bitmap canvas = window().EditIcon;
@@ -307,14 +308,14 @@ TEST_F(DrawingTest, ALostMouseErasesTheBandDrawsNothingAndTheNextClickIsOrdinary
         EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::None);
     }
     // The next click draws what a click draws.
-    Tool(kLine);
+    UseTool(Tool::Line);
     Drag(20, 20, 20, 20);
     EXPECT_EQ(window().Image().At(20, 20), raster::kBlack);
     EXPECT_TRUE(window().EditIcon == Rendered());
 }
 
 TEST_F(DrawingTest, ALostMouseKeepsThePencilStrokeAndTheNextPressDraws) {
-    Tool(kPencil);
+    UseTool(Tool::Pencil);
     Down(Centre(1), Centre(1));
     Move(Centre(2), Centre(1));
     CanvasMouseLost(t.editor, 1);
@@ -328,8 +329,8 @@ TEST_F(DrawingTest, ALostMouseKeepsThePencilStrokeAndTheNextPressDraws) {
 
 TEST_F(DrawingTest, ADragReleasedFarAwayIsClippedToTheImage) {
     const float far[] = {10000, -10000, 1e30f, -1e30f};
-    for (int tool : {kPencil, kFill, kLine, kBoxF, kCircleF}) {
-        Tool(tool);
+    for (Tool tool : {Tool::Pencil, Tool::Fill, Tool::Line, Tool::BoxF, Tool::CircleF}) {
+        UseTool(tool);
         BrushCommand(t.editor, 5);
         for (float f : far) {
             Down(Centre(16), Centre(16));
@@ -345,7 +346,7 @@ TEST_F(DrawingTest, WithThePaletteClosedTheColoursComeFromTheirTexts) {
     t.palette.Close();
     state().PaletteForeColor = "&H000000FF&";   // red
     state().PaletteBackColor = "not a colour";  // damaged: black
-    Tool(kPencil);
+    UseTool(Tool::Pencil);
     Drag(1, 1, 1, 1);
     Drag(2, 2, 2, 2, kRightButton);
     EXPECT_EQ(Image(1, 1, 2, 2), (std::vector<std::string>{"r.", ".#"}));

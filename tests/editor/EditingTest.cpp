@@ -33,7 +33,7 @@ class EditingTest : public testing::CanvasFixture {
   protected:
     void SetUp() override {
         CanvasFixture::SetUp();
-        Tool(kSelector);
+        UseTool(Tool::Selector);
     }
     // A Selector drag between canvas points, released where it ends.
     void Select(float x1, float y1, float x2, float y2, int button = kLeftButton, int shift = 0) {
@@ -238,7 +238,7 @@ TEST_F(EditingTest, CutAndDeleteLeaveBlackThatUndoBringsBack) {
 }
 
 TEST_F(EditingTest, AWholeIconPastesAtOnceAndASmallerOneFloatsAtTheCorner) {
-    state().CurrentTool = kPencil;
+    state().CurrentTool = Tool::Pencil;
     t.clipboard.picture = Gradient(32, 32);
     EditCommand(t.editor, kPaste);
     EXPECT_TRUE(window().Image() == *t.clipboard.picture);
@@ -248,7 +248,7 @@ TEST_F(EditingTest, AWholeIconPastesAtOnceAndASmallerOneFloatsAtTheCorner) {
     SetImage(raster::Bitmap(32, 32));
     t.clipboard.picture = FromAscii({"rg", "bc", "##"});
     EditCommand(t.editor, kPaste);
-    EXPECT_EQ(state().CurrentTool, kSelector);
+    EXPECT_EQ(state().CurrentTool, Tool::Selector);
     EXPECT_EQ(t.toolSelection.pressed, 1);
     EXPECT_EQ(SelectionStateOf(state(), slot()), SelectionState::Floating);
     const CanvasRect& r = slot().SelectionRect;
@@ -417,9 +417,9 @@ TEST_F(EditingTest, UndoRestoresAStandingSelectionsOldCopyWhenPutDown) {
 }
 
 TEST_F(EditingTest, UndoUnderAStandingSelectionKeepsTheCanvasEqualToTheImage) {
-    Tool(kPencil);
+    UseTool(Tool::Pencil);
     Drag(3, 3, 3, 3);
-    Tool(kSelector);
+    UseTool(Tool::Selector);
     SelectPixels(2, 2, 5, 5);
     EditCommand(t.editor, 0);
     EXPECT_EQ(window().Image().At(3, 3), raster::kWhite);

@@ -213,7 +213,7 @@ TEST_F(IconDocumentTest, ModernEntriesAreCutToTransparencyAndFilledByColourAndAl
     raster::FillRect(image, {0, 0, 24, 12}, half);
 
     // The fill spreads over the pixels of the seed's colour and alpha only.
-    state().CurrentTool = kFill;
+    state().CurrentTool = Tool::Fill;
     CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 4, 4});
     CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 4, 4});
     EXPECT_EQ(image.At(0, 0), raster::kBlack);
@@ -246,7 +246,7 @@ TEST_F(IconDocumentTest, RotatingPastTheEntrysEdgeLeavesTransparencyNotWhiteAndM
     RenderWholeCanvas(t.editor);
     // The bottom 4 rows turn into 4 columns standing 24 high at their corner, mostly below the
     // entry; the rows they leave are transparent.
-    state().CurrentTool = kSelector;
+    state().CurrentTool = Tool::Selector;
     CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 0, 20 * 8});
     CanvasMouseMove(t.editor, 1, {kLeftButton, 0, 24 * 8, 24 * 8});
     CanvasMouseUp(t.editor, 1, {kLeftButton, 0, 24 * 8, 24 * 8});

@@ -39,7 +39,7 @@ class IconFixture : public ::testing::Test {
     }
     // A pencil dot of the left button's colour at an icon pixel, at 8:1.
     void Dot(int x, int y) {
-        state().CurrentTool = kPencil;
+        state().CurrentTool = Tool::Pencil;
         const float cx = x * 8.0f + 4, cy = y * 8.0f + 4;
         CanvasMouseDown(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
         CanvasMouseUp(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});

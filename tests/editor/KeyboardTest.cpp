@@ -66,24 +66,24 @@ TEST(Keyboard, KeysDrawWhatTheSameMouseEventsDraw) {
     const struct {
         const char* name;
         const char* keys;
-        int tool;
+        Tool tool;
         std::function<void(Driven&)> mouse;
     } cases[] = {
-        {"pencil dot", "P>>>vvvv__", kPencil,
+        {"pencil dot", "P>>>vvvv__", Tool::Pencil,
          [](Driven& d) {
-             d.state().CurrentTool = kPencil;
+             d.state().CurrentTool = Tool::Pencil;
              d.Down(Centre(3), Centre(4));
              d.Up(Centre(3), Centre(4));
          }},
-        {"pencil drag", "P>>vv_>>>_", kPencil,
+        {"pencil drag", "P>>vv_>>>_", Tool::Pencil,
          [](Driven& d) {
-             d.state().CurrentTool = kPencil;
+             d.state().CurrentTool = Tool::Pencil;
              d.Down(Centre(2), Centre(2));
              for (int x = 3; x <= 5; ++x)
                  d.Move(Centre(x), Centre(2));
              d.Up(Centre(5), Centre(2));
          }},
-        {"line", "L>v_>>>>>vv_", kLine,
+        {"line", "L>v_>>>>>vv_", Tool::Line,
          [](Driven& d) {
              d.Down(Centre(1), Centre(1));
              for (int x = 2; x <= 6; ++x)
@@ -92,16 +92,16 @@ TEST(Keyboard, KeysDrawWhatTheSameMouseEventsDraw) {
              d.Move(Centre(6), Centre(3));
              d.Up(Centre(6), Centre(3));
          }},
-        {"line squared with SHIFT", "L>v_+>+>+>+>+v", kLine,
+        {"line squared with SHIFT", "L>v_+>+>+>+>+v", Tool::Line,
          [](Driven& d) {
              d.Down(Centre(1), Centre(1));
              for (int x = 2; x <= 5; ++x)
                  d.Move(Centre(x), Centre(1), kShiftKey);
              d.Move(Centre(5), Centre(2), kShiftKey);
          }},
-        {"box", "B>>v_>>>vvvv_", kBox,
+        {"box", "B>>v_>>>vvvv_", Tool::Box,
          [](Driven& d) {
-             d.state().CurrentTool = kBox;
+             d.state().CurrentTool = Tool::Box;
              d.Down(Centre(2), Centre(1));
              for (int x = 3; x <= 5; ++x)
                  d.Move(Centre(x), Centre(1));
@@ -109,27 +109,27 @@ TEST(Keyboard, KeysDrawWhatTheSameMouseEventsDraw) {
                  d.Move(Centre(5), Centre(y));
              d.Up(Centre(5), Centre(5));
          }},
-        {"filled circle then fill", "+C_>>>>>>vvvv_F>>>>__", kFill,
+        {"filled circle then fill", "+C_>>>>>>vvvv_F>>>>__", Tool::Fill,
          [](Driven& d) {
-             d.state().CurrentTool = kCircleF;
+             d.state().CurrentTool = Tool::CircleF;
              d.Down(Centre(0), Centre(0));
              for (int x = 1; x <= 6; ++x)
                  d.Move(Centre(x), Centre(0));
              for (int y = 1; y <= 4; ++y)
                  d.Move(Centre(6), Centre(y));
              d.Up(Centre(6), Centre(4));
-             d.state().CurrentTool = kFill;
+             d.state().CurrentTool = Tool::Fill;
              d.Down(Centre(10), Centre(4));
              d.Up(Centre(10), Centre(4));
          }},
-        {"selection drawn, then lifted and moved", "L>>vv_>>>_S<<<vv_>>v_<^_>>_", kSelector,
+        {"selection drawn, then lifted and moved", "L>>vv_>>>_S<<<vv_>>v_<^_>>_", Tool::Selector,
          [](Driven& d) {
-             d.state().CurrentTool = kLine;
+             d.state().CurrentTool = Tool::Line;
              d.Down(Centre(2), Centre(2));
              for (int x = 3; x <= 5; ++x)
                  d.Move(Centre(x), Centre(2));
              d.Up(Centre(5), Centre(2));
-             d.state().CurrentTool = kSelector;
+             d.state().CurrentTool = Tool::Selector;
              d.Down(16, 32);  // the top-left corner of cell (2, 4)
              d.Move(40, 48);
              d.Up(40, 48);  // cells 2..4 x 4..5
@@ -265,16 +265,16 @@ TEST(Keyboard, ToolKeysChooseTheToolAndTheToolWindowFollows) {
     const struct {
         char letter;
         int shift;
-        int tool;
-    } keys[] = {{'S', 0, kSelector}, {'P', 0, kPencil},
-                {'F', 0, kFill},     {'L', 0, kLine},
-                {'B', 0, kBox},      {'B', kShiftKey, kBoxF},
-                {'C', 0, kCircle},   {'C', kShiftKey, kCircleF}};
+        Tool tool;
+    } keys[] = {{'S', 0, Tool::Selector}, {'P', 0, Tool::Pencil},
+                {'F', 0, Tool::Fill},     {'L', 0, Tool::Line},
+                {'B', 0, Tool::Box},      {'B', kShiftKey, Tool::BoxF},
+                {'C', 0, Tool::Circle},   {'C', kShiftKey, Tool::CircleF}};
     Driven d;
     for (const auto& k : keys) {
         EXPECT_TRUE(d.Key(Code::Tool, k.shift, false, k.letter));
         EXPECT_EQ(d.state().CurrentTool, k.tool) << k.letter;
-        EXPECT_EQ(d.t.toolSelection.pressed, k.tool + 1) << k.letter;
+        EXPECT_EQ(d.t.toolSelection.pressed, ToolNumber(k.tool) + 1) << k.letter;
     }
     EXPECT_FALSE(d.Key(Code::Tool, 0, false, 'Q'));
 }
@@ -285,11 +285,11 @@ TEST(Keyboard, KeysWithCtrlOrAltOrWithoutADocumentOrDuringAMouseDragDoNothing) {
     EXPECT_FALSE(d.Key(Code::Tool, kAltKey, false, 'P'));
     EXPECT_EQ(d.slot().KeyCursorX, 0);
 
-    d.state().CurrentTool = kLine;
+    d.state().CurrentTool = Tool::Line;
     d.Down(Centre(1), Centre(1));
     d.Keys(">>_vP");
     EXPECT_EQ(d.slot().KeyCursorX, 0);
-    EXPECT_EQ(d.state().CurrentTool, kLine);
+    EXPECT_EQ(d.state().CurrentTool, Tool::Line);
     EXPECT_EQ(d.state().KeyButton, 0);
     d.Up(Centre(1), Centre(1));
     EXPECT_EQ(d.window().Image().At(1, 1), raster::kBlack);

@@ -74,7 +74,7 @@ TEST_F(LargeCanvasTest, APencilStrokeOnA1024EntryLandsOnItsPixelsAfterScrolling)
     ASSERT_EQ(slot().ZoomFactor, 32);
     View({0, 0, 400, 300});
     View({20000, 15000, 20400, 15300});  // scrolled far in
-    state().CurrentTool = kPencil;
+    state().CurrentTool = Tool::Pencil;
     const int s = state().ActiveDocument;
     // From the middle of pixel (628, 471) to that of (630, 471).
     CanvasMouseDown(t.editor, s, {kLeftButton, 0, 628 * 32 + 16, 471 * 32 + 16});

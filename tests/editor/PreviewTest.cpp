@@ -52,7 +52,7 @@ TEST_F(PreviewTest, EveryZoomValueSizesTheWindowAndCanvasAndNamesItsLevel) {
 }
 
 TEST_F(PreviewTest, AZoomChangeRendersTheCanvasOnceAndKeepsTheSelectionsPixels) {
-    Tool(kSelector);
+    UseTool(Tool::Selector);
     Down(16, 24);
     Move(48, 40);
     Up(48, 40);
@@ -110,7 +110,7 @@ TEST_F(PreviewTest, EachDocumentKeepsItsOwnZoomAndTheControlFollowsTheActiveOne)
 }
 
 TEST_F(PreviewTest, ThePicturesFollowTheStrokesAndEmptyWhenTheLastDocumentCloses) {
-    Tool(kPencil);
+    UseTool(Tool::Pencil);
     Down(Centre(3), Centre(4));
     ASSERT_TRUE(t.preview.icon.has_value());
     EXPECT_EQ(t.preview.icon->At(3, 4), raster::kBlack);  // during the stroke already

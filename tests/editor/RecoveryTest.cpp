@@ -55,7 +55,7 @@ class RecoveryTest : public ::testing::Test {
     }
     void Keep(Clock::time_point now) { KeepRecoveryCopies(t.editor, now); }
     void Draw(int x, int y) {
-        state().CurrentTool = kPencil;
+        state().CurrentTool = Tool::Pencil;
         const float cx = x * 8.0f + 4, cy = y * 8.0f + 4;
         CanvasMouseDown(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
         CanvasMouseUp(t.editor, state().ActiveDocument, {kLeftButton, 0, cx, cy});
@@ -73,7 +73,7 @@ TEST_F(RecoveryTest, ACopyFollowsEachFinishedChangeAndGoesWithSaveCloseAndExit) 
     EXPECT_TRUE(Copies().empty());  // unchanged
 
     // A drag not yet released is not written.
-    state().CurrentTool = kPencil;
+    state().CurrentTool = Tool::Pencil;
     CanvasMouseDown(t.editor, 1, {kLeftButton, 0, 12, 12});
     Keep(start);
     EXPECT_TRUE(Copies().empty());

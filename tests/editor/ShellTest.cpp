@@ -34,7 +34,7 @@ TEST(Startup, WithoutASettingsFileTheEditorStartsWithItsDefaults) {
     EXPECT_TRUE(t.mainWindow.ItemChecked(item::GridLine));
     EXPECT_FALSE(t.mainWindow.ItemChecked(item::GridDotted));
     EXPECT_TRUE(t.mainWindow.ItemChecked(item::BrushSmall));
-    EXPECT_EQ(t.editor.state.CurrentTool, 3);
+    EXPECT_EQ(t.editor.state.CurrentTool, Tool::Line);
     EXPECT_EQ(t.editor.state.ConverterPath, "(None)");
     EXPECT_EQ(t.editor.state.PaletteBackColor, "&H80000005&");
     EXPECT_EQ(t.mainWindow.status, "");
@@ -90,7 +90,7 @@ TEST(Settings, StoredValuesAreReadAsThePlatformReadsThemAndOddOnesFallBack) {
     EXPECT_FALSE(s.GridOn);              // a word reads as 0
     EXPECT_EQ(s.GridType, 0);
     EXPECT_EQ(s.BrushSize, 1);
-    EXPECT_EQ(s.CurrentTool, 3);
+    EXPECT_EQ(s.CurrentTool, Tool::Line);
     EXPECT_EQ(s.PaletteBackColor, "-2147483643");
     EXPECT_EQ(s.RecentFiles[1], "");
     EXPECT_EQ(s.RecentFiles[2], path.substr(0, 200));

@@ -75,7 +75,7 @@ TEST_F(ToolWindowsTest, AFirstStartOpensEveryToolWindowAtItsDefaultPlace) {
     EXPECT_EQ(t.toolSelection.width, 630);
     EXPECT_EQ(t.toolSelection.place.top, 0);
     EXPECT_EQ(t.toolSelection.place.left, 0);
-    EXPECT_EQ(t.toolSelection.pressed, kLine + 1);
+    EXPECT_EQ(t.toolSelection.pressed, ToolNumber(Tool::Line) + 1);
     EXPECT_TRUE(t.preview.shown);
     EXPECT_EQ(t.preview.width, 855);
     EXPECT_EQ(t.preview.height, 2865);
@@ -134,18 +134,18 @@ TEST_F(ToolWindowsTest, ClosingWithoutPickingKeepsTheDefaultColoursAsDecimalText
 TEST_F(ToolWindowsTest, ToolButtonsChooseTheToolByKey) {
     const struct {
         const char* key;
-        int tool;
-    } keys[] = {{"Selector", kSelector}, {"Pencil", kPencil},  {"Fill", kFill},
-                {"Line", kLine},         {"Box", kBox},        {"BoxF", kBoxF},
-                {"Circle", kCircle},     {"CircleF", kCircleF}};
+        Tool tool;
+    } keys[] = {{"Selector", Tool::Selector}, {"Pencil", Tool::Pencil},  {"Fill", Tool::Fill},
+                {"Line", Tool::Line},         {"Box", Tool::Box},        {"BoxF", Tool::BoxF},
+                {"Circle", Tool::Circle},     {"CircleF", Tool::CircleF}};
     for (const auto& k : keys) {
         ToolButtonClick(t.editor, k.key);
         EXPECT_EQ(state().CurrentTool, k.tool) << k.key;
     }
     ToolButtonClick(t.editor, "circlef");  // keys compare exactly
     ToolButtonClick(t.editor, "Eraser");
-    EXPECT_EQ(state().CurrentTool, kCircleF);
-    EXPECT_EQ(std::string(ToolKeys()[kBoxF].tooltip), "Filled Box");
+    EXPECT_EQ(state().CurrentTool, Tool::CircleF);
+    EXPECT_EQ(std::string(ToolKeys()[ToolNumber(Tool::BoxF)].tooltip), "Filled Box");
 }
 
 TEST_F(ToolWindowsTest, TheToolWindowReopensWithTheCurrentToolPressedWhereItWas) {
@@ -155,10 +155,10 @@ TEST_F(ToolWindowsTest, TheToolWindowReopensWithTheCurrentToolPressedWhereItWas)
     EXPECT_FALSE(t.toolSelection.shown);
     EXPECT_FALSE(state().ToolBoxShown);
     EXPECT_FALSE(t.mainWindow.ItemChecked(item::ViewToolSelection));
-    state().CurrentTool = kFill;  // changed while closed
+    state().CurrentTool = Tool::Fill;  // changed while closed
     t.toolSelection.place = {};
     ViewCommand(t.editor, item::ViewToolSelection.index);
-    EXPECT_EQ(t.toolSelection.pressed, kFill + 1);
+    EXPECT_EQ(t.toolSelection.pressed, ToolNumber(Tool::Fill) + 1);
     EXPECT_EQ(t.toolSelection.place.top, 450);
     EXPECT_EQ(t.toolSelection.place.left, 75);
     EXPECT_EQ(t.toolSelection.width, 630);
@@ -168,8 +168,8 @@ TEST_F(ToolWindowsTest, ActivatingADocumentWithASelectionPressesTheSelector) {
     NewDocument(t.editor);
     state().Documents[1].SelectionActive = true;
     DocumentActivate(t.editor, 1);
-    EXPECT_EQ(state().CurrentTool, kSelector);
-    EXPECT_EQ(t.toolSelection.pressed, kSelector + 1);
+    EXPECT_EQ(state().CurrentTool, Tool::Selector);
+    EXPECT_EQ(t.toolSelection.pressed, ToolNumber(Tool::Selector) + 1);
 }
 
 TEST_F(ToolWindowsTest, ClosingWritesPlacesColoursAndToolThenClosesTheWindows) {
@@ -199,7 +199,7 @@ TEST_F(ToolWindowsTest, ClosingWritesPlacesColoursAndToolThenClosesTheWindows) {
     MainWindowLoad(next.editor);
     EXPECT_EQ(next.palette.place.top, 3000);
     EXPECT_EQ(next.palette.foreground, 255);
-    EXPECT_EQ(next.toolSelection.pressed, kBoxF + 1);
+    EXPECT_EQ(next.toolSelection.pressed, ToolNumber(Tool::BoxF) + 1);
 }
 
 TEST_F(ToolWindowsTest, WindowsClosedAtExitStayClosedAtTheNextStart) {
@@ -233,7 +233,7 @@ TEST_F(ToolWindowsTest, AllSizesFollowsTheActiveModernDocumentAndEveryStroke) {
     const IconDocument* modern = &state().Documents[2].Window->Document;
     EXPECT_EQ(t.allSizes.document, modern);
     const int shows = t.allSizes.shows, wholeShows = t.allSizes.wholeShows;
-    state().CurrentTool = kPencil;
+    state().CurrentTool = Tool::Pencil;
     CanvasMouseDown(t.editor, 2, {kLeftButton, 0, 4, 4});
     CanvasMouseMove(t.editor, 2, {kLeftButton, 0, 20, 4});
     CanvasMouseUp(t.editor, 2, {kLeftButton, 0, 20, 4});

@@ -55,10 +55,10 @@ class DrawingWindowsTest : public QObject {
         QTest::mouseClick(green, Qt::RightButton);
         QCOMPARE(p.editor.state.BckCol, qv::RgbColour(0, 255, 0));
 
-        p.windows.toolSelection.Button(kPencil + 1)->trigger();
-        QCOMPARE(p.editor.state.CurrentTool, kPencil);
-        QVERIFY(p.windows.toolSelection.Button(kPencil + 1)->isChecked());
-        QVERIFY(!p.windows.toolSelection.Button(kLine + 1)->isChecked());
+        p.windows.toolSelection.Button(ToolNumber(Tool::Pencil) + 1)->trigger();
+        QCOMPARE(p.editor.state.CurrentTool, Tool::Pencil);
+        QVERIFY(p.windows.toolSelection.Button(ToolNumber(Tool::Pencil) + 1)->isChecked());
+        QVERIFY(!p.windows.toolSelection.Button(ToolNumber(Tool::Line) + 1)->isChecked());
 
         // The drawing area starts inside the canvas's one-pixel border.
         CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
@@ -74,7 +74,7 @@ class DrawingWindowsTest : public QObject {
         QCOMPARE(p.windows.window.MouseY()->text(), QString("12"));
         QCOMPARE(canvas->cursor().shape(), Qt::UpArrowCursor);
 
-        p.windows.toolSelection.Button(kBoxF + 1)->trigger();
+        p.windows.toolSelection.Button(ToolNumber(Tool::BoxF) + 1)->trigger();
         Send(canvas, QEvent::MouseButtonPress, {1 + 60, 1 + 60}, Qt::RightButton, Qt::RightButton);
         Send(canvas, QEvent::MouseMove, {1 + 90, 1 + 70}, Qt::NoButton, Qt::RightButton,
              Qt::ShiftModifier);
@@ -153,7 +153,7 @@ class DrawingWindowsTest : public QObject {
         // A stroke on the 256 entry, at pixel (3, 5) at whatever zoom it opened, shows there at
         // once, on both rows.
         PaletteSwatchClick(p.editor, 32, qv::kLeftButton);
-        p.editor.state.CurrentTool = kPencil;
+        p.editor.state.CurrentTool = Tool::Pencil;
         const int z = p.editor.state.Documents[2].ZoomFactor;
         const float x = static_cast<float>(3 * z + z / 2), y = static_cast<float>(5 * z + z / 2);
         CanvasMouseDown(p.editor, 2, {qv::kLeftButton, 0, x, y});
@@ -213,7 +213,7 @@ class DrawingWindowsTest : public QObject {
         Program p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.windows.window));
         NewDocument(p.editor);
-        p.windows.toolSelection.Button(kLine + 1)->trigger();
+        p.windows.toolSelection.Button(ToolNumber(Tool::Line) + 1)->trigger();
         CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
         const auto& window = *p.editor.state.Documents[1].Window;
         const qv::raster::Bitmap before = window.EditIcon;
@@ -241,7 +241,7 @@ class DrawingWindowsTest : public QObject {
         QTest::keyClick(zoom, Qt::Key_Right);
         QTest::keyClick(zoom, Qt::Key_P);
         QCOMPARE(slot.KeyCursorX, 0);
-        QCOMPARE(p.editor.state.CurrentTool, kLine);
+        QCOMPARE(p.editor.state.CurrentTool, Tool::Line);
 
         CanvasWidget* canvas = p.windows.documents.View(1)->Canvas();
         QCOMPARE(canvas->focusPolicy(), Qt::StrongFocus);
@@ -249,8 +249,8 @@ class DrawingWindowsTest : public QObject {
         QTest::keyClick(canvas, Qt::Key_Right);
         QTest::keyClick(canvas, Qt::Key_Space);
         QTest::keyClick(canvas, Qt::Key_Space);
-        QCOMPARE(p.editor.state.CurrentTool, kPencil);
-        QVERIFY(p.windows.toolSelection.Button(kPencil + 1)->isChecked());
+        QCOMPARE(p.editor.state.CurrentTool, Tool::Pencil);
+        QVERIFY(p.windows.toolSelection.Button(ToolNumber(Tool::Pencil) + 1)->isChecked());
         QCOMPARE(slot.Window->Image().At(1, 0), qv::raster::kBlack);
 
         // - and + zoom from the canvas; the zoom control's arrow keys once Tab gives it the focus.
@@ -518,7 +518,7 @@ class DrawingWindowsTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&p.windows.window));
         QTRY_VERIFY(canvas->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
-        QCOMPARE(p.editor.state.CurrentTool, kPencil);
+        QCOMPARE(p.editor.state.CurrentTool, Tool::Pencil);
     }
 
     void toolWindowsCloseThroughTheirCloseBoxesAndTheViewMenu() {
