@@ -12,6 +12,12 @@ enum class MessageIcon { Exclamation, Question, Stop };
 enum class MessageButtons { Ok, YesNo, YesNoDefaultNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
+// A main window's place in twips and its state (0 normal, 1 minimised, 2 maximised).
+struct WindowPlacement {
+    int top = 0, left = 0, width = 0, height = 0;
+    int state = 0;
+};
+
 // What a file dialog returns unless the user cancelled: the full path and the file title.
 struct FileChoice {
     std::string path;

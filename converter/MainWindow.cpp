@@ -269,8 +269,7 @@ QAction* MainWindow::Item(Menu menu, int index) const {
 }
 
 void MainWindow::SetPlacement(const WindowPlacement& placement) {
-    ui::PlaceWindow(this, QRect(Px(placement.left), Px(placement.top), Px(placement.width),
-                                Px(placement.height)));
+    ui::PlaceWindow(this, placement);
     placedState_ = placement.state;
 }
 
@@ -279,10 +278,7 @@ void MainWindow::ShowAsPlaced() {
 }
 
 WindowPlacement MainWindow::Placement() const {
-    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    const QRect place = ui::StoredPlace(this);
-    return {PixelsToTwips(place.top()), PixelsToTwips(place.left()), PixelsToTwips(place.width()),
-            PixelsToTwips(place.height()), state};
+    return ui::PlacementOf(this);
 }
 
 void MainWindow::SetPreviewBorder(int style) {

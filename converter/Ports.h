@@ -12,12 +12,6 @@
 
 namespace qv::converter {
 
-// The main window's place in twips and its state (0 normal, 1 minimised, 2 maximised).
-struct WindowPlacement {
-    int top = 0, left = 0, width = 0, height = 0;
-    int state = 0;
-};
-
 // The converter's main window as the core drives it: placement, the preview's border and
 // picture, closing, the busy pointer.
 class MainWindowPort {

@@ -151,6 +151,8 @@ QRect OnSomeScreen(QRect place) {
     return place;
 }
 
+namespace {
+
 QRect StoredPlace(const QWidget* window) {
     const QSize size = window->isMaximized() ? window->normalGeometry().size() : window->size();
     // Where the compositor puts a window is not told to it on Wayland, nor can it be chosen:
@@ -167,7 +169,18 @@ QRect StoredPlace(const QWidget* window) {
     return {window->pos(), size};
 }
 
-void PlaceWindow(QWidget* window, const QRect& place) {
+}  // namespace
+
+WindowPlacement PlacementOf(const QWidget* window) {
+    const int state = window->isMinimized() ? 1 : window->isMaximized() ? 2 : 0;
+    const QRect place = StoredPlace(window);
+    return {PixelsToTwips(place.top()), PixelsToTwips(place.left()), PixelsToTwips(place.width()),
+            PixelsToTwips(place.height()), state};
+}
+
+void PlaceWindow(QWidget* window, const WindowPlacement& placement) {
+    const QRect place(TwipsToPixels(placement.left), TwipsToPixels(placement.top),
+                      TwipsToPixels(placement.width), TwipsToPixels(placement.height));
     const QRect reachable = OnSomeScreen(place);
     window->setProperty(kGivenPlace, place.topLeft());
     window->move(reachable.topLeft());  // a window's position is its frame's

@@ -31,14 +31,14 @@ std::optional<FileChoice> SaveFileDialog(QWidget* parent, const std::string& fil
 // once, or a damaged settings file) is moved onto the main screen; any other stays as it is.
 QRect OnSomeScreen(QRect place);
 
-// A main window's place as it is stored: the frame's corner and the client area's size, so that
-// PlaceWindow brings it back unchanged whatever frame the window manager draws. Maximised, the
-// place it returns to. On Wayland, where a window neither learns nor chooses its place, the
-// place PlaceWindow last gave it, with its size now.
-QRect StoredPlace(const QWidget* window);
+// A main window's place and state as they are stored: the frame's corner and the client area's
+// size, so that PlaceWindow brings it back unchanged whatever frame the window manager draws.
+// Maximised, the place it returns to. On Wayland, where a window neither learns nor chooses its
+// place, the place PlaceWindow last gave it, with its size now.
+WindowPlacement PlacementOf(const QWidget* window);
 
-// Puts a main window at a stored place, kept on some screen.
-void PlaceWindow(QWidget* window, const QRect& place);
+// Puts a main window at a stored place, kept on some screen (its state is ShowInState's).
+void PlaceWindow(QWidget* window, const WindowPlacement& placement);
 
 // Shows a window in a stored state: 1 minimised, 2 maximised, anything else normal.
 void ShowInState(QWidget* window, int state);

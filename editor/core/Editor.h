@@ -29,4 +29,9 @@ struct Editor {
 // The message texts join their lines with a carriage return.
 inline constexpr char kCR = '\r';
 
+// A warning in a message box with its OK button, its text as given.
+inline void ShowWarning(Editor& editor, const std::string& title, const std::string& text) {
+    editor.ports.dialogs.ShowMessage(title, MessageIcon::Exclamation, MessageButtons::Ok, text);
+}
+
 }  // namespace qv::editor

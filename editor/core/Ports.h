@@ -12,12 +12,6 @@
 
 namespace qv::editor {
 
-// A main window's place in twips and its state (0 normal, 1 minimised, 2 maximised).
-struct WindowPlacement {
-    int top = 0, left = 0, width = 0, height = 0;
-    int state = 0;
-};
-
 // A tool window's place in twips, relative to the main window's client area.
 struct ToolWindowPlace {
     int top = 0, left = 0;

@@ -21,6 +21,7 @@
 #include "editor/input/CanvasWidget.h"
 #include "editor/toolwindows/AllSizesWindow.h"
 #include "editor/toolwindows/Preview.h"
+#include "editor/toolwindows/ToolPictures.h"
 #include "editor/toolwindows/ToolWindowView.h"
 
 namespace qv::editor {
@@ -42,27 +43,15 @@ namespace {
 // The largest side the strip shows an entry at; larger ones are fitted into it.
 constexpr int kStripSide = 64;
 
-// Pixels over a light checkerboard, as the canvas shows transparency: at their real size, or
-// fitted into the strip's side when larger.
-QPixmap EntryPicture(const raster::Bitmap& pixels) {
-    QImage image;
-    if (pixels.Width() > 0 && pixels.Height() > 0) {
-        image = ui::WordsImage(pixels);
-        if (image.width() > kStripSide || image.height() > kStripSide)
-            image =
-                image.scaled(kStripSide, kStripSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    QPixmap picture(std::max(1, std::min(pixels.Width(), kStripSide)),
-                    std::max(1, std::min(pixels.Height(), kStripSide)));
-    if (!image.isNull()) picture = QPixmap(image.size());
+// An entry over a light checkerboard, as the canvas shows transparency: at its real size, or
+// fitted into the strip's side when larger; `shown` its pixels as they will be.
+QPixmap EntryPicture(const picture::IconFileEntry& entry, const raster::Bitmap* shown = nullptr) {
+    const QImage image = EntryImage(entry, kStripSide, shown);
+    QPixmap picture(std::max(1, image.width()), std::max(1, image.height()));
     QPainter painter(&picture);
     ui::PaintCheckerboard(painter, picture.rect(), 8);
-    if (!image.isNull()) painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, image);
     return picture;
-}
-
-QPixmap EntryPicture(const picture::IconFileEntry& entry) {
-    return EntryPicture(entry.pixels.Words());
 }
 
 }  // namespace
@@ -150,8 +139,9 @@ void DocumentView::FillStrip() {
             label += QString("\nhotspot %1, %2").arg(entry.hotspotX).arg(entry.hotspotY);
         // The current entry as it will be, with what floats over it.
         const bool floating = static_cast<int>(i) == document.current && slot.SelectionFloating;
-        const QPixmap picture =
-            floating ? EntryPicture(ImageAsItWillBe(editor_.state, slot)) : EntryPicture(entry);
+        const raster::Bitmap landed =
+            floating ? ImageAsItWillBe(editor_.state, slot) : raster::Bitmap();
+        const QPixmap picture = EntryPicture(entry, floating ? &landed : nullptr);
         auto* item = new QListWidgetItem(QIcon(picture), label, strip_);
         if (!Editable(entry)) {
             item->setFlags(Qt::NoItemFlags);

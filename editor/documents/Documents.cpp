@@ -51,10 +51,6 @@ int FirstFreeSlot(const EditorState& state) {
     return 0;
 }
 
-void ShowWarning(Editor& editor, const std::string& title, const std::string& text) {
-    editor.ports.dialogs.ShowMessage(title, MessageIcon::Exclamation, MessageButtons::Ok, text);
-}
-
 void SetCaption(Editor& editor, int slot, const std::string& caption) {
     editor.state.Documents[slot].Window->Caption = caption;
     editor.ports.documents.SetCaption(slot, caption);

@@ -95,10 +95,9 @@ void Restore(Editor& editor, const RecoveryCopy& copy) {
 void TellFailure(Editor& editor) {
     const std::string failure = editor.recovery.TakeFailure();
     if (failure.empty()) return;
-    editor.ports.dialogs.ShowMessage("Recovery Error", MessageIcon::Exclamation, MessageButtons::Ok,
-                                     std::string("WARNING!") + kCR +
-                                         "Unsaved changes cannot be kept against a crash:" + kCR +
-                                         failure);
+    ShowWarning(editor, "Recovery Error",
+                std::string("WARNING!") + kCR +
+                    "Unsaved changes cannot be kept against a crash:" + kCR + failure);
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ namespace qv::editor {
 
 namespace {
 
-constexpr int kCut = 3, kCopy = 4, kPaste = 5, kDelete = 7;
-
 // The whole image as the selection's rectangle and source.
 void SelectWholeIcon(DocumentSlot& slot) {
     const int width = slot.Window->ImageWidth(), height = slot.Window->ImageHeight();
@@ -36,25 +34,25 @@ raster::ClipboardAlpha ClipboardAlphaOf(const DocumentWindow& window) {
 
 void EditCommand(Editor& editor, int index) {
     switch (index) {
-        case 0:
+        case item::EditUndo.index:
             UndoCommand(editor);
             break;
-        case 1:
+        case item::EditRedo.index:
             StepUndo(editor, 1);
             break;
-        case kCut:
-        case kCopy:
-        case kDelete:
+        case item::EditCut.index:
+        case item::EditCopy.index:
+        case item::EditDelete.index:
             CutCopyDelete(editor, index);
             break;
-        case kPaste:
-        case kPaste + 1:
+        case item::EditPaste.index:
+        case item::EditPasteOpaque.index:
             PasteClipboard(editor, index);
             break;
-        case 8:
+        case item::EditSelectAll.index:
             SelectAll(editor);
             break;
-        case 10:
+        case item::EditInvert.index:
             InvertSelection(editor);
             break;
         default:
@@ -77,11 +75,11 @@ void CopySelectionToClipboard(Editor& editor) {
 void CutCopyDelete(Editor& editor, int index) {
     EditorState& state = editor.state;
     if (!state.ActiveOpen()) return;
-    if (index != kDelete) {
+    if (index != item::EditDelete.index) {
         CopySelectionToClipboard(editor);
         UpdatePasteEnabled(editor);
     }
-    if (index == kCopy) return;
+    if (index == item::EditCopy.index) return;
     if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
     TakeUndoSnapshot(editor);
     state.Active().SelectionActive = false;
@@ -110,7 +108,7 @@ void PasteClipboard(Editor& editor, int index) {
     MakeSelectorCurrent(editor);
     window.FloatPixels = *picture->pixels;
     window.FloatXorPixels = window.FloatPixels;
-    const bool opaque = index != kPaste;
+    const bool opaque = index != item::EditPaste.index;
     if (!window.Document.classic) {
         // Pixels with their alpha: Paste lays the picture over the image, which shows through
         // its transparent and partly transparent pixels; Paste Opaque puts down every pixel as

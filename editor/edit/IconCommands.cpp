@@ -16,11 +16,6 @@ namespace qv::editor {
 
 namespace {
 
-void ShowWarning(Editor& editor, const std::string& title, const std::string& text) {
-    editor.ports.dialogs.ShowMessage(title, MessageIcon::Exclamation, MessageButtons::Ok,
-                                     std::string("WARNING!") + kCR + text);
-}
-
 // The active document, its selection put down first, when it is of the kind a command needs.
 const IconDocument* CommandDocument(Editor& editor, bool modern) {
     EditorState& state = editor.state;
@@ -78,7 +73,8 @@ void DeleteEntry(Editor& editor) {
     if (document == nullptr) return;
     const std::vector<picture::IconFileEntry>& entries = document->file.entries;
     if (entries.size() < 2) {
-        ShowWarning(editor, "Delete Entry", "An icon keeps at least one entry.");
+        ShowWarning(editor, "Delete Entry",
+                    std::string("WARNING!") + kCR + "An icon keeps at least one entry.");
         return;
     }
     const Answer answer = editor.ports.dialogs.ShowMessage(
@@ -111,10 +107,10 @@ void AddSize(Editor& editor) {
                            return e.width == sides->front() && e.height == sides->front();
                        });
     if (!sides || sides->size() != 1 || there) {
-        ShowWarning(
-            editor, "Add Size",
-            std::string("A size is a whole number from 1 to 256 that the icon has not yet:") + kCR +
-                request->size);
+        ShowWarning(editor, "Add Size",
+                    std::string("WARNING!") + kCR +
+                        "A size is a whole number from 1 to 256 that the icon has not yet:" + kCR +
+                        request->size);
         return;
     }
     const int side = sides->front();

@@ -133,9 +133,7 @@ namespace {
 // Starts the program file in the folder; a start that fails is explained by the message.
 void Launch(Editor& editor, const std::string& folder, const char* file, const char* message) {
     if (!editor.ports.processes.Start(folder + "\\" + file)) {
-        editor.ports.dialogs.ShowMessage("Shell Error", MessageIcon::Exclamation,
-                                         MessageButtons::Ok,
-                                         std::string("WARNING!!!") + kCR + message);
+        ShowWarning(editor, "Shell Error", std::string("WARNING!!!") + kCR + message);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "common/ui/DevicePixels.h"
 #include "common/ui/WordImages.h"
 #include "editor/toolwindows/AllSizes.h"
+#include "editor/toolwindows/ToolPictures.h"
 
 namespace qv::editor {
 
@@ -25,25 +26,7 @@ constexpr const char* kNothingShown = "The sizes of a modern icon show here.";
 // when larger, or for a damaged one a crossed frame of its size.
 QImage EntryPicture(const picture::IconFileEntry& entry, double ratio,
                     const raster::Bitmap* shown = nullptr) {
-    const raster::Bitmap& pixels = shown != nullptr ? *shown : entry.pixels.Words();
-    QImage image;
-    if (pixels.Width() > 0 && pixels.Height() > 0) {
-        image = ui::WordsImage(pixels).copy();
-        if (image.width() > kLargestShown || image.height() > kLargestShown)
-            image = image.scaled(kLargestShown, kLargestShown, Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
-    } else {
-        const picture::EntrySize size = picture::ShownSize(entry);
-        image = QImage(QSize(size.width, size.height).boundedTo({kLargestShown, kLargestShown}),
-                       QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setPen(QColor(128, 128, 128));
-        const QRect frame = image.rect().adjusted(0, 0, -1, -1);
-        p.drawRect(frame);
-        p.drawLine(frame.topLeft(), frame.bottomRight());
-        p.drawLine(frame.bottomLeft(), frame.topRight());
-    }
+    QImage image = EntryImage(entry, kLargestShown, shown);
     image.setDevicePixelRatio(ratio);
     return image;
 }

@@ -120,8 +120,7 @@ void TypeDrawingAlpha(Editor& editor, int button, const std::string& typed) {
         !digits.empty() && digits.size() <= 3 &&
         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!number || std::stoi(digits) > 255) {
-        editor.ports.dialogs.ShowMessage("Alpha", MessageIcon::Exclamation, MessageButtons::Ok,
-                                         "The alpha is a number from 0 to 255.");
+        ShowWarning(editor, "Alpha", "The alpha is a number from 0 to 255.");
         return;
     }
     SetDrawingAlpha(editor, button, std::stoi(digits));

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "common/ui/WordImages.h"
+
 namespace qv::editor {
 
 QPixmap ToolPicture(Tool tool) {
@@ -78,6 +80,27 @@ QPixmap ToolPicture(Tool tool) {
             break;
     }
     return pixmap;
+}
+
+QImage EntryImage(const picture::IconFileEntry& entry, int largest, const raster::Bitmap* shown) {
+    const raster::Bitmap& pixels = shown != nullptr ? *shown : entry.pixels.Words();
+    if (pixels.Width() > 0 && pixels.Height() > 0) {
+        QImage image = ui::WordsImage(pixels).copy();
+        if (image.width() > largest || image.height() > largest)
+            image = image.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return image;
+    }
+    const picture::EntrySize size = picture::ShownSize(entry);
+    QImage image(QSize(size.width, size.height).boundedTo({largest, largest}),
+                 QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QColor(128, 128, 128));
+    const QRect frame = image.rect().adjusted(0, 0, -1, -1);
+    p.drawRect(frame);
+    p.drawLine(frame.topLeft(), frame.bottomRight());
+    p.drawLine(frame.bottomLeft(), frame.topRight());
+    return image;
 }
 
 }  // namespace qv::editor
