@@ -108,7 +108,7 @@ BENCHMARK(IconSetOfBitmapFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The icon sizes of one picture of a batch with alpha, 512 x 512: the command line's convert
 // fits a hundred of these.
 void IconSetOf512(benchmark::State& state) {
-    const RgbaImage picture = TodaysPicture(512);
+    const raster::RgbaImage picture = TodaysPicture(512);
     const std::vector<int> sizes{16, 24, 32, 48, 64, 128, 256};
     for (auto _ : state)
         benchmark::DoNotOptimize(FitCentred(RgbaView::Of(picture), sizes));
@@ -118,7 +118,7 @@ BENCHMARK(IconSetOf512)->Unit(benchmark::kMillisecond);
 // Every platform's icon files from a 1024 x 1024 picture: twelve sizes fitted in one pass, each
 // PNG encoded once.
 void AppIconsOf1024(benchmark::State& state) {
-    const RgbaImage picture = TodaysPicture(1024);
+    const raster::RgbaImage picture = TodaysPicture(1024);
     for (auto _ : state) {
         AppIcons icons = MakeAppIcons(RgbaView::Of(picture), {.name = "Tool"});
         if (icons.files.empty()) state.SkipWithError(icons.refusal.c_str());

@@ -41,7 +41,7 @@ void Stroke(benchmark::State& state, bool allSizes, bool largeEntry = false) {
     if (largeEntry) {
         IconDocument document = p.editor.state.Active().Window->Document;
         picture::IconFileEntry large;
-        large.SetPixels(picture::RgbaImage(1024, 1024, 0));
+        large.SetPixels(raster::RgbaImage(1024, 1024, 0));
         large.png = true;
         document.file.entries.push_back(std::move(large));
         ShowDocument(p.editor, std::move(document));

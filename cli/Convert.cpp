@@ -94,7 +94,7 @@ std::vector<int> DefaultSizes(OutputKind kind, int longerSide) {
     return {};
 }
 
-std::optional<std::string> EncodePicture(const picture::RgbaImage& pixels, OutputKind kind,
+std::optional<std::string> EncodePicture(const raster::RgbaImage& pixels, OutputKind kind,
                                          const std::vector<int>& sizes) {
     switch (kind) {
         case OutputKind::Ico: {
@@ -105,10 +105,10 @@ std::optional<std::string> EncodePicture(const picture::RgbaImage& pixels, Outpu
                 picture::FitCentred(picture::RgbaView::Of(pixels), sorted));
         }
         case OutputKind::Icns: {
-            const std::vector<picture::RgbaImage> fitted =
+            const std::vector<raster::RgbaImage> fitted =
                 picture::FitCentred(picture::RgbaView::Of(pixels), sizes);
             std::vector<std::string> pngs;
-            for (const picture::RgbaImage& entry : fitted)
+            for (const raster::RgbaImage& entry : fitted)
                 pngs.push_back(picture::EncodePng(entry, picture::PngCompression::Small));
             std::vector<picture::SidedPng> sided;
             for (std::size_t i = 0; i < sizes.size(); ++i)
@@ -197,7 +197,7 @@ int Convert(const ConvertRequest& request, picture::PictureReaderPort& reader, s
             if (!read.pixels) {
                 return request.inputs[i].string() + ": " + picture::RefusalReason(read.refusal);
             }
-            const picture::RgbaImage& pixels = *read.pixels;
+            const raster::RgbaImage& pixels = *read.pixels;
             const std::vector<int> sizes =
                 request.sizes.empty()
                     ? DefaultSizes(*kind, std::max(pixels.Width(), pixels.Height()))

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/picture/PictureReader.h"
-#include "common/picture/RgbaImage.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::cli {
 
@@ -29,7 +29,7 @@ std::vector<int> DefaultSizes(OutputKind kind, int longerSide);
 
 // The picture as a file of the kind: an icon set of the sizes, a PNG file of the picture, a
 // 24-bit bitmap over white; nothing for a kind not written yet.
-std::optional<std::string> EncodePicture(const picture::RgbaImage& pixels, OutputKind kind,
+std::optional<std::string> EncodePicture(const raster::RgbaImage& pixels, OutputKind kind,
                                          const std::vector<int>& sizes);
 
 struct ConvertRequest {

@@ -111,7 +111,7 @@ void FitWholePicture(Converter& converter) {
     RefreshPreview(converter);
 }
 
-std::vector<picture::RgbaImage> IconSetEntries(Converter& converter) {
+std::vector<raster::RgbaImage> IconSetEntries(Converter& converter) {
     ConverterState& state = converter.state;
     if (IsSet(state.FitMode)) {
         const picture::RgbaView whole = WholePicture(state);
@@ -122,7 +122,7 @@ std::vector<picture::RgbaImage> IconSetEntries(Converter& converter) {
     const bool framed = IsSet(state.SelectMode);
     if (framed) DrawAreaFrame(converter);
     const picture::RgbaView whole = WholePicture(state);
-    picture::RgbaImage square(kAreaSize, kAreaSize, 0);
+    raster::RgbaImage square(kAreaSize, kAreaSize, 0);
     for (int y = 0; y < kAreaSize; ++y) {
         const int py = state.AreaY + y;
         if (py < 0 || py >= whole.height) continue;

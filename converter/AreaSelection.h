@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/picture/AppIcons.h"
-#include "common/picture/RgbaImage.h"
+#include "common/raster/RgbaImage.h"
 #include "converter/Converter.h"
 
 namespace qv::converter {
@@ -28,7 +28,7 @@ void FitWholePicture(Converter& converter);
 
 // The entries of an icon set of what is converted: the whole picture in Fit mode, else the
 // square's 32 x 32 (transparent beyond the picture), at every standard size up to its side.
-std::vector<picture::RgbaImage> IconSetEntries(Converter& converter);
+std::vector<raster::RgbaImage> IconSetEntries(Converter& converter);
 // The icon files of every platform, named name, made of the whole picture with its alpha whatever
 // the square shows (and of its drawing, when it was one).
 picture::AppIcons AppIconsOfPicture(Converter& converter, const std::string& name);

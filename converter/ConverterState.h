@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "common/Flags.h"
-#include "common/picture/RgbaImage.h"
 #include "common/raster/Bitmap.h"
+#include "common/raster/RgbaImage.h"
 #include "converter/ConverterSettings.h"
 
 namespace qv::converter {
@@ -31,7 +31,7 @@ struct ConverterState : ConverterSettings {
     raster::Bitmap Pic_Sel;
     // The open picture with its transparency, when it has any, for the fit and icon sets; empty
     // for an opaque picture, whose colours Pic_Sel holds.
-    picture::RgbaImage Pic_Alpha;
+    raster::RgbaImage Pic_Alpha;
     // The SVG document the open picture was drawn from, carried as it is by the icon sets of
     // every platform; empty for any other picture.
     std::string PictureSvg;

@@ -64,15 +64,15 @@ constexpr int kLargestSide = 16777215;
 // any (empty when opaque).
 struct LoadedPicture {
     raster::Bitmap shown;
-    picture::RgbaImage alpha;
+    raster::RgbaImage alpha;
 };
 
-LoadedPicture WithAlpha(picture::RgbaImage pixels, raster::Bitmap shown) {
+LoadedPicture WithAlpha(raster::RgbaImage pixels, raster::Bitmap shown) {
     if (picture::AllOpaque(pixels)) return {std::move(shown), {}};
     return {std::move(shown), std::move(pixels)};
 }
 
-LoadedPicture FromRgba(picture::RgbaImage pixels) {
+LoadedPicture FromRgba(raster::RgbaImage pixels) {
     // An opaque picture's words are its colours: one copy serves both.
     if (picture::AllOpaque(pixels)) return {std::move(pixels).TakeWords(), {}};
     raster::Bitmap shown = picture::OverWhite(pixels);
@@ -255,7 +255,7 @@ void ClosePictureWindow(Converter& converter) {
     state.FitMode = kFalse;
     state.AreaDragging = kFalse;
     state.Pic_Sel = raster::Bitmap();
-    state.Pic_Alpha = picture::RgbaImage();
+    state.Pic_Alpha = raster::RgbaImage();
     state.PictureSvg.clear();
     ClearPreview(converter, PreviewTarget::Kept);
     RefreshPreview(converter);

@@ -33,7 +33,7 @@ int Usage() {
 
 // The largest entry of an icon or cursor file, or the picture of a PNG file, which many
 // favicons are under an icon's name; within the size of the largest icon entries either way.
-std::optional<picture::RgbaImage> IconPicture(const picture::ByteSource& source) {
+std::optional<raster::RgbaImage> IconPicture(const picture::ByteSource& source) {
     if (picture::LooksLikeIco(source)) {
         auto chosen = picture::DecodePreferredEntry(source, picture::ReadIconEntries(source),
                                                     picture::LargestEntryFirst);
@@ -50,7 +50,7 @@ std::optional<picture::RgbaImage> IconPicture(const picture::ByteSource& source)
 
 }  // namespace
 
-std::optional<picture::RgbaImage> MakeThumbnail(const picture::ByteSource& source, int size) {
+std::optional<raster::RgbaImage> MakeThumbnail(const picture::ByteSource& source, int size) {
     const auto pixels = IconPicture(source);
     if (!pixels) return std::nullopt;
     return picture::Fit(*pixels, size);

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "common/picture/ByteSource.h"
-#include "common/picture/RgbaImage.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::thumbnailer {
 
@@ -14,7 +14,7 @@ inline constexpr int kMaxThumbnailSize = 4096;
 // most colours; the next while one is damaged), or the picture of a PNG file of at most
 // kMaxIconSide pixels a side, with its transparency, fitted into size x size without margins.
 // Nothing when the bytes hold no readable icon, cursor or such PNG file.
-std::optional<picture::RgbaImage> MakeThumbnail(const picture::ByteSource& source, int size);
+std::optional<raster::RgbaImage> MakeThumbnail(const picture::ByteSource& source, int size);
 
 // The program quorvell-thumbnailer, given its arguments: -s SIZE INPUT OUTPUT. Writes OUTPUT as
 // a PNG file and returns 0; else returns 1 when INPUT holds no readable icon or cursor, 2 for

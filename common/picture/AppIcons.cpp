@@ -126,12 +126,12 @@ class Sizes {
         fitted_ = FitCentred(picture, sides_);
     }
 
-    const RgbaImage& Of(int side) const {
+    const raster::RgbaImage& Of(int side) const {
         return fitted_[static_cast<std::size_t>(
             std::lower_bound(sides_.begin(), sides_.end(), side) - sides_.begin())];
     }
-    std::vector<RgbaImage> Of(std::span<const int> sides) const {
-        std::vector<RgbaImage> images;
+    std::vector<raster::RgbaImage> Of(std::span<const int> sides) const {
+        std::vector<raster::RgbaImage> images;
         for (const int side : sides)
             images.push_back(Of(side));
         return images;
@@ -150,7 +150,7 @@ class Sizes {
 
   private:
     std::vector<int> sides_;
-    std::vector<RgbaImage> fitted_;
+    std::vector<raster::RgbaImage> fitted_;
     std::map<int, std::string> pngs_;
 };
 
@@ -177,7 +177,7 @@ AppIcons MakeAppIcons(const RgbaView& picture, const AppIconRequest& request) {
         encoded = encoded && !bytes.empty();
         made.files.push_back({std::move(path), std::move(bytes)});
     };
-    auto png = [&](const RgbaImage& image) { return sizes.PngOf(image.Width()); };
+    auto png = [&](const raster::RgbaImage& image) { return sizes.PngOf(image.Width()); };
 
     if (Has(request.platforms, Platform::Windows)) {
         add(name + ".ico", EncodeIconSet(sizes.Of(kWindowsSides), png));
@@ -194,7 +194,7 @@ AppIcons MakeAppIcons(const RgbaView& picture, const AppIconRequest& request) {
         add("web/favicon.ico", EncodeIconSet(sizes.Of(kFaviconSides), png));
         if (!request.svg.empty()) add("web/icon.svg", std::string(request.svg));
         // Shown on a home screen that ignores transparency: opaque over the background.
-        RgbaImage touch = sizes.Of(kAppleTouchSide);
+        raster::RgbaImage touch = sizes.Of(kAppleTouchSide);
         const raster::Pixel under = request.background | raster::kOpaqueBits;
         for (std::size_t i = 0; i < touch.Count(); ++i)
             touch.Data()[i] = raster::SourceOver(touch.Data()[i], under);

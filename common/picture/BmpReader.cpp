@@ -88,10 +88,10 @@ std::optional<RgbaPicture> ReadBmpRgba(const ByteSource& source) {
     std::vector<std::uint8_t> alpha;
     auto bitmap = DecodeBmp(source, alpha);
     if (!bitmap) return std::nullopt;
-    RgbaImage pixels(std::move(*bitmap));
-    RgbaPixel* p = pixels.Data();
+    raster::RgbaImage pixels(std::move(*bitmap));
+    raster::RgbaPixel* p = pixels.Data();
     for (std::size_t i = 0; i < alpha.size(); ++i)
-        p[i] = (p[i] & 0xffffffu) | RgbaPixel{alpha[i]} << 24;
+        p[i] = (p[i] & 0xffffffu) | raster::RgbaPixel{alpha[i]} << 24;
     return RgbaPicture{std::move(pixels), alpha.empty()};
 }
 

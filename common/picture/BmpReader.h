@@ -4,7 +4,7 @@
 
 #include "common/picture/ByteSource.h"
 #include "common/picture/Dib.h"
-#include "common/picture/RgbaImage.h"
+#include "common/picture/RgbaPicture.h"
 #include "common/raster/Bitmap.h"
 
 namespace qv::picture {

@@ -104,14 +104,14 @@ Pixel Nearest(const std::vector<Pixel>& palette, Pixel colour) {
 
 }  // namespace
 
-RgbaImage InBitmapFormat(const RgbaImage& pixels, int bits) {
-    RgbaImage out = pixels;
+raster::RgbaImage InBitmapFormat(const raster::RgbaImage& pixels, int bits) {
+    raster::RgbaImage out = pixels;
     if (bits >= 32) return out;
     std::vector<Pixel> opaque;
     for (std::size_t i = 0; i < out.Count(); ++i) {
-        RgbaPixel& p = out.Data()[i];
-        p = Alpha(p) >= 128 ? (p | raster::kOpaqueBits) : 0;
-        if (Alpha(p) == 255) opaque.push_back(p);
+        raster::RgbaPixel& p = out.Data()[i];
+        p = raster::Alpha(p) >= 128 ? (p | raster::kOpaqueBits) : 0;
+        if (raster::Alpha(p) == 255) opaque.push_back(p);
     }
     if (bits >= 24 || opaque.empty()) return out;
     // Transparent pixels are black in the colour table: black takes a place of the palette.
@@ -126,8 +126,8 @@ RgbaImage InBitmapFormat(const RgbaImage& pixels, int bits) {
     if (transparent) palette.push_back(raster::kBlack);
     std::unordered_map<Pixel, Pixel> mapped;
     for (std::size_t i = 0; i < out.Count(); ++i) {
-        RgbaPixel& p = out.Data()[i];
-        if (Alpha(p) == 0) continue;
+        raster::RgbaPixel& p = out.Data()[i];
+        if (raster::Alpha(p) == 0) continue;
         auto found = mapped.find(p);
         if (found == mapped.end()) found = mapped.emplace(p, Nearest(palette, p)).first;
         p = found->second;
@@ -135,14 +135,14 @@ RgbaImage InBitmapFormat(const RgbaImage& pixels, int bits) {
     return out;
 }
 
-PixelChanges ChangedPixels(const RgbaImage& before, const RgbaImage& after) {
+PixelChanges ChangedPixels(const raster::RgbaImage& before, const raster::RgbaImage& after) {
     PixelChanges changes;
     for (std::size_t i = 0; i < before.Count() && i < after.Count(); ++i) {
-        const RgbaPixel a = before.Data()[i], b = after.Data()[i];
-        const int alpha = Alpha(a);
+        const raster::RgbaPixel a = before.Data()[i], b = after.Data()[i];
+        const int alpha = raster::Alpha(a);
         if (alpha == 0) {
-            if (Alpha(b) != 0) ++changes.transparency;
-        } else if (alpha != 255 && Alpha(b) != alpha) {
+            if (raster::Alpha(b) != 0) ++changes.transparency;
+        } else if (alpha != 255 && raster::Alpha(b) != alpha) {
             ++changes.partialAlpha;
         } else if (a != b) {
             ++changes.colours;

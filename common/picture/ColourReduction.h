@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "common/picture/RgbaImage.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture {
 
@@ -12,7 +12,7 @@ namespace qv::picture {
 // picture (median cut over its opaque pixels, each colour mapped to the nearest), black among
 // them when some pixels are transparent, since the colour table holds theirs. 24 and 32
 // bits keep every colour; 32 bits keeps every pixel.
-RgbaImage InBitmapFormat(const RgbaImage& pixels, int bits);
+raster::RgbaImage InBitmapFormat(const raster::RgbaImage& pixels, int bits);
 
 // The pixels that look different, each counted once by what it loses: its transparency (alpha 0
 // taking another alpha), its partial alpha (any other change of an alpha between 0 and 255), or
@@ -24,6 +24,6 @@ struct PixelChanges {
     std::size_t transparency = 0;
     std::size_t Total() const { return colours + partialAlpha + transparency; }
 };
-PixelChanges ChangedPixels(const RgbaImage& before, const RgbaImage& after);
+PixelChanges ChangedPixels(const raster::RgbaImage& before, const raster::RgbaImage& after);
 
 }  // namespace qv::picture

@@ -154,7 +154,7 @@ struct CellSum {
 
 // The pixel of a cell of area units squared: its alpha rounded half up, exactly; its colour the
 // alpha-weighted average in linear light, back to sRGB.
-RgbaPixel PixelOf(const CellSum& s, Wide area) {
+raster::RgbaPixel PixelOf(const CellSum& s, Wide area) {
     if (s.alpha == 0) return 0;  // stays transparent black
     int alpha = 0;
     double weight = 0;
@@ -170,8 +170,8 @@ RgbaPixel PixelOf(const CellSum& s, Wide area) {
         weight = 255.0 / static_cast<double>(s.alpha);
     }
     const SrgbCurve& curve = SrgbCurve::Get();
-    return MakeRgba(curve.LevelOf(s.red * weight), curve.LevelOf(s.green * weight),
-                    curve.LevelOf(s.blue * weight), alpha);
+    return raster::MakeRgba(curve.LevelOf(s.red * weight), curve.LevelOf(s.green * weight),
+                            curve.LevelOf(s.blue * weight), alpha);
 }
 
 // The parts a picture's rows are summed in: two halves on two threads when it is large.
@@ -181,8 +181,9 @@ int PartsFor(int width, int height) {
 }
 
 // Hands each part its rows, top first, the first part on this thread and the second on another.
-void InParts(const RgbaView& source, int parts,
-             const std::function<void(int part, int first, int end, const RgbaPixel* rows)>& add) {
+void InParts(
+    const RgbaView& source, int parts,
+    const std::function<void(int part, int first, int end, const raster::RgbaPixel* rows)>& add) {
     const int half = source.height / parts;
     auto rows = [&](int part, int first, int end) {
         add(part, first, end, source.pixels + static_cast<std::size_t>(first) * source.width);
@@ -198,7 +199,7 @@ void InParts(const RgbaView& source, int parts,
 
 // Rows of 32-bit pixels, the top one at top, each next one stride words on.
 struct WordRows {
-    const RgbaPixel* top = nullptr;
+    const raster::RgbaPixel* top = nullptr;
     std::ptrdiff_t stride = 0;
 };
 
@@ -210,7 +211,7 @@ Rows RowsFrom(Rows rows, std::ptrdiff_t first) {
 
 // A picture made from a grid: each of its pixels the sum of block x block cells.
 struct Target {
-    RgbaImage* image;
+    raster::RgbaImage* image;
     int block;
 };
 
@@ -311,7 +312,7 @@ class GridAverage {
         const int parts = PartsFor(source.width, source.height);
         for (int p = 0; p < parts; ++p)
             summed.push_back(NewPart());
-        InParts(source, parts, [&](int part, int first, int end, const RgbaPixel* pixels) {
+        InParts(source, parts, [&](int part, int first, int end, const raster::RgbaPixel* pixels) {
             AddRows(summed[part], first, end, WordRows{pixels, source.width}, false);
         });
         Finish(summed);
@@ -397,7 +398,7 @@ class GridAverage {
     void Write(std::size_t t, int row, const std::vector<CellSum>& sums) const {
         const Wide block = static_cast<Wide>(targets_[t].block);
         const Wide area = cellArea_ * block * block;
-        RgbaPixel* out = targets_[t].image->Row(row);
+        raster::RgbaPixel* out = targets_[t].image->Row(row);
         for (std::size_t i = 0; i < sums.size(); ++i)
             out[i] = PixelOf(sums[i], area);
     }
@@ -426,7 +427,7 @@ class GridAverage {
                 double r = 0, g = 0, b = 0;
                 std::uint64_t alpha = 0;
                 for (int k = 0; k < count; ++k) {
-                    const RgbaPixel p = rows.top[k * rows.stride + x];
+                    const raster::RgbaPixel p = rows.top[k * rows.stride + x];
                     const double a = share[p >> 24];
                     r += linear[(p >> 16) & 0xff] * a;
                     g += linear[(p >> 8) & 0xff] * a;
@@ -534,11 +535,12 @@ class GridAverage {
 
 // Each pixel repeated factor x factor times, the picture's top-left corner at (left, top) of a
 // width x height picture, transparent around it.
-RgbaImage Enlarge(const RgbaView& source, int factor, int width, int height, int left, int top) {
-    RgbaImage enlarged(width, height, 0);
+raster::RgbaImage Enlarge(const RgbaView& source, int factor, int width, int height, int left,
+                          int top) {
+    raster::RgbaImage enlarged(width, height, 0);
     for (int y = 0; y < source.height; ++y) {
-        RgbaPixel* out = enlarged.Row(top + y * factor) + left;
-        const RgbaPixel* in = source.pixels + static_cast<std::size_t>(y) * source.width;
+        raster::RgbaPixel* out = enlarged.Row(top + y * factor) + left;
+        const raster::RgbaPixel* in = source.pixels + static_cast<std::size_t>(y) * source.width;
         for (int x = 0; x < source.width; ++x)
             std::fill_n(out + x * factor, factor, in[x]);
         for (int copy = 1; copy < factor; ++copy)
@@ -610,13 +612,13 @@ FitSize FittedSize(int width, int height, int box) {
     return {side(width), side(height)};
 }
 
-RgbaImage Fit(const RgbaImage& source, int box) {
+raster::RgbaImage Fit(const raster::RgbaImage& source, int box) {
     const FitSize size = FittedSize(source.Width(), source.Height(), box);
     const int longer = std::max(source.Width(), source.Height());
     const RgbaView view = RgbaView::Of(source);
     if (box >= longer) return Enlarge(view, box / longer, size.width, size.height, 0, 0);
     // A source pixel is box units long, a target pixel longer units.
-    RgbaImage fitted(size.width, size.height, 0);
+    raster::RgbaImage fitted(size.width, size.height, 0);
     GridAverage(false, {longer, box, 0, source.Width(), size.width},
                 {longer, box, 0, source.Height(), size.height}, {{&fitted, 1}})
         .Run(view);
@@ -625,7 +627,7 @@ RgbaImage Fit(const RgbaImage& source, int box) {
 
 struct CentredFitStream::State {
     int width = 0, height = 0;
-    std::vector<RgbaImage> fitted;
+    std::vector<raster::RgbaImage> fitted;
     std::vector<GridAverage> passes;
     std::vector<std::vector<GridAverage::Part>> parts;  // of each pass
 };
@@ -653,7 +655,7 @@ CentredFitStream::CentredFitStream(int width, int height, bool opaque, std::span
         };
         std::vector<Target> targets;
         for (const std::size_t i : planned.sizes) {
-            state_->fitted[i] = RgbaImage(sizes[i], sizes[i], 0);
+            state_->fitted[i] = raster::RgbaImage(sizes[i], sizes[i], 0);
             targets.push_back({&state_->fitted[i], static_cast<int>(grid / sizes[i])});
         }
         state_->passes.emplace_back(opaque, axis(width), axis(height), std::move(targets));
@@ -667,7 +669,7 @@ CentredFitStream::CentredFitStream(int width, int height, bool opaque, std::span
 
 CentredFitStream::~CentredFitStream() = default;
 
-void CentredFitStream::AddRows(int part, int first, int end, const RgbaPixel* rows,
+void CentredFitStream::AddRows(int part, int first, int end, const raster::RgbaPixel* rows,
                                bool descending) {
     Add(part, first, end, WordRows{rows, state_->width}, descending);
 }
@@ -684,19 +686,19 @@ void CentredFitStream::Add(int part, int first, int end, Rows rows, bool descend
     }
 }
 
-std::vector<RgbaImage> CentredFitStream::Finish() {
+std::vector<raster::RgbaImage> CentredFitStream::Finish() {
     for (std::size_t p = 0; p < state_->passes.size(); ++p)
         state_->passes[p].Finish(state_->parts[p]);
     return std::move(state_->fitted);
 }
 
-std::vector<RgbaImage> FitCentred(const RgbaView& source, std::span<const int> sizes) {
+std::vector<raster::RgbaImage> FitCentred(const RgbaView& source, std::span<const int> sizes) {
     const int parts = PartsFor(source.width, source.height);
     CentredFitStream stream(source.width, source.height, source.opaque, sizes, parts);
-    InParts(source, parts, [&](int part, int first, int end, const RgbaPixel* rows) {
+    InParts(source, parts, [&](int part, int first, int end, const raster::RgbaPixel* rows) {
         stream.AddRows(part, first, end, rows, false);
     });
-    std::vector<RgbaImage> fitted = stream.Finish();
+    std::vector<raster::RgbaImage> fitted = stream.Finish();
     const int longer = std::max(source.width, source.height);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         if (sizes[i] < longer) continue;

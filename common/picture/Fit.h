@@ -6,19 +6,19 @@
 #include <span>
 #include <vector>
 
-#include "common/picture/RgbaImage.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture {
 
 // A picture's pixels as the fit reads them, without a copy. A bitmap's colours are an opaque
 // picture: its words carry alpha 255.
 struct RgbaView {
-    const RgbaPixel* pixels = nullptr;  // rows top first, width words each
+    const raster::RgbaPixel* pixels = nullptr;  // rows top first, width words each
     int width = 0;
     int height = 0;
     bool opaque = false;  // every alpha is 255, so the averages need not weigh by it
 
-    static RgbaView Of(const RgbaImage& image, bool opaque = false) {
+    static RgbaView Of(const raster::RgbaImage& image, bool opaque = false) {
         return {image.Data(), image.Width(), image.Height(), opaque};
     }
     static RgbaView Of(const raster::Bitmap& colours) {
@@ -50,14 +50,14 @@ FitSize FittedSize(int width, int height, int box);
 // weighted by the area it covers (the part beyond the source counting as transparent), in linear
 // light with premultiplied alpha, then back to sRGB and rounded half up. Enlarging repeats each
 // pixel k x k times, so pixel pictures stay crisp.
-RgbaImage Fit(const RgbaImage& source, int box);
+raster::RgbaImage Fit(const raster::RgbaImage& source, int box);
 
 // The picture fitted into squares of each size, all from one pass over it (an icon's entries).
 // Each size N holds the source scaled by s = N / max(width, height) and centred, the rest
 // transparent: below 1, averaged as Fit does, so that pixels the scaled picture's edge cuts get
 // partial alpha; from 1 up, enlarged by the largest whole factor and centred (the odd pixel of a
 // margin goes right and down).
-std::vector<RgbaImage> FitCentred(const RgbaView& source, std::span<const int> sizes);
+std::vector<raster::RgbaImage> FitCentred(const RgbaView& source, std::span<const int> sizes);
 
 // FitCentred's shrinking sizes of a picture fed row by row while it is decoded, so that the whole
 // picture need not be in memory: each decoding thread hands its rows in one part, in one
@@ -71,10 +71,10 @@ class CentredFitStream {
 
     // Rows first..end of the picture, stored top first from rows, taken bottom up when
     // descending. Each part from one thread at a time.
-    void AddRows(int part, int first, int end, const RgbaPixel* rows, bool descending);
+    void AddRows(int part, int first, int end, const raster::RgbaPixel* rows, bool descending);
     void AddRows(int part, int first, int end, BgrRows rows, bool descending);
     // Once every part is done.
-    std::vector<RgbaImage> Finish();
+    std::vector<raster::RgbaImage> Finish();
 
   private:
     template <typename Rows>

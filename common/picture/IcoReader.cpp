@@ -38,7 +38,8 @@ std::vector<std::uint8_t> ReadMask(const ByteSource& source, const DibHeader& he
     return mask;
 }
 
-std::optional<RgbaImage> DecodeBitmapEntry(const ByteSource& source, const IconEntry& entry) {
+std::optional<raster::RgbaImage> DecodeBitmapEntry(const ByteSource& source,
+                                                   const IconEntry& entry) {
     const auto header = ReadDibHeader(source, entry.offset, true);
     if (!header) return std::nullopt;
     const auto palette = ReadPalette(source, *header, source.Size());
@@ -50,12 +51,12 @@ std::optional<RgbaImage> DecodeBitmapEntry(const ByteSource& source, const IconE
     if (!colours) return std::nullopt;
 
     // The colours are their own opaque picture; the transparent pixels are then marked in place.
-    RgbaImage pixels(std::move(*colours));
-    RgbaPixel* p = pixels.Data();
+    raster::RgbaImage pixels(std::move(*colours));
+    raster::RgbaPixel* p = pixels.Data();
     const std::size_t count = pixels.Count();
     if (std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; })) {
         for (std::size_t i = 0; i < count; ++i)
-            p[i] = (p[i] & raster::kColourBits) | RgbaPixel{alpha[i]} << 24;
+            p[i] = (p[i] & raster::kColourBits) | raster::RgbaPixel{alpha[i]} << 24;
         return pixels;
     }
     // Without alpha (a 32-bit entry whose alpha is all zero predates alpha) the AND mask marks
@@ -125,7 +126,8 @@ std::vector<IconEntry> RankEntries(std::vector<IconEntry> entries, EntryRule rul
     return entries;
 }
 
-std::optional<RgbaImage> DecodeIconEntryRgba(const ByteSource& source, const IconEntry& entry) {
+std::optional<raster::RgbaImage> DecodeIconEntryRgba(const ByteSource& source,
+                                                     const IconEntry& entry) {
     if (entry.png) {
         const auto bytes = EntryBytes(source, entry.offset);
         if (bytes.empty()) return std::nullopt;
@@ -134,14 +136,14 @@ std::optional<RgbaImage> DecodeIconEntryRgba(const ByteSource& source, const Ico
     return DecodeBitmapEntry(source, entry);
 }
 
-raster::Bitmap EntryOverWhite(RgbaImage pixels, const IconEntry& entry) {
+raster::Bitmap EntryOverWhite(raster::RgbaImage pixels, const IconEntry& entry) {
     const bool masksInvert = !entry.png && entry.bits < 32;
     const std::size_t count = pixels.Count();
     raster::Bitmap shown = std::move(pixels).TakeWords();
     raster::Pixel* p = shown.Data();
     for (std::size_t i = 0; i < count; ++i) {
         const raster::Pixel colour = p[i] | raster::kOpaqueBits;
-        const int alpha = Alpha(p[i]);
+        const int alpha = raster::Alpha(p[i]);
         p[i] = masksInvert ? OverWhite(colour, alpha == 0) : BlendOverWhite(colour, alpha);
     }
     return shown;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/picture/ByteSource.h"
-#include "common/picture/RgbaImage.h"
 #include "common/raster/Bitmap.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture {
 
@@ -43,16 +43,17 @@ std::vector<IconEntry> RankEntries(std::vector<IconEntry> entries, EntryRule rul
 // One entry at its own size with its transparency: the alpha of a PNG entry or of a 32-bit entry
 // that has one, else the AND mask (alpha 0 where it is set, 255 elsewhere). Pixels keep their
 // colour whatever their alpha.
-std::optional<RgbaImage> DecodeIconEntryRgba(const ByteSource& source, const IconEntry& entry);
+std::optional<raster::RgbaImage> DecodeIconEntryRgba(const ByteSource& source,
+                                                     const IconEntry& entry);
 
 // An entry's pixels as the platform draws them over white: alpha blended, except that an entry of
 // fewer than 32 bits, which has only its AND mask, inverts the screen where the mask is set and
 // the colour is not black.
-raster::Bitmap EntryOverWhite(RgbaImage pixels, const IconEntry& entry);
+raster::Bitmap EntryOverWhite(raster::RgbaImage pixels, const IconEntry& entry);
 
 struct DecodedEntry {
     IconEntry entry;
-    RgbaImage pixels;
+    raster::RgbaImage pixels;
 };
 
 // The entry the rule prefers among those read, falling back to the next one it prefers while

@@ -99,9 +99,9 @@ std::uint64_t NextDataOffset(const std::vector<std::uint64_t>& offsets, std::uin
 }
 
 // The colours of the pixels (alpha left out), sorted; stops after more than limit.
-std::vector<Pixel> DistinctColours(const RgbaImage& pixels, std::size_t limit) {
+std::vector<Pixel> DistinctColours(const raster::RgbaImage& pixels, std::size_t limit) {
     std::vector<Pixel> colours;
-    const RgbaPixel* p = pixels.Data();
+    const raster::RgbaPixel* p = pixels.Data();
     Pixel last = 0;  // never a colour: those have their opaque bits set
     for (std::size_t i = 0; i < pixels.Count(); ++i) {
         const Pixel colour = p[i] | raster::kOpaqueBits;
@@ -145,19 +145,19 @@ std::optional<std::vector<Pixel>> PaletteHolding(const std::vector<Pixel>& colou
     return palette;
 }
 
-bool OnlyMaskAlpha(const RgbaImage& pixels) {
-    return std::all_of(pixels.Data(), pixels.Data() + pixels.Count(), [](RgbaPixel p) {
-        const int alpha = Alpha(p);
+bool OnlyMaskAlpha(const raster::RgbaImage& pixels) {
+    return std::all_of(pixels.Data(), pixels.Data() + pixels.Count(), [](raster::RgbaPixel p) {
+        const int alpha = raster::Alpha(p);
         return alpha == 0 || alpha == 255;
     });
 }
 
 // Every channel one that 5 bits widen back to exactly.
-bool FiveBitsExact(const RgbaImage& pixels) {
+bool FiveBitsExact(const raster::RgbaImage& pixels) {
     std::array<bool, 256> exact{};
     for (int v = 0; v < 32; ++v)
         exact[static_cast<std::size_t>((v * 255 + 15) / 31)] = true;
-    return std::all_of(pixels.Data(), pixels.Data() + pixels.Count(), [&](RgbaPixel p) {
+    return std::all_of(pixels.Data(), pixels.Data() + pixels.Count(), [&](raster::RgbaPixel p) {
         return exact[raster::Red(p)] && exact[raster::Green(p)] && exact[raster::Blue(p)];
     });
 }
@@ -179,7 +179,7 @@ struct Written {
 // editor saves while the user waits, and on real 256 x 256 entries it comes within 2 % of the
 // small one's size (smaller on some).
 Written EncodeChanged(const IconFileEntry& entry) {
-    const RgbaImage& pixels = entry.pixels;
+    const raster::RgbaImage& pixels = entry.pixels;
     if (entry.png || (entry.bits == 0 && (entry.width >= 256 || entry.height >= 256))) {
         return {EncodePng(pixels, PngCompression::Quick), 0, 32};
     }
@@ -207,7 +207,7 @@ Written EncodeChanged(const IconFileEntry& entry) {
 
 }  // namespace
 
-void IconFileEntry::SetPixels(RgbaImage image) {
+void IconFileEntry::SetPixels(raster::RgbaImage image) {
     pixels = std::move(image);
     width = pixels.Width();
     height = pixels.Height();
@@ -220,8 +220,9 @@ void IconFileEntry::MarkChanged() {
 }
 
 bool IconFileEntry::Inverts(int x, int y) const {
-    const RgbaPixel p = pixels.At(x, y);
-    return !png && bits != 0 && bits < 32 && Alpha(p) == 0 && (p & raster::kColourBits) != 0;
+    const raster::RgbaPixel p = pixels.At(x, y);
+    return !png && bits != 0 && bits < 32 && raster::Alpha(p) == 0 &&
+           (p & raster::kColourBits) != 0;
 }
 
 EntrySize ShownSize(const IconFileEntry& entry) {
@@ -303,7 +304,7 @@ std::optional<IconFile> ReadIconFile(std::string bytes) {
         const auto found = std::find_if(readable.begin(), readable.end(), [&](const IconEntry& e) {
             return e.index == static_cast<int>(i);
         });
-        std::optional<RgbaImage> pixels;
+        std::optional<raster::RgbaImage> pixels;
         if (found != readable.end()) pixels = DecodeIconEntryRgba(source, *found);
         DataExtent extent;
         if (pixels) {
@@ -417,11 +418,11 @@ bool IsClassic(const IconFile& file) {
         return false;
     }
     // Below 32 bits alpha is 0 or 255, and a masked pixel that is not black inverts.
-    return std::none_of(entry.pixels.Data(), entry.pixels.Data() + entry.pixels.Count(),
-                        [](RgbaPixel p) {
-                            return Alpha(p) == 0 ? (p & raster::kColourBits) != 0
-                                                 : (p & raster::kColourBits) == raster::kColourBits;
-                        });
+    return std::none_of(
+        entry.pixels.Data(), entry.pixels.Data() + entry.pixels.Count(), [](raster::RgbaPixel p) {
+            return raster::Alpha(p) == 0 ? (p & raster::kColourBits) != 0
+                                         : (p & raster::kColourBits) == raster::kColourBits;
+        });
 }
 
 bool IconFile::SixteenBitPng() const {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/picture/RgbaImage.h"
 #include "common/raster/Pixel.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture {
 
@@ -27,7 +27,7 @@ struct IconFileEntry {
     int bits = 0;  // a bitmap's depth (1, 2, 4, 8, 16, 24 or 32); 32 for PNG; 0 when unknown
     // Straight alpha, the colour under alpha 0 kept. Below 32 bits alpha is 0 where the AND
     // mask is set, and such a pixel whose colour is not black inverts the screen.
-    RgbaImage pixels;
+    raster::RgbaImage pixels;
     std::vector<raster::Pixel> palette;  // bitmaps of 8 bits and fewer, as stored
     int hotspotX = 0;                    // a cursor's
     int hotspotY = 0;
@@ -39,7 +39,7 @@ struct IconFileEntry {
     // none, keeps its bytes until it takes pixels.
     void MarkChanged();
     // New pixels, of any size; the entry is then changed and no longer damaged.
-    void SetPixels(RgbaImage image);
+    void SetPixels(raster::RgbaImage image);
     // Whether the pixel inverts the screen: masked, not black, in a bitmap of fewer than 32 bits.
     bool Inverts(int x, int y) const;
     // Whether the hotspot lies on the entry's pixels (a damaged entry's is not known). One read

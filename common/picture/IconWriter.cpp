@@ -102,7 +102,8 @@ void PutDirectoryPlace(std::string& out, std::uint32_t bytes, std::uint32_t offs
     Put32(out, offset);
 }
 
-std::string EncodeBitmapEntry(const RgbaImage& pixels, int bits, std::span<const Pixel> palette) {
+std::string EncodeBitmapEntry(const raster::RgbaImage& pixels, int bits,
+                              std::span<const Pixel> palette) {
     const int width = pixels.Width(), height = pixels.Height();
     const std::uint32_t colourRow = RowBytes(width, bits), maskRow = RowBytes(width, 1);
     const std::uint32_t imageBytes = (colourRow + maskRow) * static_cast<std::uint32_t>(height);
@@ -120,15 +121,15 @@ std::string EncodeBitmapEntry(const RgbaImage& pixels, int bits, std::span<const
     const PaletteIndex index(bits <= 8 ? palette : std::span<const Pixel>());
     for (int y = height - 1; y >= 0; --y) {  // bottom row first
         std::string row(colourRow, '\0');
-        const RgbaPixel* in = pixels.Row(y);
+        const raster::RgbaPixel* in = pixels.Row(y);
         for (int x = 0; x < width; ++x) {
-            const RgbaPixel p = in[x];
+            const raster::RgbaPixel p = in[x];
             switch (bits) {
                 case 32:
                     row.replace(
                         4 * static_cast<std::size_t>(x), 4,
                         {static_cast<char>(raster::Blue(p)), static_cast<char>(raster::Green(p)),
-                         static_cast<char>(raster::Red(p)), static_cast<char>(Alpha(p))});
+                         static_cast<char>(raster::Red(p)), static_cast<char>(raster::Alpha(p))});
                     break;
                 case 24:
                     row.replace(
@@ -155,9 +156,10 @@ std::string EncodeBitmapEntry(const RgbaImage& pixels, int bits, std::span<const
     }
     for (int y = height - 1; y >= 0; --y) {
         std::string row(maskRow, '\0');
-        const RgbaPixel* in = pixels.Row(y);
+        const raster::RgbaPixel* in = pixels.Row(y);
         for (int x = 0; x < width; ++x) {
-            if (Alpha(in[x]) == 0) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            if (raster::Alpha(in[x]) == 0)
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
         }
         out += row;
     }
@@ -201,7 +203,7 @@ std::string EncodeIcon(const Icon& icon) {
         palette.resize(std::size_t{1} << bits, raster::kBlack);
     }
     // Masked pixels as alpha 0: the mask follows it, the colour stays.
-    RgbaImage pixels{Bitmap(icon.colour)};
+    raster::RgbaImage pixels{Bitmap(icon.colour)};
     for (std::size_t i = 0; i < count; ++i) {
         if (icon.mask[i] != 0) pixels.Data()[i] &= raster::kColourBits;
     }
@@ -227,16 +229,17 @@ std::vector<int> IconSetSizes(int longerSide) {
     return sizes;
 }
 
-std::string EncodeIconSet(std::span<const RgbaImage> entries) {
-    return EncodeIconSet(
-        entries, [](const RgbaImage& entry) { return EncodePng(entry, PngCompression::Small); });
+std::string EncodeIconSet(std::span<const raster::RgbaImage> entries) {
+    return EncodeIconSet(entries, [](const raster::RgbaImage& entry) {
+        return EncodePng(entry, PngCompression::Small);
+    });
 }
 
-std::string EncodeIconSet(std::span<const RgbaImage> entries,
-                          const std::function<std::string(const RgbaImage&)>& png) {
+std::string EncodeIconSet(std::span<const raster::RgbaImage> entries,
+                          const std::function<std::string(const raster::RgbaImage&)>& png) {
     // Each entry's data: a PNG file, or a bitmap of twice the height (colours then mask).
     std::vector<std::string> data;
-    for (const RgbaImage& entry : entries) {
+    for (const raster::RgbaImage& entry : entries) {
         if (entry.Width() >= 256 || entry.Height() >= 256) {
             data.push_back(png(entry));
             if (data.back().empty()) return {};
@@ -286,7 +289,8 @@ bool WriteBitmapFile(const std::filesystem::path& file, const Bitmap& bitmap) {
     return WriteFileAtomically(file, EncodeBitmap(bitmap));
 }
 
-bool WriteIconSetFile(const std::filesystem::path& file, std::span<const RgbaImage> entries) {
+bool WriteIconSetFile(const std::filesystem::path& file,
+                      std::span<const raster::RgbaImage> entries) {
     const std::string bytes = EncodeIconSet(entries);
     return !bytes.empty() && WriteFileAtomically(file, bytes);
 }

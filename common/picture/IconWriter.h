@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/picture/RgbaImage.h"
 #include "common/raster/Bitmap.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture {
 
@@ -43,12 +43,12 @@ std::vector<int> IconSetSizes(int longerSide);
 
 // The bytes of a .ico file of square pictures with their alpha, in the order given: 32-bit
 // entries whose AND mask is set where alpha is 0, those of 256 pixels PNG-compressed.
-std::string EncodeIconSet(std::span<const RgbaImage> entries);
+std::string EncodeIconSet(std::span<const raster::RgbaImage> entries);
 
 // The same with the PNG data of those entries given by png, so that files written together can
 // share it; empty PNG data refuses the set.
-std::string EncodeIconSet(std::span<const RgbaImage> entries,
-                          const std::function<std::string(const RgbaImage&)>& png);
+std::string EncodeIconSet(std::span<const raster::RgbaImage> entries,
+                          const std::function<std::string(const raster::RgbaImage&)>& png);
 
 // The pieces of an icon or cursor file, for every writer of one.
 
@@ -70,13 +70,14 @@ void PutDirectoryPlace(std::string& out, std::uint32_t bytes, std::uint32_t offs
 // AND mask, set where alpha is 0. Below 32 bits the alpha is dropped and each pixel keeps its
 // colour, so a masked colour other than black inverts the screen; 16 bits round each channel
 // to 5 bits. palette (8 bits and fewer) holds every colour of the pixels, at most 2^bits.
-std::string EncodeBitmapEntry(const RgbaImage& pixels, int bits,
+std::string EncodeBitmapEntry(const raster::RgbaImage& pixels, int bits,
                               std::span<const raster::Pixel> palette = {});
 
 // Write through a temporary file renamed over the target; false when the file could not be
 // written (the old file, if any, stays whole).
 bool WriteIconFile(const std::filesystem::path& file, const Icon& icon);
 bool WriteBitmapFile(const std::filesystem::path& file, const raster::Bitmap& bitmap);
-bool WriteIconSetFile(const std::filesystem::path& file, std::span<const RgbaImage> entries);
+bool WriteIconSetFile(const std::filesystem::path& file,
+                      std::span<const raster::RgbaImage> entries);
 
 }  // namespace qv::picture

@@ -40,7 +40,7 @@ Picture LoadPicture(const ByteSource& source, EntryRule rule) {
     return picture;
 }
 
-std::optional<RgbaImage> ReadPngFile(const ByteSource& source) {
+std::optional<raster::RgbaImage> ReadPngFile(const ByteSource& source) {
     std::uint8_t signature[8];
     // The whole file is decoded from memory: a file larger than any picture within the limits
     // can be is no PNG the suite reads.
@@ -56,7 +56,7 @@ std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule r
     if (LooksLikeBmp(source)) {
         return ReadBmpRgba(source);
     }
-    std::optional<RgbaImage> pixels;
+    std::optional<raster::RgbaImage> pixels;
     if (LooksLikeIco(source)) {
         if (auto chosen = DecodePreferredEntry(source, ReadIconEntries(source), rule)) {
             pixels = std::move(chosen->pixels);
@@ -69,7 +69,7 @@ std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule r
     return RgbaPicture{std::move(*pixels), opaque};
 }
 
-std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source) {
+std::optional<std::vector<raster::RgbaImage>> IconSetOfFile(const ByteSource& source) {
     if (const auto size = StreamableBmpSize(source)) {
         const std::vector<int> sizes = IconSetSizes(std::max(size->width, size->height));
         // Every size shrinks a picture of more pixels than a decode takes two parts for.
@@ -89,29 +89,29 @@ std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source) {
     }
     const auto picture = LoadRgbaPicture(source, LargestEntryFirst);
     if (!picture) return std::nullopt;
-    const RgbaImage& pixels = picture->pixels;
+    const raster::RgbaImage& pixels = picture->pixels;
     return FitCentred(RgbaView::Of(pixels, picture->opaque),
                       IconSetSizes(std::max(pixels.Width(), pixels.Height())));
 }
 
-bool AllOpaque(const RgbaImage& image) {
-    RgbaPixel all = 0xffffffff;
-    const RgbaPixel* p = image.Data();
+bool AllOpaque(const raster::RgbaImage& image) {
+    raster::RgbaPixel all = 0xffffffff;
+    const raster::RgbaPixel* p = image.Data();
     for (std::size_t i = 0; i < image.Count(); ++i)
         all &= p[i];
-    return Alpha(all) == 255;
+    return raster::Alpha(all) == 255;
 }
 
-raster::Bitmap OverWhite(const RgbaImage& pixels) {
+raster::Bitmap OverWhite(const raster::RgbaImage& pixels) {
     auto shown = raster::Bitmap::Uninitialised(pixels.Width(), pixels.Height());
     if (!shown) throw std::bad_alloc();
     // BlendOverWhite has no branch, so the compiler does several pixels at once; a large
     // picture in two halves on two threads.
     auto blend = [&](std::size_t first, std::size_t end) {
-        const RgbaPixel* in = pixels.Data();
+        const raster::RgbaPixel* in = pixels.Data();
         raster::Pixel* out = shown->Data();
         for (std::size_t i = first; i < end; ++i)
-            out[i] = BlendOverWhite(in[i], Alpha(in[i]));
+            out[i] = BlendOverWhite(in[i], raster::Alpha(in[i]));
     };
     const std::size_t count = pixels.Count();
     if (count < (std::size_t{1} << 20) || std::thread::hardware_concurrency() < 2) {

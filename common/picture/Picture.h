@@ -6,6 +6,7 @@
 
 #include "common/picture/ByteSource.h"
 #include "common/picture/IcoReader.h"
+#include "common/picture/RgbaPicture.h"
 #include "common/raster/Bitmap.h"
 
 namespace qv::picture {
@@ -30,22 +31,22 @@ Picture LoadPicture(const std::filesystem::path& file, EntryRule rule);
 Picture LoadPicture(const ByteSource& source, EntryRule rule);
 
 // A PNG file's picture with its alpha; nothing for damaged data or a size beyond the limits.
-std::optional<RgbaImage> ReadPngFile(const ByteSource& source);
+std::optional<raster::RgbaImage> ReadPngFile(const ByteSource& source);
 
 // A bitmap (ReadBmpRgba), a PNG file, or the entry of an icon the rule picks, with its alpha;
 // nothing for any other file.
 std::optional<RgbaPicture> LoadRgbaPicture(const ByteSource& source, EntryRule rule);
 
-bool AllOpaque(const RgbaImage& image);
+bool AllOpaque(const raster::RgbaImage& image);
 
 // The icon set of a picture file, as LoadRgbaPicture reads it with the converter's entry: the
 // whole picture fitted into every standard size up to its longer side. A large uncompressed bitmap
 // is fitted row by row as it is decoded, never whole in memory. Nothing for any other file.
-std::optional<std::vector<RgbaImage>> IconSetOfFile(const ByteSource& source);
+std::optional<std::vector<raster::RgbaImage>> IconSetOfFile(const ByteSource& source);
 
 // A picture with alpha as the platform draws it over white (blended as a 32-bit icon entry is).
 // Throws std::bad_alloc when memory runs out.
-raster::Bitmap OverWhite(const RgbaImage& pixels);
+raster::Bitmap OverWhite(const raster::RgbaImage& pixels);
 
 // The size x size area of the picture whose top-left corner is (x, y); white outside it.
 raster::Bitmap CutArea(const raster::Bitmap& picture, int x, int y, int size = 32);

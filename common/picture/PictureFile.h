@@ -6,13 +6,13 @@
 
 #include "common/picture/ByteSource.h"
 #include "common/picture/PictureReader.h"
-#include "common/picture/RgbaImage.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture {
 
 // A picture file read with its alpha, or why not.
 struct PictureFileRead {
-    std::optional<RgbaImage> pixels;
+    std::optional<raster::RgbaImage> pixels;
     bool opaque = false;  // known opaque without a look at every pixel (a bitmap without alpha)
     Refusal refusal = Refusal::NotAPicture;  // when there are no pixels
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/picture/RgbaImage.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture {
 
@@ -35,7 +35,7 @@ inline constexpr std::uint64_t kMaxSvgBytes = std::uint64_t{64} << 20;
 
 // A picture with its alpha, or why there is none.
 struct PictureRead {
-    std::optional<RgbaImage> pixels;
+    std::optional<raster::RgbaImage> pixels;
     Refusal refusal = Refusal::NotAPicture;  // when there are no pixels
 };
 

@@ -131,7 +131,7 @@ bool ReadPixels(png_structp png, png_bytepp rows) {
 
 }  // namespace
 
-std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
+std::optional<raster::RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
     const auto info = ReadPngInfo(bytes);
     if (!info || !PngChunksFit(bytes)) return std::nullopt;
     // Deflate expands at most about 1032 times: data too short for the size it claims is
@@ -154,7 +154,7 @@ std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
     png_set_read_fn(png, &input, ReadMemory);
     if (!ReadHeader(png, header, info->width, info->height)) return std::nullopt;
 
-    auto decoded = RgbaImage::Uninitialised(info->width, info->height);
+    auto decoded = raster::RgbaImage::Uninitialised(info->width, info->height);
     if (!decoded) return std::nullopt;
     std::vector<png_bytep> rows(static_cast<std::size_t>(info->height));
     for (int y = 0; y < info->height; ++y)
@@ -163,7 +163,7 @@ std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
     return decoded;
 }
 
-std::string EncodePng(const RgbaImage& image, PngCompression compression) {
+std::string EncodePng(const raster::RgbaImage& image, PngCompression compression) {
     // Room for the largest file libpng may write of such a picture, so that appending to it never
     // allocates (and cannot throw) inside libpng.
     png_image bound;

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "common/picture/RgbaImage.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture {
 
@@ -32,12 +32,13 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes);
 // Decodes a PNG-compressed icon entry or PNG file with its alpha, 16-bit samples rounded to 8 bits
 // (v x 255 / 65535); gamma and colour profile chunks change no pixel. Nothing for damaged data or
 // a size beyond the limits (checked before anything is allocated).
-std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes);
+std::optional<raster::RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes);
 
 // Quick to write (a file read back at once) or small (a file kept).
 enum class PngCompression { Quick, Small };
 
 // The bytes of an 8-bit RGBA PNG file of the picture; empty when it cannot be encoded.
-std::string EncodePng(const RgbaImage& image, PngCompression compression = PngCompression::Quick);
+std::string EncodePng(const raster::RgbaImage& image,
+                      PngCompression compression = PngCompression::Quick);
 
 }  // namespace qv::picture

@@ -4,8 +4,11 @@
 
 namespace qv::raster {
 
-// One pixel as a 32-bit word 0xffRRGGBB: the layout of QImage::Format_RGB32, so a bitmap can be
-// shown without a copy. The top byte is always 0xff; raster operations act on the 24 colour bits.
+// One pixel as a 32-bit word 0xAARRGGBB: the layout of QImage::Format_RGB32, so a bitmap can be
+// shown without a copy. The canvas, classic images and bitmaps read from files are opaque (top
+// byte 0xff) and the raster operations that combine colours (blits, invert) act on the 24 colour
+// bits; an entry's pixels (RgbaImage.h) keep a straight alpha there, which the drawing operations
+// write whole as their colour gives it.
 using Pixel = std::uint32_t;
 
 inline constexpr Pixel kOpaqueBits = 0xff000000u;

@@ -28,7 +28,7 @@ namespace {
 
 using picture::PictureRead;
 using picture::Refusal;
-using picture::RgbaImage;
+using raster::RgbaImage;
 
 // An SVG file is text that a person or a program drew; more than this is none, compressed or not.
 constexpr qint64 kMaxSvgBytes = static_cast<qint64>(picture::kMaxSvgBytes);
@@ -253,7 +253,7 @@ std::optional<RgbaImage> StraightAlpha(const QImage& image) {
     auto pixels = RgbaImage::Uninitialised(image.width(), image.height());
     if (!pixels) return std::nullopt;
     const std::size_t rowBytes =
-        static_cast<std::size_t>(image.width()) * sizeof(picture::RgbaPixel);
+        static_cast<std::size_t>(image.width()) * sizeof(raster::RgbaPixel);
     for (int y = 0; y < image.height(); ++y) {
         if (image.format() == QImage::Format_ARGB32) {
             std::memcpy(pixels->Row(y), image.constScanLine(y), rowBytes);

@@ -6,7 +6,7 @@
 
 namespace qv::editor {
 
-// The one way a document changes: each edit marks what changed and tells the document's
+// Every change to a document goes through these: each marks what changed and tells the document's
 // listeners once (DocumentWindow::Listeners), which is how every view learns of it.
 
 // What EditImage does once the pixels are drawn: marks and tells.

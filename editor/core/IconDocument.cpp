@@ -26,7 +26,7 @@ IconDocument ClassicDocument(raster::Bitmap image) {
     picture::IconFileEntry entry;
     entry.width = image.Width();
     entry.height = image.Height();
-    entry.pixels = picture::RgbaImage(std::move(image));
+    entry.pixels = raster::RgbaImage(std::move(image));
     document.file.entries.push_back(std::move(entry));
     return document;
 }
@@ -48,7 +48,7 @@ IconDocument NewIconSetDocument(std::vector<int> sizes, bool cursor) {
     document.file.kind = cursor ? picture::IconKind::Cursor : picture::IconKind::Icon;
     for (const int side : sizes) {
         picture::IconFileEntry entry;
-        entry.SetPixels(picture::RgbaImage(side, side, 0));
+        entry.SetPixels(raster::RgbaImage(side, side, 0));
         entry.png = side == 256;
         entry.bits = 32;
         document.file.entries.push_back(std::move(entry));

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 // A classic document of a file the classic rules keep whole: its entry drawn over white (no pixel
 // of it inverts), and the bytes it came from.
 IconDocument ClassicOf(picture::IconFile file) {
-    const picture::RgbaImage& pixels = file.entries[0].pixels;
+    const raster::RgbaImage& pixels = file.entries[0].pixels;
     raster::Bitmap image(pixels.Width(), pixels.Height());
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
-            const picture::RgbaPixel p = pixels.At(x, y);
-            image.At(x, y) = picture::Alpha(p) == 0 ? raster::kWhite : p | raster::kOpaqueBits;
+            const raster::RgbaPixel p = pixels.At(x, y);
+            image.At(x, y) = raster::Alpha(p) == 0 ? raster::kWhite : p | raster::kOpaqueBits;
         }
     }
     IconDocument document = ClassicDocument(std::move(image));

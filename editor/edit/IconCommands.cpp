@@ -120,7 +120,7 @@ void AddSize(Editor& editor) {
                         ? std::move(picture::FitCentred(picture::RgbaView::Of(source.pixels),
                                                         std::vector<int>{side})
                                         .front())
-                        : picture::RgbaImage(side, side, 0));
+                        : raster::RgbaImage(side, side, 0));
     entry.png = side == 256;
     entry.bits = 32;
     ScaleHotspot(entry, source, std::max(source.width, source.height), side);
@@ -154,7 +154,7 @@ void EntryFormat(Editor& editor) {
     if (!choice) return;
     const bool png = *choice == 0;
     const int bits = png ? 32 : *choice;
-    picture::RgbaImage converted = picture::InBitmapFormat(entry.pixels, bits);
+    raster::RgbaImage converted = picture::InBitmapFormat(entry.pixels, bits);
     const picture::PixelChanges changes = picture::ChangedPixels(entry.pixels, converted);
     if (changes.Total() > 0 &&
         !editor.ports.mainWindow.ConfirmEntryFormat(EntryFormatQuestion(changes),
@@ -201,7 +201,7 @@ void RemakeOtherSizes(Editor& editor) {
     std::vector<int> sizes;
     for (int i : targets)
         sizes.push_back(document->file.entries[static_cast<std::size_t>(i)].width);
-    std::vector<picture::RgbaImage> remade =
+    std::vector<raster::RgbaImage> remade =
         picture::FitCentred(picture::RgbaView::Of(source.pixels), sizes);
     TakeDocumentSnapshot(editor);
     ChangeEntries(editor, [&](IconDocument& changed) {

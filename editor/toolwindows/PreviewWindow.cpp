@@ -73,7 +73,7 @@ class PreviewPicture : public QWidget {
             shown_ =
                 words_->Width() > room || words_->Height() > room
                     ? ui::WordsImage(
-                          picture::Fit(picture::RgbaImage(raster::Bitmap(*words_)), room).Words())
+                          picture::Fit(raster::RgbaImage(raster::Bitmap(*words_)), room).Words())
                           .copy()
                     : ui::WordsImage(*words_).copy();
         }

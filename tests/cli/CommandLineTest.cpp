@@ -71,11 +71,11 @@ class CommandLineTest : public ::testing::Test {
 
     // A picture with alpha, as a PNG file in the test's folder.
     std::string Picture(const std::string& name, int width, int height) {
-        picture::RgbaImage pixels(width, height, 0);
+        raster::RgbaImage pixels(width, height, 0);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
-                pixels.Row(y)[x] = picture::MakeRgba(x * 255 / width, y * 255 / height, 90,
-                                                     (x + y) % 3 == 0 ? 0 : 255);
+                pixels.Row(y)[x] = raster::MakeRgba(x * 255 / width, y * 255 / height, 90,
+                                                    (x + y) % 3 == 0 ? 0 : 255);
         }
         qv::testing::WriteFile(In(name), picture::EncodePng(pixels));
         return In(name);

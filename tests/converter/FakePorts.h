@@ -101,7 +101,7 @@ class FakePictureReader : public picture::PictureReaderPort {
                 refused == refusals.end() ? picture::Refusal::NotAPicture : refused->second};
     }
 
-    std::map<std::string, picture::RgbaImage> pictures;
+    std::map<std::string, raster::RgbaImage> pictures;
     std::map<std::string, picture::Refusal> refusals;
     std::vector<std::string> reads;
 };

@@ -22,9 +22,9 @@ namespace qv::converter {
 namespace {
 
 namespace fs = std::filesystem;
-using picture::MakeRgba;
-using picture::RgbaImage;
 using raster::Bitmap;
+using raster::MakeRgba;
+using raster::RgbaImage;
 using testing::Gradient;
 using testing::TestConverter;
 
@@ -110,8 +110,8 @@ TEST(FitWholePicture, SaveIconAndSaveBitmapWriteTheFittedPicture) {
     EXPECT_TRUE(picture::LoadPicture(bitmap, picture::LargestEntryFirst).image == preview);
     // White, as in the margins, is transparent in the icon.
     const RgbaImage saved = Entries(icon).at(0);
-    EXPECT_EQ(picture::Alpha(saved.At(0, 0)), 0);
-    EXPECT_EQ(picture::Alpha(saved.At(20, 10)), 255);
+    EXPECT_EQ(raster::Alpha(saved.At(0, 0)), 0);
+    EXPECT_EQ(raster::Alpha(saved.At(20, 10)), 255);
 }
 
 TEST(SaveIconSet, FitModeWritesEveryStandardSizeOfTheWholePictureWithItsAlpha) {

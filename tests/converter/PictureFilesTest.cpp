@@ -120,7 +120,7 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorWithTheReasonAndKeepThePictur
     const fs::path ico = kFixtures / "ico";
     const std::string bitmapBytes = ReadFile(bmp / "pal8.bmp");
     const std::string tooWide = OneBitBitmap(16777216, 1);  // wider than any window
-    std::string hugePng = picture::EncodePng(picture::RgbaImage(20, 10, 0xff000000));
+    std::string hugePng = picture::EncodePng(raster::RgbaImage(20, 10, 0xff000000));
     hugePng.replace(16, 8, std::string("\0\1\0\0\0\1\0\1", 8));  // 65536 x 65537
     using picture::Refusal;
     const struct {
@@ -134,7 +134,7 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorWithTheReasonAndKeepThePictur
         {"an icon for Open Bitmap", LoadBMP, ico / "bmp4.ico", "", messages::kNotBitmap,
          Refusal::AnIcon},
         {"a PNG file named .ico that is cut short", LoadICO, "",
-         picture::EncodePng(picture::RgbaImage(20, 10, 0xff000000)).substr(0, 40),
+         picture::EncodePng(raster::RgbaImage(20, 10, 0xff000000)).substr(0, 40),
          messages::kNotIcon, Refusal::Damaged},
         {"a bitmap for Open Icon", LoadICO, bmp / "pal8.bmp", "", messages::kNotIcon,
          Refusal::NotAPicture},
@@ -198,24 +198,24 @@ TEST(Open, WrongKindDamagedOrHugeFilesGiveLoadErrorWithTheReasonAndKeepThePictur
 }
 
 // A picture with every kind of pixel: opaque, partly and wholly transparent.
-picture::RgbaImage Translucent(int width, int height) {
-    picture::RgbaImage image(width, height, 0);
+raster::RgbaImage Translucent(int width, int height) {
+    raster::RgbaImage image(width, height, 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            image.Row(y)[x] = picture::MakeRgba(4 * x, 3 * y, 200, (x * 37 + y * 11) % 256);
+            image.Row(y)[x] = raster::MakeRgba(4 * x, 3 * y, 200, (x * 37 + y * 11) % 256);
     }
     return image;
 }
 
 TEST(Open, OpenBitmapTellsPngFilesAndOtherFormatsByTheirContentAndKeepsTheirAlpha) {
-    const picture::RgbaImage translucent = Translucent(40, 30);
-    const picture::RgbaImage opaque(Gradient(20, 10));
+    const raster::RgbaImage translucent = Translucent(40, 30);
+    const raster::RgbaImage opaque(Gradient(20, 10));
     const struct {
         const char* what;
         std::string name;
         std::string contents;
-        const picture::RgbaImage* platformPicture;  // what the platform's readers give
-        const picture::RgbaImage* expected;
+        const raster::RgbaImage* platformPicture;  // what the platform's readers give
+        const raster::RgbaImage* expected;
         bool platformAsked;
     } cases[] = {
         {"a PNG with alpha named .jpg", "logo.jpg", picture::EncodePng(translucent), nullptr,
@@ -295,7 +295,7 @@ TEST(Open, OpenBitmapRefusesIconsDamagedPngFilesAndWhatThePlatformCannotReadSayi
 
 TEST(Open, OpenIconTakesAPngFileNamedAsAnIconAsFaviconsAre) {
     TestConverter t;
-    const picture::RgbaImage pixels = Translucent(24, 20);
+    const raster::RgbaImage pixels = Translucent(24, 20);
     for (const char* name : {"favicon.ico", "FAVICON.ICO", "favicon.png"}) {
         const std::string path = t.folder + "/" + name;
         WriteFile(path, picture::EncodePng(pixels));

@@ -328,9 +328,9 @@ class WindowsTest : public QObject {
     void iconEntriesListsTheEntriesAndReturnOrEscapeAnswers() {
         Harness h;
         const std::string path = h.folder + "/sizes.ico";
-        std::vector<qv::picture::RgbaImage> entries;
+        std::vector<qv::raster::RgbaImage> entries;
         for (const int side : {16, 48, 32})
-            entries.emplace_back(side, side, qv::picture::MakeRgba(side, 0, 0, 255));
+            entries.emplace_back(side, side, qv::raster::MakeRgba(side, 0, 0, 255));
         QVERIFY(qv::picture::WriteIconSetFile(path, entries));
         const struct {
             QList<int> keys;

@@ -13,7 +13,7 @@
 namespace qv::editor {
 namespace {
 
-using picture::MakeRgba;
+using raster::MakeRgba;
 
 constexpr int kRed = 32, kBlue = 37;  // swatch indexes
 

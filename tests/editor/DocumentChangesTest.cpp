@@ -114,7 +114,7 @@ TEST_F(DocumentChangesTest, SelectionsTellWhatFloatsAndWhereItLands) {
     // The cleared place, with the frame's edge that leaves with it.
     EXPECT_EQ(Changes(), (std::vector<Heard>{{Kind::Pixels, 5, {2, 2, 6, 5}}}));
 
-    t.clipboard.picture = raster::Bitmap(3, 2, picture::MakeRgba(10, 200, 30, 128));
+    t.clipboard.picture = raster::Bitmap(3, 2, raster::MakeRgba(10, 200, 30, 128));
     Menu(item::EditPaste);
     EXPECT_EQ(Changes(), (std::vector<Heard>{{Kind::Floating, 5, {0, 0, 2, 1}}}));
     // Turned, it floats as 2 x 3 at the same corner: the place it had and the one it takes.
@@ -184,7 +184,7 @@ TEST_F(DocumentChangesTest, TheStripFollowsSaveAndAnUndoneMakeModern) {
 TEST_F(DocumentChangesTest, WhatFloatsOverAModernEntryShowsInThePreviewsAsItWillLand) {
     Open(testing::FixtureIcons() / "every-kind.ico");
     state().AllSizesShown = true;
-    const raster::Pixel pasted = picture::MakeRgba(10, 200, 30, 255);
+    const raster::Pixel pasted = raster::MakeRgba(10, 200, 30, 255);
     t.clipboard.picture = raster::Bitmap(2, 2, pasted);
     Menu(item::EditPaste);
     ASSERT_TRUE(slot().SelectionFloating);

@@ -17,8 +17,8 @@ namespace qv::editor {
 namespace {
 
 using picture::IconFile;
-using picture::MakeRgba;
-using picture::RgbaImage;
+using raster::MakeRgba;
+using raster::RgbaImage;
 
 constexpr int kUndo = 0;
 
@@ -35,7 +35,7 @@ std::string OneEntryIcon(const RgbaImage& pixels, int bits,
 }
 
 // Black at the left, then transparency, with one more pixel at (20, 3).
-RgbaImage HalfBlack(picture::RgbaPixel extra) {
+RgbaImage HalfBlack(raster::RgbaPixel extra) {
     RgbaImage pixels(32, 32, MakeRgba(0, 0, 0, 0));
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 16; ++x)

@@ -20,20 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using picture::IconFile;
-using picture::MakeRgba;
+using raster::MakeRgba;
 
 const fs::path kIcons = testing::FixtureIcons();
 
 // An icon whose 256 x 256 entry is a checkerboard of black and white pixels, with 16 and 32.
 std::string CheckerboardIcon() {
-    picture::RgbaImage board(256, 256, 0);
+    raster::RgbaImage board(256, 256, 0);
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x)
             board.Row(y)[x] =
                 (x + y) % 2 == 0 ? MakeRgba(0, 0, 0, 255) : MakeRgba(255, 255, 255, 255);
     }
-    const std::vector<picture::RgbaImage> entries = {board, picture::RgbaImage(32, 32, 0),
-                                                     picture::RgbaImage(16, 16, 0)};
+    const std::vector<raster::RgbaImage> entries = {board, raster::RgbaImage(32, 32, 0),
+                                                    raster::RgbaImage(16, 16, 0)};
     return picture::EncodeIconSet(entries);
 }
 
@@ -149,9 +149,8 @@ TEST_F(IconCommandsTest, AddSizePlacesTheNewEntryInTheFilesOrderOfSizesBlankOrRe
     EXPECT_EQ(document().file.entries.size(), 4u);
 
     // A file of its sizes going up keeps that order.
-    const std::vector<picture::RgbaImage> upwards = {picture::RgbaImage(16, 16, 0),
-                                                     picture::RgbaImage(32, 32, 0),
-                                                     picture::RgbaImage(64, 64, 0)};
+    const std::vector<raster::RgbaImage> upwards = {
+        raster::RgbaImage(16, 16, 0), raster::RgbaImage(32, 32, 0), raster::RgbaImage(64, 64, 0)};
     qv::testing::WriteFile(t.folder + "/upwards.ico", picture::EncodeIconSet(upwards));
     OpenIconPath(t.editor, t.folder + "/upwards.ico");
     t.mainWindow.addSizes.push_back({"48", false});
@@ -174,7 +173,7 @@ TEST_F(IconCommandsTest, EntryFormatSaysWhatIsLostBesideBothPicturesAndReducesTo
         }
     }
     image.At(0, 0) = MakeRgba(1, 2, 3, 100);
-    const picture::RgbaImage before = document().Current().pixels;
+    const raster::RgbaImage before = document().Current().pixels;
 
     t.mainWindow.formats.push_back(32);  // holds them all: no question
     Menu(item::IconEntryFormat);
@@ -188,7 +187,7 @@ TEST_F(IconCommandsTest, EntryFormatSaysWhatIsLostBesideBothPicturesAndReducesTo
     t.mainWindow.formatAnswers.push_back(false);
     Menu(item::IconEntryFormat);
     ASSERT_EQ(t.mainWindow.formatQuestions.size(), 1u);
-    const picture::RgbaImage four = picture::InBitmapFormat(before, 4);
+    const raster::RgbaImage four = picture::InBitmapFormat(before, 4);
     const picture::PixelChanges changes = picture::ChangedPixels(before, four);
     EXPECT_GT(changes.colours, 0u);
     EXPECT_EQ(changes.partialAlpha, 1u);
@@ -206,7 +205,7 @@ TEST_F(IconCommandsTest, EntryFormatSaysWhatIsLostBesideBothPicturesAndReducesTo
     Menu(item::IconEntryFormat);
     // 15 colours from both clusters, black for the transparent pixel, no partial alpha.
     const raster::Bitmap& reduced = window().Image();
-    EXPECT_EQ(picture::Alpha(reduced.At(0, 0)), 0);
+    EXPECT_EQ(raster::Alpha(reduced.At(0, 0)), 0);
     EXPECT_GT(raster::Red(reduced.At(5, 5)), 190);
     EXPECT_GT(raster::Blue(reduced.At(20, 5)), 190);
     const IconFile saved = *picture::ReadIconFile(SaveAs("sixteen.ico"));
@@ -248,7 +247,7 @@ TEST_F(IconCommandsTest, RemadeSizesAverageInLinearLightAndAskBeforeReplacingHan
     const std::string path = t.folder + "/board.ico";
     qv::testing::WriteFile(path, CheckerboardIcon());
     OpenIconPath(t.editor, path);
-    const auto entry = [this](int i) -> const picture::RgbaImage& {
+    const auto entry = [this](int i) -> const raster::RgbaImage& {
         return document().file.entries[static_cast<std::size_t>(i)].pixels;
     };
     ASSERT_EQ(document().current, 1);  // the 32 x 32 entry

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using picture::IconFile;
-using picture::MakeRgba;
+using raster::MakeRgba;
 
 const fs::path kIcons = testing::FixtureIcons();
 constexpr int kCut = 3, kCopy = 4, kPaste = 5, kDelete = 7, kSelectAll = 8;
@@ -30,7 +30,7 @@ using IconDocumentTest = testing::IconFixture;
 
 TEST_F(IconDocumentTest, OnlyOne32By32BitmapThatTheClassicRulesKeepWholeOpensClassic) {
     const std::string png = t.folder + "/favicon.ico";  // a PNG file named as an icon
-    qv::testing::WriteFile(png, picture::EncodePng(picture::RgbaImage(16, 16, 0x80ff0000u)));
+    qv::testing::WriteFile(png, picture::EncodePng(raster::RgbaImage(16, 16, 0x80ff0000u)));
     const struct {
         fs::path file;
         bool classic;
@@ -274,7 +274,7 @@ TEST_F(IconDocumentTest, RotatingAModernSelectionRightThenLeftGivesItsPictureBac
     entry.width = 30;
     entry.height = 32;
     entry.bits = 32;
-    entry.pixels = picture::RgbaImage(30, 32, 0);
+    entry.pixels = raster::RgbaImage(30, 32, 0);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 30; ++x)
             entry.pixels.Row(y)[x] = MakeRgba(x * 8, y * 8, 100, 255 - x);
@@ -446,7 +446,7 @@ TEST_F(IconDocumentTest, ACursorIsSavedAsACursorWithItsHotspots) {
 
 TEST_F(IconDocumentTest, APngFileNamedAsAnIconStaysOneUntilItChanges) {
     const std::string path = t.folder + "/favicon.ico";
-    const std::string png = picture::EncodePng(picture::RgbaImage(16, 16, MakeRgba(1, 2, 3, 200)));
+    const std::string png = picture::EncodePng(raster::RgbaImage(16, 16, MakeRgba(1, 2, 3, 200)));
     qv::testing::WriteFile(path, png);
     Open(path);
     SaveDocument(t.editor, SaveMode::Save);

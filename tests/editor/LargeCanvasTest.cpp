@@ -13,7 +13,7 @@
 namespace qv::editor {
 namespace {
 
-using picture::MakeRgba;
+using raster::MakeRgba;
 
 constexpr int kRed = 32;  // swatch index
 
@@ -156,7 +156,7 @@ TEST_F(LargeCanvasTest, AnIconWhoseEntriesAreAllLargerThan256Opens) {
     picture::IconFile file;
     for (int side : {512, 1024}) {
         picture::IconFileEntry entry;
-        entry.SetPixels(picture::RgbaImage(side, side, MakeRgba(0, 0, 255, 255)));
+        entry.SetPixels(raster::RgbaImage(side, side, MakeRgba(0, 0, 255, 255)));
         entry.png = true;
         file.entries.push_back(std::move(entry));
     }

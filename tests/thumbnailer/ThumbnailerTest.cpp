@@ -28,12 +28,12 @@ namespace qv::thumbnailer {
 namespace {
 
 namespace fs = std::filesystem;
-using picture::Alpha;
-using picture::MakeRgba;
-using picture::RgbaImage;
-using picture::RgbaPixel;
 using picture::testing::ExpectEveryPixel;
 using picture::testing::Picture;
+using raster::Alpha;
+using raster::MakeRgba;
+using raster::RgbaImage;
+using raster::RgbaPixel;
 using Bytes = std::string;
 
 // Colours varying with every pixel, alpha in 16 x 16 blocks of 0, 85, 170 and 255, and single

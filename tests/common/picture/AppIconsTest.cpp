@@ -19,12 +19,13 @@ using testing::Picture;
 
 // Opaque, partly transparent and transparent parts, wider than high so that every size has
 // transparent margins.
-RgbaImage Logo(int width, int height) {
+raster::RgbaImage Logo(int width, int height) {
     return Picture(width, height, [&](int x, int y) {
         const int dx = 2 * x - width, dy = 2 * y - height;
-        if (dx * dx + dy * dy < height * height / 2) return MakeRgba(x % 256, y % 256, 90, 255);
-        if (y < height / 4) return MakeRgba(20, 200, 40, 255 * x / width);
-        return MakeRgba(0, 0, 0, 0);
+        if (dx * dx + dy * dy < height * height / 2)
+            return raster::MakeRgba(x % 256, y % 256, 90, 255);
+        if (y < height / 4) return raster::MakeRgba(20, 200, 40, 255 * x / width);
+        return raster::MakeRgba(0, 0, 0, 0);
     });
 }
 
@@ -47,19 +48,19 @@ const std::string& FileOf(const AppIcons& icons, const std::string& path) {
 }
 
 // Every side of every platform, fitted in one pass as the set is.
-std::map<int, RgbaImage> Fitted(const RgbaImage& picture) {
+std::map<int, raster::RgbaImage> Fitted(const raster::RgbaImage& picture) {
     const std::vector<int> sides = {16, 22, 24, 32, 48, 64, 128, 180, 192, 256, 512, 1024};
-    const std::vector<RgbaImage> fitted = FitCentred(RgbaView::Of(picture), sides);
-    std::map<int, RgbaImage> bySide;
+    const std::vector<raster::RgbaImage> fitted = FitCentred(RgbaView::Of(picture), sides);
+    std::map<int, raster::RgbaImage> bySide;
     for (std::size_t i = 0; i < sides.size(); ++i)
         bySide[sides[i]] = fitted[i];
     return bySide;
 }
 
 // The entries of an icon file, with their pixels, by side.
-std::map<int, RgbaImage> IconEntries(const std::string& bytes) {
+std::map<int, raster::RgbaImage> IconEntries(const std::string& bytes) {
     const MemorySource source(Bytes(bytes));
-    std::map<int, RgbaImage> entries;
+    std::map<int, raster::RgbaImage> entries;
     for (const IconEntry& entry : ReadIconEntries(source)) {
         EXPECT_EQ(entry.width, entry.height);
         EXPECT_EQ(entry.bits, 32);
@@ -72,7 +73,7 @@ std::map<int, RgbaImage> IconEntries(const std::string& bytes) {
 const char kSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 3 2\"/>";
 
 TEST(MakeAppIcons, MakesEveryPlatformsFilesInAFixedOrder) {
-    const RgbaImage logo = Logo(60, 40);
+    const raster::RgbaImage logo = Logo(60, 40);
     const std::vector<std::string> withSvg = {
         "Tool.ico",
         "Tool.icns",
@@ -129,7 +130,7 @@ TEST(MakeAppIcons, MakesEveryPlatformsFilesInAFixedOrder) {
 }
 
 TEST(MakeAppIcons, EveryFileHoldsTheFittedPixelsOfItsSizesWithTheirAlpha) {
-    const RgbaImage logo = Logo(300, 200);
+    const raster::RgbaImage logo = Logo(300, 200);
     const auto fitted = Fitted(logo);
     const AppIcons icons = MakeAppIcons(RgbaView::Of(logo), {.name = "Tool"});
     ASSERT_EQ(icons.refusal, "");
@@ -170,8 +171,8 @@ TEST(MakeAppIcons, EveryFileHoldsTheFittedPixelsOfItsSizesWithTheirAlpha) {
 }
 
 TEST(MakeAppIcons, TheAppleTouchIconIsOpaqueOverTheBackground) {
-    const RgbaImage logo = Logo(300, 200);
-    const RgbaImage touch = Fitted(logo).at(180);
+    const raster::RgbaImage logo = Logo(300, 200);
+    const raster::RgbaImage touch = Fitted(logo).at(180);
     for (const raster::Pixel background : {raster::kWhite, raster::MakePixel(10, 120, 230)}) {
         const AppIcons icons =
             MakeAppIcons(RgbaView::Of(logo), {.name = "Tool", .background = background});
@@ -188,7 +189,7 @@ TEST(MakeAppIcons, TheAppleTouchIconIsOpaqueOverTheBackground) {
 }
 
 TEST(MakeAppIcons, TheManifestAndLinksNameTheWebFiles) {
-    const RgbaImage logo = Logo(32, 32);
+    const raster::RgbaImage logo = Logo(32, 32);
     const AppIcons icons = MakeAppIcons(
         RgbaView::Of(logo), {.name = "Tool \"Pro\" \\ \xc3\xa9", .platforms = Platform::Web});
     EXPECT_EQ(FileOf(icons, "web/manifest.webmanifest"),
@@ -218,7 +219,7 @@ TEST(MakeAppIcons, TheManifestAndLinksNameTheWebFiles) {
 }
 
 TEST(MakeAppIcons, TheSameRequestGivesTheSameBytes) {
-    const RgbaImage logo = testing::Noise(97, 131, false, 7);
+    const raster::RgbaImage logo = testing::Noise(97, 131, false, 7);
     const AppIconRequest request{.name = "Tool", .svg = kSvg};
     const AppIcons first = MakeAppIcons(RgbaView::Of(logo), request);
     const AppIcons second = MakeAppIcons(RgbaView::Of(logo), request);
@@ -237,7 +238,7 @@ TEST(MakeAppIcons, RefusesAPictureSmallerThan16Pixels) {
     } cases[] = {{15, 15, false}, {15, 1, false}, {1, 15, false}, {0, 0, false},
                  {16, 16, true},  {16, 1, true},  {1, 16, true},  {40, 3, true}};
     for (const auto& c : cases) {
-        const RgbaImage picture(c.width, c.height, MakeRgba(1, 2, 3, 255));
+        const raster::RgbaImage picture(c.width, c.height, raster::MakeRgba(1, 2, 3, 255));
         const AppIcons icons = MakeAppIcons(RgbaView::Of(picture), {.name = "Tool"});
         EXPECT_EQ(icons.files.empty(), !c.made) << c.width << "x" << c.height;
         EXPECT_EQ(icons.refusal, c.made ? "" : "The picture is smaller than 16 pixels.")
@@ -247,7 +248,7 @@ TEST(MakeAppIcons, RefusesAPictureSmallerThan16Pixels) {
 }
 
 TEST(MakeAppIcons, RefusesANameThatCannotNameAFile) {
-    const RgbaImage logo = Logo(32, 32);
+    const raster::RgbaImage logo = Logo(32, 32);
     const struct {
         const char* name;
         bool made;

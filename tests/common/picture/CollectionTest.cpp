@@ -146,9 +146,9 @@ TEST(IconFiles, TheLargestEntryKeepsTheAlphaAnotherReaderDecodes) {
         ASSERT_EQ(decoded->pixels.Width(), expected->Width()) << file;
         ASSERT_EQ(decoded->pixels.Height(), expected->Height()) << file;
         for (std::size_t i = 0; i < expected->Count(); ++i) {
-            const RgbaPixel ours = decoded->pixels.Data()[i], theirs = expected->Data()[i];
-            ASSERT_EQ(Alpha(ours), Alpha(theirs)) << file << " pixel " << i;
-            if (Alpha(ours) != 0) {
+            const raster::RgbaPixel ours = decoded->pixels.Data()[i], theirs = expected->Data()[i];
+            ASSERT_EQ(raster::Alpha(ours), raster::Alpha(theirs)) << file << " pixel " << i;
+            if (raster::Alpha(ours) != 0) {
                 ASSERT_EQ(ours & raster::kColourBits, theirs & raster::kColourBits)
                     << file << " pixel " << i;
             }

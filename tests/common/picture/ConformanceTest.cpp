@@ -133,10 +133,10 @@ struct Rgba {
 
 // A one-row bitmap of the pixels with an alpha bit field.
 std::vector<std::uint8_t> AlphaBitmapFile(const std::vector<Rgba>& row) {
-    RgbaImage picture(static_cast<int>(row.size()), 1, 0);
+    raster::RgbaImage picture(static_cast<int>(row.size()), 1, 0);
     for (std::size_t x = 0; x < row.size(); ++x) {
         const Rgba& p = row[x];
-        picture.Row(0)[x] = MakeRgba(p.r, p.g, p.b, p.a);
+        picture.Row(0)[x] = raster::MakeRgba(p.r, p.g, p.b, p.a);
     }
     const std::string file = testing::AlphaBitmapFile(picture);
     return {file.begin(), file.end()};
@@ -178,7 +178,8 @@ TEST(BmpAlpha, ARealAlphaChannelIsKeptForTheFitAndShownOverWhiteAndOtherBytesSta
             const int at = static_cast<int>(x);
             const Rgba& p = c.row[x];
             EXPECT_EQ(picture.image.At(at, 0), c.shown[x]) << c.what << " " << x;
-            EXPECT_EQ(rgba->pixels.At(at, 0), c.real ? MakeRgba(p.r, p.g, p.b, p.a) : c.shown[x])
+            EXPECT_EQ(rgba->pixels.At(at, 0),
+                      c.real ? raster::MakeRgba(p.r, p.g, p.b, p.a) : c.shown[x])
                 << c.what << " " << x;
         }
     }

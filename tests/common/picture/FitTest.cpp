@@ -35,24 +35,27 @@ TEST(FittedSize, ShrinksToTheBoxRoundingHalfUpAndEnlargesOnlyByWholeFactors) {
 }
 
 TEST(Fit, CheckerboardsAverageInLinearLightWithPremultipliedAlpha) {
-    const RgbaPixel black = MakeRgba(0, 0, 0, 255), white = MakeRgba(255, 255, 255, 255);
-    const RgbaPixel red = MakeRgba(255, 0, 0, 255), clear = MakeRgba(0, 0, 0, 0);
+    const raster::RgbaPixel black = raster::MakeRgba(0, 0, 0, 255),
+                            white = raster::MakeRgba(255, 255, 255, 255);
+    const raster::RgbaPixel red = raster::MakeRgba(255, 0, 0, 255),
+                            clear = raster::MakeRgba(0, 0, 0, 0);
     const struct {
         const char* what;
-        RgbaPixel even, odd, average;
+        raster::RgbaPixel even, odd, average;
     } cases[] = {
         // An average of the sRGB levels would give 127 or 128.
-        {"black and white", black, white, MakeRgba(188, 188, 188, 255)},
+        {"black and white", black, white, raster::MakeRgba(188, 188, 188, 255)},
         // Without premultiplying, the transparent black would darken the red.
-        {"red and transparent", red, clear, MakeRgba(255, 0, 0, 128)},
+        {"red and transparent", red, clear, raster::MakeRgba(255, 0, 0, 128)},
         // On the curve's straight part the average falls on a half, which rounds up.
-        {"levels 2 and 3", MakeRgba(2, 2, 2, 255), MakeRgba(3, 3, 3, 255), MakeRgba(3, 3, 3, 255)},
+        {"levels 2 and 3", raster::MakeRgba(2, 2, 2, 255), raster::MakeRgba(3, 3, 3, 255),
+         raster::MakeRgba(3, 3, 3, 255)},
     };
     for (const auto& c : cases) {
-        const RgbaImage board =
+        const raster::RgbaImage board =
             Picture(64, 64, [&](int x, int y) { return (x + y) % 2 == 0 ? c.even : c.odd; });
         for (int box : {32, 16}) {
-            const RgbaImage fitted = Fit(board, box);
+            const raster::RgbaImage fitted = Fit(board, box);
             ASSERT_EQ(fitted.Width(), box) << c.what;
             ASSERT_EQ(fitted.Height(), box) << c.what;
             ExpectEveryPixel(
@@ -64,12 +67,13 @@ TEST(Fit, CheckerboardsAverageInLinearLightWithPremultipliedAlpha) {
 TEST(Fit, EveryLevelOfAUniformPictureSurvivesAFractionalShrink) {
     // 7 x 5 into 3 gives 3 x 2 pixels, each over 7/3 x 7/3 source pixels.
     for (int level = 0; level < 256; ++level) {
-        const RgbaPixel colour = MakeRgba(level, 255 - level, level / 2, level);
-        const RgbaImage fitted = Fit(Picture(7, 5, [&](int, int) { return colour; }), 3);
+        const raster::RgbaPixel colour = raster::MakeRgba(level, 255 - level, level / 2, level);
+        const raster::RgbaImage fitted = Fit(Picture(7, 5, [&](int, int) { return colour; }), 3);
         ASSERT_EQ(fitted.Width(), 3);
         ASSERT_EQ(fitted.Height(), 2);
         ExpectEveryPixel(
-            fitted, [&](int, int) { return level == 0 ? RgbaPixel{0} : colour; }, "uniform");
+            fitted, [&](int, int) { return level == 0 ? raster::RgbaPixel{0} : colour; },
+            "uniform");
     }
 }
 
@@ -83,50 +87,55 @@ TEST(Fit, AnAverageOfDarkLevelsOnAnExactHalfRoundsUp) {
     const auto level = [&](int x, int y, int channel) {
         return v(x / 64, y / 64, channel) + ((x + y + y * 7 / 3 + channel) % 2);
     };
-    const RgbaImage source = Picture(640, 512, [&](int x, int y) {
-        return MakeRgba(level(x, y, 0), level(x, y, 1), level(x, y, 2), 255);
+    const raster::RgbaImage source = Picture(640, 512, [&](int x, int y) {
+        return raster::MakeRgba(level(x, y, 0), level(x, y, 1), level(x, y, 2), 255);
     });
     const auto block = [&](int x, int y) {
-        return MakeRgba(v(x, y, 0) + 1, v(x, y, 1) + 1, v(x, y, 2) + 1, 255);
+        return raster::MakeRgba(v(x, y, 0) + 1, v(x, y, 1) + 1, v(x, y, 2) + 1, 255);
     };
     ExpectEveryPixel(Fit(source, 10), block, "fit");
     // Centred in 10 x 10, a transparent row above and below.
     const int ten[] = {10};
     ExpectEveryPixel(
         FitCentred(RgbaView::Of(source, true), ten)[0],
-        [&](int x, int y) { return y >= 1 && y <= 8 ? block(x, y - 1) : RgbaPixel{0}; }, "centred");
+        [&](int x, int y) { return y >= 1 && y <= 8 ? block(x, y - 1) : raster::RgbaPixel{0}; },
+        "centred");
 }
 
 TEST(Fit, EachSourcePixelCountsByTheAreaItCoversAndBeyondTheSourceIsTransparent) {
-    const RgbaPixel red = MakeRgba(255, 0, 0, 255), white = MakeRgba(255, 255, 255, 255);
+    const raster::RgbaPixel red = raster::MakeRgba(255, 0, 0, 255),
+                            white = raster::MakeRgba(255, 255, 255, 255);
     // 3 x 3 into 2: each target pixel covers 1.5 x 1.5 source pixels, a quarter of the centre
     // pixel among them: alpha 255 / 9 = 28.3.
-    const RgbaImage dot =
-        Fit(Picture(3, 3, [&](int x, int y) { return x == 1 && y == 1 ? red : RgbaPixel{0}; }), 2);
+    const raster::RgbaImage dot = Fit(
+        Picture(3, 3, [&](int x, int y) { return x == 1 && y == 1 ? red : raster::RgbaPixel{0}; }),
+        2);
     ASSERT_EQ(dot.Width(), 2);
     ExpectEveryPixel(
-        dot, [](int, int) { return MakeRgba(255, 0, 0, 28); }, "centre dot");
+        dot, [](int, int) { return raster::MakeRgba(255, 0, 0, 28); }, "centre dot");
 
     // 3 x 4 into 2: 1.5 columns round up to 2, the second over source column 2 and a column
     // beyond the picture, so half covered.
-    const RgbaImage narrow = Fit(Picture(3, 4, [&](int, int) { return white; }), 2);
+    const raster::RgbaImage narrow = Fit(Picture(3, 4, [&](int, int) { return white; }), 2);
     ASSERT_EQ(narrow.Width(), 2);
     ASSERT_EQ(narrow.Height(), 2);
     ExpectEveryPixel(
         narrow,
         [](int x, int) {
-            return x == 0 ? MakeRgba(255, 255, 255, 255) : MakeRgba(255, 255, 255, 128);
+            return x == 0 ? raster::MakeRgba(255, 255, 255, 255)
+                          : raster::MakeRgba(255, 255, 255, 128);
         },
         "narrow");
 }
 
 TEST(Fit, EnlargingRepeatsEachPixelByTheLargestWholeFactor) {
     // Colours of transparent and partly transparent pixels are kept exactly.
-    const RgbaImage source = Picture(
-        3, 2, [](int x, int y) { return MakeRgba(40 * x, 100 + y, 7, x == 0 ? 0 : 60 * x + y); });
+    const raster::RgbaImage source = Picture(3, 2, [](int x, int y) {
+        return raster::MakeRgba(40 * x, 100 + y, 7, x == 0 ? 0 : 60 * x + y);
+    });
     const struct { int box, factor; } cases[] = {{3, 1}, {5, 1}, {6, 2}, {17, 5}};
     for (const auto& c : cases) {
-        const RgbaImage fitted = Fit(source, c.box);
+        const raster::RgbaImage fitted = Fit(source, c.box);
         ASSERT_EQ(fitted.Width(), 3 * c.factor) << c.box;
         ASSERT_EQ(fitted.Height(), 2 * c.factor) << c.box;
         ExpectEveryPixel(
@@ -137,7 +146,7 @@ TEST(Fit, EnlargingRepeatsEachPixelByTheLargestWholeFactor) {
 
 // The definition, pixel by pixel in double precision: the source scaled by size / longer side
 // and centred, each target pixel the average of what lies under it.
-RgbaImage CentredByDefinition(const RgbaImage& source, int size) {
+raster::RgbaImage CentredByDefinition(const raster::RgbaImage& source, int size) {
     std::array<double, 256> linearOf{};
     for (int v = 0; v < 256; ++v) {
         const double c = v / 255.0;
@@ -162,7 +171,7 @@ RgbaImage CentredByDefinition(const RgbaImage& source, int size) {
     const auto Past = [&](int t, double offset, int length) {
         return std::clamp(static_cast<int>(std::ceil((t + 1 - offset) / scale)) + 1, 0, length);
     };
-    RgbaImage out(size, size, 0);
+    raster::RgbaImage out(size, size, 0);
     for (int ty = 0; ty < size; ++ty) {
         for (int tx = 0; tx < size; ++tx) {
             double red = 0, green = 0, blue = 0, alpha = 0;
@@ -174,8 +183,8 @@ RgbaImage CentredByDefinition(const RgbaImage& source, int size) {
                     const double w =
                         overlap(left + x * scale, left + (x + 1) * scale, tx, tx + 1) * down;
                     if (w == 0) continue;
-                    const RgbaPixel p = source.At(x, y);
-                    const double a = Alpha(p) / 255.0 * w;
+                    const raster::RgbaPixel p = source.At(x, y);
+                    const double a = raster::Alpha(p) / 255.0 * w;
                     red += linear(raster::Red(p)) * a;
                     green += linear(raster::Green(p)) * a;
                     blue += linear(raster::Blue(p)) * a;
@@ -184,8 +193,8 @@ RgbaImage CentredByDefinition(const RgbaImage& source, int size) {
             }
             if (alpha > 0) {
                 out.Row(ty)[tx] =
-                    MakeRgba(level(red / alpha), level(green / alpha), level(blue / alpha),
-                             static_cast<int>(std::floor(alpha * 255 + 0.5)));
+                    raster::MakeRgba(level(red / alpha), level(green / alpha), level(blue / alpha),
+                                     static_cast<int>(std::floor(alpha * 255 + 0.5)));
             }
         }
     }
@@ -193,48 +202,51 @@ RgbaImage CentredByDefinition(const RgbaImage& source, int size) {
 }
 
 TEST(FitCentred, CheckerboardsGiveTheLightTheyShow) {
-    const RgbaPixel black = MakeRgba(0, 0, 0, 255), white = MakeRgba(255, 255, 255, 255),
-                    red = MakeRgba(255, 0, 0, 255);
-    const RgbaImage grey =
+    const raster::RgbaPixel black = raster::MakeRgba(0, 0, 0, 255),
+                            white = raster::MakeRgba(255, 255, 255, 255),
+                            red = raster::MakeRgba(255, 0, 0, 255);
+    const raster::RgbaImage grey =
         Picture(64, 64, [&](int x, int y) { return (x + y) % 2 ? black : white; });
-    const RgbaImage glass =
-        Picture(64, 64, [&](int x, int y) { return (x + y) % 2 ? RgbaPixel{0} : red; });
+    const raster::RgbaImage glass =
+        Picture(64, 64, [&](int x, int y) { return (x + y) % 2 ? raster::RgbaPixel{0} : red; });
     const int sizes[] = {32, 16};
     for (const RgbaView& view :
          {RgbaView::Of(grey, true), RgbaView::Of(grey), RgbaView::Of(glass)}) {
         const auto fitted = FitCentred(view, sizes);
         ASSERT_EQ(fitted.size(), 2u);
-        const RgbaPixel expected =
-            view.pixels == grey.Data() ? MakeRgba(188, 188, 188, 255) : MakeRgba(255, 0, 0, 128);
-        for (const RgbaImage& entry : fitted)
+        const raster::RgbaPixel expected = view.pixels == grey.Data()
+                                               ? raster::MakeRgba(188, 188, 188, 255)
+                                               : raster::MakeRgba(255, 0, 0, 128);
+        for (const raster::RgbaImage& entry : fitted)
             ExpectEveryPixel(
                 entry, [&](int, int) { return expected; }, "checkerboard");
     }
 }
 
 TEST(FitCentred, AWidePictureIsCentredAndItsEdgeRowsArePartlyCovered) {
-    const RgbaPixel blue = MakeRgba(0, 0, 255, 255);
+    const raster::RgbaPixel blue = raster::MakeRgba(0, 0, 255, 255);
     const int sixteen[] = {16};
     // 64 x 32 into 16: 16 x 8, four transparent rows above and below.
-    const RgbaImage even =
+    const raster::RgbaImage even =
         FitCentred(RgbaView::Of(Picture(64, 32, [&](int, int) { return blue; })), sixteen)[0];
     ExpectEveryPixel(
-        even, [&](int, int y) { return y >= 4 && y < 12 ? blue : RgbaPixel{0}; }, "64 x 32");
+        even, [&](int, int y) { return y >= 4 && y < 12 ? blue : raster::RgbaPixel{0}; },
+        "64 x 32");
     // 64 x 30: 16 x 7.5 from row 4.25, so rows 4 and 11 are three quarters covered.
-    const RgbaImage odd =
+    const raster::RgbaImage odd =
         FitCentred(RgbaView::Of(Picture(64, 30, [&](int, int) { return blue; })), sixteen)[0];
     ExpectEveryPixel(
         odd,
         [&](int, int y) {
-            return y == 4 || y == 11 ? MakeRgba(0, 0, 255, 191)
+            return y == 4 || y == 11 ? raster::MakeRgba(0, 0, 255, 191)
                    : y > 4 && y < 11 ? blue
-                                     : RgbaPixel{0};
+                                     : raster::RgbaPixel{0};
         },
         "64 x 30");
 }
 
 TEST(FitCentred, ASmallPictureIsEnlargedByAWholeFactorAndCentred) {
-    const RgbaImage source = Noise(10, 5, false, 7);
+    const raster::RgbaImage source = Noise(10, 5, false, 7);
     const int sizes[] = {32, 16, 10};
     const auto fitted = FitCentred(RgbaView::Of(source), sizes);
     // 32: three times, 30 x 15 at (1, 8); 16: once at (3, 5); 10: itself at (0, 2).
@@ -247,7 +259,7 @@ TEST(FitCentred, ASmallPictureIsEnlargedByAWholeFactorAndCentred) {
                 const int sx = x - p.left, sy = y - p.top;
                 return sx >= 0 && sy >= 0 && sx < 10 * p.factor && sy < 5 * p.factor
                            ? source.At(sx / p.factor, sy / p.factor)
-                           : RgbaPixel{0};
+                           : raster::RgbaPixel{0};
             },
             "enlarged");
     }
@@ -269,7 +281,8 @@ TEST(FitCentred, EverySizeOfOnePassFollowsTheDefinition) {
         {733, 500, true, {24, 8}},
     };
     for (const auto& c : cases) {
-        const RgbaImage source = Noise(c.width, c.height, c.opaque, static_cast<unsigned>(c.width));
+        const raster::RgbaImage source =
+            Noise(c.width, c.height, c.opaque, static_cast<unsigned>(c.width));
         const auto fitted = FitCentred(RgbaView::Of(source, c.opaque), c.sizes);
         for (std::size_t i = 0; i < c.sizes.size(); ++i) {
             const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
@@ -280,7 +293,7 @@ TEST(FitCentred, EverySizeOfOnePassFollowsTheDefinition) {
 }
 
 TEST(CentredFitStream, PartsFedInChunksUpOrDownGiveWhatTheDefinitionGives) {
-    const RgbaImage source = Noise(300, 200, false, 11);
+    const raster::RgbaImage source = Noise(300, 200, false, 11);
     const std::vector<int> sizes = {128, 48, 16};
     for (const bool descending : {false, true}) {
         CentredFitStream stream(300, 200, false, sizes, 2);

@@ -32,7 +32,7 @@ std::string File(const std::string& blocks) {
 
 // A real PNG file of a side x side picture, each side its own colour.
 std::string Png(int side) {
-    return EncodePng(RgbaImage(side, side, MakeRgba(side % 256, 40, 200, 255)));
+    return EncodePng(raster::RgbaImage(side, side, raster::MakeRgba(side % 256, 40, 200, 255)));
 }
 
 // Only a PNG signature and header claiming the size: enough for the walk, which decodes nothing.
@@ -88,7 +88,7 @@ TEST(EncodeIcns, WritesEveryTypeWithThePngOfItsSideAndTwinsShareTheBytes) {
     EXPECT_EQ(std::string(read.entry->png.begin(), read.entry->png.end()), pngs.back());
     const auto decoded = DecodePngRgba(read.entry->png);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->At(1023, 1023), MakeRgba(0, 40, 200, 255));
+    EXPECT_EQ(decoded->At(1023, 1023), raster::MakeRgba(0, 40, 200, 255));
 }
 
 TEST(EncodeIcns, WritesOnlyTheTypesOfTheSidesGivenTheFirstOfEqualSides) {

@@ -138,11 +138,11 @@ TEST(IconFile, ReadsEveryEntryInFileOrderFromItsOwnData) {
 
     const IconFile kinds = Read(kIcons / "every-kind.ico");
     // A colour under alpha 0 is kept: (7, 0) of the 32-bit entry is transparent.
-    EXPECT_EQ(kinds.entries[5].pixels.At(7, 0), MakeRgba(42, 0, 91, 0));
+    EXPECT_EQ(kinds.entries[5].pixels.At(7, 0), raster::MakeRgba(42, 0, 91, 0));
     // A 32-bit entry whose alpha bytes are all 0 takes its transparency from the mask.
-    const RgbaImage& masked = kinds.entries[6].pixels;
-    EXPECT_EQ(Alpha(masked.At(0, 0)), 0);
-    EXPECT_EQ(Alpha(masked.At(10, 10)), 255);
+    const raster::RgbaImage& masked = kinds.entries[6].pixels;
+    EXPECT_EQ(raster::Alpha(masked.At(0, 0)), 0);
+    EXPECT_EQ(raster::Alpha(masked.At(10, 10)), 255);
 
     const IconFile cursor = Read(kIcons / "hotspots.cur");
     EXPECT_EQ(std::pair(cursor.entries[0].hotspotX, cursor.entries[0].hotspotY), std::pair(5, 7));
@@ -209,7 +209,7 @@ TEST(IconFile, OneChangedPixelLeavesEveryOtherEntrysBytes) {
             IconFile edited = read;
             IconFileEntry& entry = edited.entries[changed];
             // A colour the entry has already, at another pixel: its format still holds it.
-            RgbaImage pixels = entry.pixels;
+            raster::RgbaImage pixels = entry.pixels;
             pixels.Row(0)[0] = pixels.At(entry.width / 2, entry.height / 2);
             entry.SetPixels(pixels);
             EXPECT_FALSE(edited.Unchanged()) << what;
@@ -247,9 +247,9 @@ TEST(IconFile, OneChangedPixelLeavesEveryOtherEntrysBytes) {
 }
 
 // An entry of every-kind.ico with new pixels, written and read back.
-IconFileEntry Rewritten(std::size_t index, const std::function<void(RgbaImage&)>& change) {
+IconFileEntry Rewritten(std::size_t index, const std::function<void(raster::RgbaImage&)>& change) {
     IconFile file = Read(kIcons / "every-kind.ico");
-    RgbaImage pixels = file.entries[index].pixels;
+    raster::RgbaImage pixels = file.entries[index].pixels;
     change(pixels);
     file.entries[index].SetPixels(pixels);
     IconFile back = ReadBack(file);
@@ -259,20 +259,20 @@ IconFileEntry Rewritten(std::size_t index, const std::function<void(RgbaImage&)>
 
 TEST(IconFile, AChangedEntryKeepsItsFormatWhereItHoldsThePixelsElseTakesTheSmallestThatDoes) {
     auto add = [](int colours) {  // new opaque colours down the first column
-        return [colours](RgbaImage& p) {
+        return [colours](raster::RgbaImage& p) {
             for (int i = 0; i < colours; ++i)
-                p.Row(i)[0] = MakeRgba(1, 2, 3 + i, 255);
+                p.Row(i)[0] = raster::MakeRgba(1, 2, 3 + i, 255);
         };
     };
     auto alphaAt = [](int alpha) {
-        return [alpha](RgbaImage& p) {
-            p.Row(1)[1] = (p.At(1, 1) & 0xffffff) | RgbaPixel(alpha) << 24;
+        return [alpha](raster::RgbaImage& p) {
+            p.Row(1)[1] = (p.At(1, 1) & 0xffffff) | raster::RgbaPixel(alpha) << 24;
         };
     };
     const struct {
         const char* what;
         std::size_t entry;
-        std::function<void(RgbaImage&)> change;
+        std::function<void(raster::RgbaImage&)> change;
         bool png;
         int bits;
         std::size_t palette;
@@ -285,17 +285,21 @@ TEST(IconFile, AChangedEntryKeepsItsFormatWhereItHoldsThePixelsElseTakesTheSmall
         {"8 bits, a transparent pixel", 2, alphaAt(0), false, 8, 256},
         {"16 bits, a colour 5 bits cannot hold", 3, add(1), false, 4, 16},
         {"16 bits, colours it holds", 3,
-         [](RgbaImage& p) { p.Row(0)[0] = MakeRgba(0, 255, 0, 255); }, false, 16, 0},
+         [](raster::RgbaImage& p) { p.Row(0)[0] = raster::MakeRgba(0, 255, 0, 255); }, false, 16,
+         0},
         {"24 bits, a transparent pixel", 4, alphaAt(0), false, 24, 0},
         {"24 bits, partial alpha", 4, alphaAt(1), false, 32, 0},
         {"32 bits, opaque everywhere", 5,
-         [](RgbaImage& p) {
+         [](raster::RgbaImage& p) {
              for (std::size_t i = 0; i < p.Count(); ++i)
                  p.Data()[i] |= 0xff000000u;
          },
          false, 32, 0},
         {"PNG, a few colours", 7,
-         [](RgbaImage& p) { p = RgbaImage(64, 64, MakeRgba(0, 0, 0, 255)); }, true, 32, 0},
+         [](raster::RgbaImage& p) {
+             p = raster::RgbaImage(64, 64, raster::MakeRgba(0, 0, 0, 255));
+         },
+         true, 32, 0},
     };
     for (const auto& c : cases) {
         const IconFileEntry entry = Rewritten(c.entry, c.change);
@@ -313,7 +317,7 @@ TEST(IconFile, AChangedEntryKeepsItsFormatWhereItHoldsThePixelsElseTakesTheSmall
 TEST(IconFile, ChangedEntriesTakeTheDirectoryFieldsOfTheirFormat) {
     IconFile file = Read(kIcons / "hotspots.cur");
     file.entries[0].MarkChanged();
-    file.entries[1].SetPixels(RgbaImage(256, 256, MakeRgba(9, 8, 7, 128)));
+    file.entries[1].SetPixels(raster::RgbaImage(256, 256, raster::MakeRgba(9, 8, 7, 128)));
     file.entries[1].hotspotX = 300;
     file.entries[1].hotspotY = 12;
     file.entries.push_back(file.entries[0]);
@@ -353,7 +357,7 @@ TEST(IconFile, ChangedEntriesTakeTheDirectoryFieldsOfTheirFormat) {
 
 TEST(IconFile, ChangedBitmapsMaskExactlyTheTransparentPixelsAndPngsHaveNoOtherChunks) {
     IconFile file = Read(kIcons / "every-kind.ico");
-    RgbaImage alpha = testing::Noise(20, 20, false, 7);
+    raster::RgbaImage alpha = testing::Noise(20, 20, false, 7);
     alpha.Row(3)[4] &= 0x00ffffff;
     file.entries[6].SetPixels(alpha);
     file.entries[7].SetPixels(alpha);
@@ -364,7 +368,7 @@ TEST(IconFile, ChangedBitmapsMaskExactlyTheTransparentPixelsAndPngsHaveNoOtherCh
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
             const bool set = (mask[(19 - y) * 4 + x / 8] >> (7 - x % 8)) & 1;
-            ASSERT_EQ(set, Alpha(alpha.At(x, y)) == 0) << x << "," << y;
+            ASSERT_EQ(set, raster::Alpha(alpha.At(x, y)) == 0) << x << "," << y;
         }
     }
     const std::uint8_t* png = data + U32(data + 6 + 16 * 7 + 12);
@@ -395,8 +399,8 @@ TEST(IconFile, APngFileStaysOneUnderAPngNameAndBecomesAnIconUnderAnIconsNameOnce
     TakeSavedKind(favicon, SavedKind::Icon);
     EXPECT_EQ(EncodeIconFile(favicon), bytes);
 
-    RgbaImage pixels = file.entries[0].pixels;
-    pixels.Row(5)[5] = MakeRgba(1, 2, 3, 4);
+    raster::RgbaImage pixels = file.entries[0].pixels;
+    pixels.Row(5)[5] = raster::MakeRgba(1, 2, 3, 4);
     file.entries[0].SetPixels(pixels);
     const struct {
         SavedKind kind;
@@ -468,8 +472,8 @@ TEST(IconFile, TheNameDecidesTheKindAndKeptEntriesTakeTheDirectoryFieldsOfIt) {
 }
 
 TEST(IconFile, AnEntrysKeptBytesAreItsOwnWhateverItsByteCountSays) {
-    const RgbaImage first = testing::Noise(16, 16, false, 1);
-    const RgbaImage second = testing::Noise(8, 8, false, 2);
+    const raster::RgbaImage first = testing::Noise(16, 16, false, 1);
+    const raster::RgbaImage second = testing::Noise(8, 8, false, 2);
     const std::string withMask = EncodeBitmapEntry(first, 32);
     const std::string noMask = withMask.substr(0, withMask.size() - 16 * 4);
     const std::string next = EncodeBitmapEntry(second, 32);
@@ -500,9 +504,9 @@ TEST(IconFile, AnEntrysKeptBytesAreItsOwnWhateverItsByteCountSays) {
 }
 
 TEST(IconFile, InvertingPixelsAreMaskedColoursOtherThanBlackBelow32Bits) {
-    RgbaImage pixels(8, 2, MakeRgba(10, 20, 30, 255));
-    pixels.Row(0)[1] = MakeRgba(255, 0, 0, 0);  // inverts
-    pixels.Row(0)[2] = MakeRgba(0, 0, 0, 0);    // transparent
+    raster::RgbaImage pixels(8, 2, raster::MakeRgba(10, 20, 30, 255));
+    pixels.Row(0)[1] = raster::MakeRgba(255, 0, 0, 0);  // inverts
+    pixels.Row(0)[2] = raster::MakeRgba(0, 0, 0, 0);    // transparent
     const std::vector<raster::Pixel> palette = {raster::kBlack, raster::MakePixel(255, 0, 0),
                                                 raster::MakePixel(10, 20, 30), raster::kWhite};
     for (const int bits : {4, 24, 32}) {
@@ -534,7 +538,8 @@ TEST(IconFile, ClassicIsOne32By32BitmapOf1To24BitsThatTheClassicRulesKeepWhole) 
     for (const auto& c : cases)
         EXPECT_EQ(IsClassic(Read(kIcons / c.file)), c.classic) << c.file;
 
-    const std::vector<RgbaImage> one32 = {RgbaImage(32, 32, MakeRgba(1, 2, 3, 255))};
+    const std::vector<raster::RgbaImage> one32 = {
+        raster::RgbaImage(32, 32, raster::MakeRgba(1, 2, 3, 255))};
     EXPECT_FALSE(IsClassic(*ReadIconFile(EncodeIconSet(one32))));
     IconFile sixteen = Read(kIcons / "every-kind.ico");
     sixteen.entries.erase(sixteen.entries.begin(), sixteen.entries.begin() + 3);
@@ -543,14 +548,15 @@ TEST(IconFile, ClassicIsOne32By32BitmapOf1To24BitsThatTheClassicRulesKeepWhole) 
 
     // Black on transparency, as the editor saves white; then one pixel of opaque white, or one
     // inverting the screen.
-    const RgbaImage clear = testing::Picture(
-        32, 32, [](int x, int) { return x < 16 ? MakeRgba(0, 0, 0, 255) : MakeRgba(0, 0, 0, 0); });
-    RgbaImage white = clear, inverting = clear;
-    white.Row(3)[20] = MakeRgba(255, 255, 255, 255);
-    inverting.Row(3)[20] = MakeRgba(255, 255, 255, 0);
+    const raster::RgbaImage clear = testing::Picture(32, 32, [](int x, int) {
+        return x < 16 ? raster::MakeRgba(0, 0, 0, 255) : raster::MakeRgba(0, 0, 0, 0);
+    });
+    raster::RgbaImage white = clear, inverting = clear;
+    white.Row(3)[20] = raster::MakeRgba(255, 255, 255, 255);
+    inverting.Row(3)[20] = raster::MakeRgba(255, 255, 255, 0);
     const raster::Pixel twoColours[] = {raster::kBlack, raster::kWhite};
     for (const int bits : {1, 4, 8, 24}) {
-        auto icon = [&](const RgbaImage& pixels) {
+        auto icon = [&](const raster::RgbaImage& pixels) {
             const std::span<const raster::Pixel> palette =
                 bits <= 8 ? std::span(twoColours) : std::span<const raster::Pixel>();
             const std::string data = EncodeBitmapEntry(pixels, bits, palette);

@@ -99,7 +99,7 @@ MemorySource Bytes(const std::string& bytes) {
 }
 
 TEST(EncodeIconSet, EntriesReadBackWithTheirAlphaAndOnlyThe256OneIsPng) {
-    std::vector<RgbaImage> entries;
+    std::vector<raster::RgbaImage> entries;
     for (const int side : {16, 24, 48, 256})
         entries.push_back(testing::Noise(side, side, false, static_cast<unsigned>(side)));
     entries[0].Data()[5] = 0;  // a transparent pixel
@@ -116,11 +116,11 @@ TEST(EncodeIconSet, EntriesReadBackWithTheirAlphaAndOnlyThe256OneIsPng) {
 }
 
 TEST(EncodeIconSet, TakesThePngDataGivenForThe256EntriesAndNothingWithoutIt) {
-    const std::vector<RgbaImage> entries = {testing::Noise(16, 16, false, 1),
-                                            testing::Noise(256, 256, false, 2)};
+    const std::vector<raster::RgbaImage> entries = {testing::Noise(16, 16, false, 1),
+                                                    testing::Noise(256, 256, false, 2)};
     const std::string png = EncodePng(entries[1], PngCompression::Quick);
     std::vector<int> asked;
-    const std::string bytes = EncodeIconSet(entries, [&](const RgbaImage& entry) {
+    const std::string bytes = EncodeIconSet(entries, [&](const raster::RgbaImage& entry) {
         asked.push_back(entry.Width());
         return png;
     });
@@ -130,7 +130,7 @@ TEST(EncodeIconSet, TakesThePngDataGivenForThe256EntriesAndNothingWithoutIt) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(bytes.substr(read[1].offset), png);
     EXPECT_TRUE(*DecodeIconEntryRgba(source, read[1]) == entries[1]);
-    EXPECT_EQ(EncodeIconSet(entries, [](const RgbaImage&) { return std::string(); }), "");
+    EXPECT_EQ(EncodeIconSet(entries, [](const raster::RgbaImage&) { return std::string(); }), "");
 }
 
 // The same bitmap with its rows stored top down: the height negative, the rows in reverse.
@@ -149,8 +149,8 @@ std::string TopDown(const std::string& bottomUp, int height) {
 TEST(IconSetOfFile, ALargeBitmapFittedAsItIsDecodedGivesWhatTheWholePictureGives) {
     // Large enough to be decoded on two threads; bottom-up rows, as bitmaps are mostly stored,
     // and top down.
-    const RgbaImage picture = testing::Noise(2100, 2000, true, 1);
-    const std::string file = EncodeBitmap(Bitmap(RgbaImage(picture).TakeWords()));
+    const raster::RgbaImage picture = testing::Noise(2100, 2000, true, 1);
+    const std::string file = EncodeBitmap(Bitmap(raster::RgbaImage(picture).TakeWords()));
     const auto sizes = IconSetSizes(2100);
     const auto whole = FitCentred(RgbaView::Of(picture, true), sizes);
     const struct {

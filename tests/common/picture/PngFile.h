@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/picture/IconPixels.h"
-#include "common/picture/RgbaImage.h"
 #include "common/raster/Bitmap.h"
+#include "common/raster/RgbaImage.h"
 
 namespace qv::picture::testing {
 
@@ -36,13 +36,13 @@ inline std::optional<raster::Bitmap> ReadPngFile(const std::string& file, bool o
 }
 
 // Reads a PNG file (any PNG) with its alpha.
-inline std::optional<RgbaImage> ReadPngRgbaFile(const std::string& file) {
+inline std::optional<raster::RgbaImage> ReadPngRgbaFile(const std::string& file) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
     image.format = PNG_FORMAT_BGRA;
-    RgbaImage rgba(static_cast<int>(image.width), static_cast<int>(image.height), 0);
+    raster::RgbaImage rgba(static_cast<int>(image.width), static_cast<int>(image.height), 0);
     if (!png_image_finish_read(&image, nullptr, rgba.Data(), 0, nullptr)) {
         return std::nullopt;
     }

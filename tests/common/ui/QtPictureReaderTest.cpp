@@ -17,7 +17,7 @@ namespace qv::ui {
 namespace {
 
 using picture::Refusal;
-using picture::RgbaImage;
+using raster::RgbaImage;
 
 // Pictures are grids of letters, each letter a square of `cell` pixels: R, G, B, W, K the colours
 // below, '.' transparent.

@@ -196,7 +196,7 @@ class DrawingWindowsTest : public QObject {
         // its directory gives.
         IconDocument odd = NewIconSetDocument({32}, false);
         qv::picture::IconFileEntry large;
-        large.SetPixels(qv::picture::RgbaImage(512, 512, 0));
+        large.SetPixels(qv::raster::RgbaImage(512, 512, 0));
         large.png = true;
         qv::picture::IconFileEntry damaged;
         damaged.damaged = true;

@@ -7,11 +7,11 @@
 
 #include "common/raster/Bitmap.h"
 
-namespace qv::picture {
+namespace qv::raster {
 
 // One pixel with its transparency as a word 0xAARRGGBB, the alpha straight (not premultiplied):
 // the layout of Qt's ARGB32, and of libpng's BGRA bytes on the little-endian machines the suite
-// runs on. raster::Red, Green and Blue read its colour.
+// runs on. Red, Green and Blue read its colour.
 using RgbaPixel = std::uint32_t;
 
 constexpr RgbaPixel MakeRgba(int red, int green, int blue, int alpha) {
@@ -22,9 +22,10 @@ constexpr int Alpha(RgbaPixel p) {
     return static_cast<int>(p >> 24);
 }
 
-// A picture with its transparency, rows top first without padding. The words are kept in a
-// bitmap's block (large pictures get huge pages) whose top byte, always 0xff in a bitmap, is here
-// the alpha: a bitmap's colours are their own opaque picture, taken over without a copy.
+// A picture with its transparency (an icon's entry, a picture read with its alpha), rows top
+// first without padding; not the canvas, whose device bitmap is opaque. The words are kept in a
+// bitmap's block (large pictures get huge pages) whose top byte is here the alpha: a bitmap of
+// opaque colours is its own opaque picture, taken over without a copy.
 class RgbaImage {
   public:
     RgbaImage() = default;
@@ -63,10 +64,4 @@ class RgbaImage {
     raster::Bitmap words_;
 };
 
-// A picture with its transparency, as the fit and icon sets take it.
-struct RgbaPicture {
-    RgbaImage pixels;
-    bool opaque = false;  // every alpha is 255
-};
-
-}  // namespace qv::picture
+}  // namespace qv::raster
