@@ -1,6 +1,7 @@
 #include "editor/input/Keyboard.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "editor/canvas/Canvas.h"
 #include "editor/edit/Entries.h"
@@ -30,7 +31,10 @@ CanvasMouse AtCursor(const DocumentSlot& slot, int button, int shift, Corner cor
         case Corner::Centre:
             break;
     }
-    return {button, shift, x + z / 2, y + z / 2};
+    // The middle canvas pixel of the cell: at 1:1 the cell's own, as a half would round into the
+    // next one.
+    const float middle = std::floor(z / 2);
+    return {button, shift, x + middle, y + middle};
 }
 
 Corner MoveCorner(const EditorState& state, const DocumentSlot& slot) {

@@ -11,6 +11,7 @@
 #include "editor/input/Mouse.h"
 #include "editor/shell/Startup.h"
 #include "editor/tools/Selector.h"
+#include "editor/toolwindows/Preview.h"
 #include "tests/editor/FakePorts.h"
 
 namespace qv::editor {
@@ -156,6 +157,19 @@ TEST(Keyboard, KeysDrawWhatTheSameMouseEventsDraw) {
             EXPECT_EQ(k, m);
         }
         EXPECT_TRUE(keys.window().EditIcon == mouse.window().EditIcon);
+    }
+}
+
+TEST(Keyboard, AtEveryZoomAKeyDrawnBoxEndsOnTheCursorsCell) {
+    // The zoom control's eight positions, 8:1 to 1:1.
+    for (int value = kZoomScrollMin; value <= kZoomScrollMax; value += kZoomScrollStep) {
+        Driven d;
+        ZoomScrollChanged(d.t.editor, value);
+        SCOPED_TRACE(d.slot().ZoomFactor);
+        d.Keys("+B_>>>vvv_");
+        EXPECT_EQ(d.window().Image().At(3, 3), raster::kBlack);
+        EXPECT_EQ(d.window().Image().At(4, 4), raster::kWhite);
+        EXPECT_EQ(d.window().Image().At(4, 3), raster::kWhite);
     }
 }
 
