@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/picture/Picture.h"
+#include "tests/common/picture/RgbaPictures.h"
 
 namespace qv::picture {
 namespace {
@@ -97,6 +101,172 @@ TEST(PngEntry, ChunksThatFitButEndEarlyAreLeftToTheDecoder) {
     const Bytes cut(good.begin(), good.end() - 12);  // without IEND
     EXPECT_TRUE(PngChunksFit(cut));
     EXPECT_FALSE(PngChunksFit(Bytes(good.begin(), good.begin() + 7)));  // no signature
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// libpng's own reading of a whole file, apart from ours, as 0xAARRGGBB words.
+std::optional<RgbaImage> ReadByLibpng(const std::string& png) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return std::nullopt;
+    image.format = PNG_FORMAT_BGRA;
+    RgbaImage pixels(static_cast<int>(image.width), static_cast<int>(image.height), 0);
+    if (!png_image_finish_read(&image, nullptr, pixels.Data(), 0, nullptr)) return std::nullopt;
+    return pixels;
+}
+
+struct Chunk {
+    std::string type;
+    std::string data;
+};
+
+std::vector<Chunk> ChunksOf(const std::string& png) {
+    std::vector<Chunk> chunks;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(png.data() + at);
+        const std::size_t length = std::size_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        chunks.push_back({png.substr(at + 4, 4), png.substr(at + 8, length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// The filter type of each row, from the inflated image data of an RGBA file.
+std::vector<int> FilterTypes(const std::string& png, int width, int height) {
+    std::string compressed;
+    for (const Chunk& chunk : ChunksOf(png)) {
+        if (chunk.type == "IDAT") compressed += chunk.data;
+    }
+    const std::size_t rowBytes = 1 + 4 * static_cast<std::size_t>(width);
+    std::vector<Bytef> data(rowBytes * static_cast<std::size_t>(height));
+    uLongf size = data.size();
+    EXPECT_EQ(uncompress(data.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()),
+                         compressed.size()),
+              Z_OK);
+    std::vector<int> types;
+    for (int y = 0; y < height; ++y)
+        types.push_back(data[rowBytes * static_cast<std::size_t>(y)]);
+    return types;
+}
+
+// Pictures whose rows call for every filter: noise, smooth slopes both ways and flat areas.
+std::vector<std::pair<const char*, RgbaImage>> PicturesToEncode() {
+    using testing::Noise;
+    using testing::Picture;
+    return {
+        {"one pixel", Picture(1, 1, [](int, int) { return MakeRgba(9, 8, 7, 6); })},
+        {"one row", Picture(7, 1, [](int x, int) { return MakeRgba(x, 2 * x, 3 * x, 255); })},
+        {"one column", Picture(1, 9, [](int, int y) { return MakeRgba(y, 0, 250, 20 * y); })},
+        {"noise with alpha", Noise(37, 23, false, 3)},
+        {"slopes and noise",
+         Picture(64, 48,
+                 [](int x, int y) {
+                     // Bands of rows: a slope across, the band above again, a slope both ways,
+                     // a curve, noise.
+                     const unsigned noise = (static_cast<unsigned>(x * 7919 + y * 104729)) % 251;
+                     switch (y / 8) {
+                         case 0:
+                             return MakeRgba(3 * x, 100, 200, 255);
+                         case 1:
+                             return MakeRgba(3 * x, 100, 200, 255);
+                         case 2:
+                             return MakeRgba(x + 2 * y, 3 * x + y, 255 - x - y, 128 + x);
+                         case 3:
+                             return MakeRgba(x * y / 4, (x * x + y * y) / 16, x ^ y, 255);
+                         default:
+                             return MakeRgba(static_cast<int>(noise), x, y,
+                                             static_cast<int>(noise * 3));
+                     }
+                 })},
+        // Colours of transparent pixels are kept, as the icon writers keep them.
+        {"transparent colours", Picture(5, 4, [](int x, int y) { return MakeRgba(x, y, 77, 0); })},
+    };
+}
+
+TEST(EncodePng, EveryPictureReadsBackWordForWordThroughOursAndLibpngsReaders) {
+    auto pictures = PicturesToEncode();
+    // Incompressible: more than one IDAT chunk when streamed.
+    pictures.push_back({"noise of over a megabyte", testing::Noise(600, 500, false, 11)});
+    for (const auto& [what, picture] : pictures) {
+        for (const PngCompression compression : {PngCompression::Quick, PngCompression::Small}) {
+            // In one buffer, and streamed as larger pictures are.
+            for (const std::size_t wholeDataLimit : {kPngWholeDataLimit, std::size_t{0}}) {
+                const std::string where =
+                    std::string(what) +
+                    (compression == PngCompression::Quick ? ", quick" : ", small") +
+                    (wholeDataLimit == 0 ? ", streamed" : ", whole");
+                const std::string png =
+                    qv::picture::EncodePng(picture, compression, wholeDataLimit);
+                ASSERT_TRUE(PngChunksFit(BytesOf(png))) << where;
+                const auto ours = DecodePngRgba(BytesOf(png));
+                ASSERT_TRUE(ours) << where;
+                EXPECT_EQ(*ours, picture) << where;
+                const auto libpngs = ReadByLibpng(png);
+                ASSERT_TRUE(libpngs) << where;
+                EXPECT_EQ(*libpngs, picture) << where;
+            }
+        }
+    }
+}
+
+TEST(EncodePng, TheFileIsSignatureHeaderDataAndEndWithNothingElse) {
+    const RgbaImage picture = testing::Noise(600, 500, false, 11);
+    const struct {
+        const char* what;
+        std::size_t wholeDataLimit;
+        std::size_t dataChunks;
+    } cases[] = {{"whole", kPngWholeDataLimit, 1}, {"streamed", 0, 2}};
+    for (const auto& c : cases) {
+        const std::string png =
+            qv::picture::EncodePng(picture, PngCompression::Small, c.wholeDataLimit);
+        const std::vector<Chunk> chunks = ChunksOf(png);
+        ASSERT_EQ(chunks.size(), 2 + c.dataChunks) << c.what;
+        EXPECT_EQ(chunks.front().type, "IHDR") << c.what;
+        EXPECT_EQ(chunks.front().data, std::string("\0\0\x02\x58\0\0\x01\xf4\x08\x06\0\0\0", 13))
+            << c.what << ": 600 x 500, 8-bit RGBA, not interlaced";
+        for (std::size_t i = 1; i <= c.dataChunks; ++i)
+            EXPECT_EQ(chunks[i].type, "IDAT") << c.what;
+        EXPECT_EQ(chunks.back().type, "IEND") << c.what;
+        EXPECT_TRUE(chunks.back().data.empty()) << c.what;
+    }
+}
+
+TEST(EncodePng, QuickFiltersEveryRowBySubAndSmallChoosesAmongAllFive) {
+    std::set<int> small;
+    for (const auto& [what, picture] : PicturesToEncode()) {
+        const int width = picture.Width(), height = picture.Height();
+        for (const int type :
+             FilterTypes(qv::picture::EncodePng(picture, PngCompression::Quick), width, height))
+            EXPECT_EQ(type, 1) << what;
+        for (const int type :
+             FilterTypes(qv::picture::EncodePng(picture, PngCompression::Small), width, height))
+            small.insert(type);
+    }
+    // So that the round trips above undo every filter.
+    EXPECT_EQ(small, (std::set<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(EncodePng, EachRowTakesTheFilterWhoseBytesSumLeast) {
+    // Row 0 rises by one a pixel (Sub leaves ones), row 1 repeats it (Up leaves zeros), row 2 is
+    // row 1 shifted by a pixel plus the slope down (Paeth predicts it exactly), row 3 transparent
+    // black, which None and Sub leave as it is: a tie, which goes to the first.
+    const RgbaImage picture = testing::Picture(16, 4, [](int x, int y) {
+        switch (y) {
+            case 0:
+            case 1:
+                return MakeRgba(100 + x, 100 + x, 100 + x, 255);
+            case 2:
+                return MakeRgba(120 + x, 130 + x, 140 + x, 255);
+            default:
+                return RgbaPixel{0};
+        }
+    });
+    EXPECT_EQ(FilterTypes(qv::picture::EncodePng(picture, PngCompression::Small), 16, 4),
+              (std::vector<int>{1, 2, 4, 0}));
 }
 
 }  // namespace
