@@ -156,6 +156,9 @@ std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
     if (header == nullptr) return std::nullopt;
     MemoryInput input{bytes};
     png_set_read_fn(png, &input, ReadMemory);
+    // The stream's own checksum costs a tenth of the decoding and guards nothing the chunks' CRCs
+    // (which libpng checks) and inflate's own checks with the count of rows do not.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     if (!ReadHeader(png, header, info->width, info->height)) return std::nullopt;
 
     auto decoded = RgbaImage::Uninitialised(info->width, info->height);

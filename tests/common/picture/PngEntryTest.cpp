@@ -269,5 +269,25 @@ TEST(EncodePng, EachRowTakesTheFilterWhoseBytesSumLeast) {
               (std::vector<int>{1, 2, 4, 0}));
 }
 
+TEST(DecodePngRgba, DamagedImageDataIsRefused) {
+    const std::string good =
+        qv::picture::EncodePng(testing::Noise(40, 30, false, 5), PngCompression::Small);
+    ASSERT_TRUE(DecodePngRgba(BytesOf(good)));
+    const std::size_t data = 8 + 25 + 8;  // the first IDAT's data, after the header chunk
+    const struct {
+        const char* what;
+        std::size_t at, cut;
+    } cases[] = {
+        {"a byte of the compressed data changed", data + 100, 0},
+        {"a byte of the stream's checksum changed", good.size() - 12 - 4 - 1, 0},
+        {"the end of the data cut off", 0, 12 + 4 + 50},
+    };
+    for (const auto& c : cases) {
+        std::string damaged = good.substr(0, good.size() - c.cut);
+        if (c.at != 0) damaged[c.at] = static_cast<char>(damaged[c.at] ^ 0x5a);
+        EXPECT_FALSE(DecodePngRgba(BytesOf(damaged))) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace qv::picture
