@@ -67,6 +67,7 @@ IcnsPngRead LargestIcnsPng(std::span<const std::uint8_t> bytes) {
     const auto file = bytes.first(length);
 
     IcnsPngRead read = damaged;
+    bool png = false;
     std::uint64_t largest = 0;
     std::size_t at = kHeader;
     for (int blocks = 0; at < file.size(); ++blocks) {
@@ -76,6 +77,7 @@ IcnsPngRead LargestIcnsPng(std::span<const std::uint8_t> bytes) {
         const auto data = file.subspan(at + kHeader, blockLength - kHeader);
         at += blockLength;
         if (!IsPng(data)) continue;
+        png = true;
         // As an icon's PNG entries are listed, so that both open the same pictures.
         const auto info = ReadPngInfo(data);
         if (!info) {
@@ -88,6 +90,7 @@ IcnsPngRead LargestIcnsPng(std::span<const std::uint8_t> bytes) {
         read.entry = IcnsPng{data, info->width, info->height};
         largest = pixels;
     }
+    read.withoutPng = !png;
     return read;
 }
 

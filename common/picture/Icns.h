@@ -41,6 +41,9 @@ struct IcnsPng {
 struct IcnsPngRead {
     std::optional<IcnsPng> entry;
     Refusal refusal = Refusal::NotAPicture;  // when there is no entry
+    // The blocks walk whole and none holds PNG data: the file's pictures are of the older formats
+    // or JPEG 2000, for the platform's reader.
+    bool withoutPng = false;
 };
 
 // The largest PNG entry of an .icns file by its pixels, the first of equal ones. The file is
@@ -50,8 +53,8 @@ struct IcnsPngRead {
 // Damaged. A block is a PNG entry when its data starts with the PNG signature, and is taken as an
 // icon's PNG entry is: a readable header within the limits and at most kMaxIconSide a side. Other
 // blocks (older formats, JPEG 2000, the table of contents, nested files) are passed over. Without
-// a PNG entry taken: TooManyPixels when one declares more than kMaxPixels, else Damaged;
-// NotAPicture for bytes that are no .icns file.
+// a PNG entry taken: TooManyPixels when one declares more than kMaxPixels, else Damaged (with
+// withoutPng when the walk found no PNG data at all); NotAPicture for bytes that are no .icns file.
 IcnsPngRead LargestIcnsPng(std::span<const std::uint8_t> bytes);
 
 // Real files hold a few dozen blocks at most.
