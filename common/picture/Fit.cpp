@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -228,6 +229,27 @@ class GridAverage {
         for (int c = 0; c < across.cells; ++c)
             columns_.push_back(CoverOf(across, c));
         cellArea_ = static_cast<Wide>(across.cell) * static_cast<Wide>(down.cell);
+        // Each target is summed from the coarsest finer one whose pixels tile its own (from the
+        // cell rows when there is none), so that a cell is added once, into the finest, and each
+        // coarser pixel takes a few sums rather than every cell under it. Finest first: a target's
+        // rows go on to the coarser ones before those are emitted.
+        std::stable_sort(targets_.begin(), targets_.end(),
+                         [](const Target& a, const Target& b) { return a.block < b.block; });
+        coarser_.resize(targets_.size());
+        for (std::size_t t = 0; t < targets_.size(); ++t) {
+            std::optional<std::size_t> source;
+            for (std::size_t f = 0; f < t; ++f) {
+                if (targets_[f].block < targets_[t].block &&
+                    targets_[t].block % targets_[f].block == 0) {
+                    source = f;
+                }
+            }
+            if (source) {
+                coarser_[*source].push_back(t);
+            } else {
+                fromCells_.push_back(t);
+            }
+        }
     }
 
     // What one part has summed.
@@ -360,23 +382,42 @@ class GridAverage {
 
     void CloseCellRow(Part& part, int index) const {
         if (index < 0) return;
-        for (std::size_t t = 0; t < targets_.size(); ++t) {
-            Part::Open& o = part.open[t];
-            const int row = index / targets_[t].block;
-            if (row != o.row) {
-                Emit(part, t, false);
-                o.row = row;
-            }
-            // Block by block, without a division for each cell.
-            const std::size_t block = static_cast<std::size_t>(targets_[t].block);
-            const CellSum* cell = part.cellRow.data();
-            for (CellSum& sum : o.sums) {
-                for (std::size_t c = 0; c < block; ++c)
-                    sum.Add(*cell++);
+        bool taken = false;
+        for (const std::size_t t : fromCells_) {
+            if (targets_[t].block == 1) {
+                // The cell row is the target's row: taken over whole, the target's emptied sums
+                // left for the next cell row.
+                Open(part, t, index);
+                part.open[t].sums.swap(part.cellRow);
+                taken = true;
+            } else {
+                AddInto(part, t, index, part.cellRow, targets_[t].block);
             }
         }
-        std::fill(part.cellRow.begin(), part.cellRow.end(), CellSum{});
+        if (!taken) std::fill(part.cellRow.begin(), part.cellRow.end(), CellSum{});
         part.cellRowIndex = -1;
+    }
+
+    // Makes row the open one of target t, emitting the one before.
+    void Open(Part& part, std::size_t t, int row) const {
+        Part::Open& o = part.open[t];
+        if (row != o.row) {
+            Emit(part, t, false);
+            o.row = row;
+        }
+    }
+
+    // Adds a row of a finer grid, row of it, into target t: each of its pixels the sum of ratio
+    // x ratio of the finer ones, ratio of them across in this row.
+    void AddInto(Part& part, std::size_t t, int row, const std::vector<CellSum>& finer,
+                 int ratio) const {
+        Open(part, t, row / ratio);
+        // Block by block, without a division for each cell.
+        const CellSum* in = finer.data();
+        for (CellSum& sum : part.open[t].sums) {
+            for (int c = 0; c < ratio; ++c)
+                sum.Add(*in++);
+        }
     }
 
     // The open row of a target: kept apart when it may be shared (a part's first and last),
@@ -384,6 +425,9 @@ class GridAverage {
     void Emit(Part& part, std::size_t t, bool last) const {
         Part::Open& o = part.open[t];
         if (o.row < 0) return;
+        // A row kept apart goes on as it is: the coarser row it falls in is kept apart too.
+        for (const std::size_t c : coarser_[t])
+            AddInto(part, c, o.row, o.sums, targets_[c].block / targets_[t].block);
         if (o.first || last) {
             part.edges.push_back({t, o.row, o.sums});
             o.first = false;
@@ -527,7 +571,9 @@ class GridAverage {
 
     bool opaque_;
     Axis across_, down_;
-    std::vector<Target> targets_;
+    std::vector<Target> targets_;                    // finest first
+    std::vector<std::size_t> fromCells_;             // the targets summed from the cell rows
+    std::vector<std::vector<std::size_t>> coarser_;  // of each target, those summed from it
     std::vector<Cover> columns_;
     Wide cellArea_ = 0;
 };
