@@ -1,5 +1,7 @@
 #include "cli/Batch.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,11 +21,20 @@ void ShowProgress(std::FILE* stream, std::size_t done, std::size_t count) {
     std::fflush(stream);
 }
 
+// The pictures of a batch are allocated and freed one after another: memory freed is kept for
+// the next one (blocks below 32 MiB from the heap, up to 64 MiB of it left free) rather than
+// handed back to the system and faulted in again, hundreds of pages a picture.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 }  // namespace
 
 std::vector<std::string> RunBatch(std::size_t count,
                                   const std::function<std::string(std::size_t)>& work,
                                   std::FILE* progress) {
+    KeepFreedMemory();
     std::vector<std::string> failures(count);
     std::atomic<std::size_t> next = 0;
     std::size_t done = 0;
