@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -43,15 +44,15 @@ class SrgbCurve {
     // level 10) fall on exact halves, which sums in floating point miss by a few units in the
     // last place: a level within 1e-7 below a half counts as that half.
     int LevelOf(double linear) const {
-        int level = levelAt_[std::clamp(static_cast<int>(linear * kSteps), 0, kSteps)];
-        while (level < 255 && linear >= lowerBounds_[level])
-            ++level;
-        return level;
+        const int level = levelAt_[std::clamp(static_cast<int>(linear * kSteps), 0, kSteps)];
+        // Without a branch, which would miss as often as it is taken.
+        return level + (linear >= lowerBounds_[static_cast<std::size_t>(level)] ? 1 : 0);
     }
 
   private:
-    // The level at each 1/4096 of linear light, from which at most a step or two remain: the
-    // curve rises by less than a level over 1/4096.
+    // The level at each 1/4096 of linear light, from which at most one step remains: 1/4096 is
+    // less than the least rise of the curve from one level to the next, 1 / (12.92 x 255), so no
+    // two lower bounds fall within one step.
     static constexpr int kSteps = 4096;
 
     SrgbCurve() {
@@ -61,17 +62,18 @@ class SrgbCurve {
         }
         for (int v = 1; v < 256; ++v)
             lowerBounds_[v - 1] = Linear((v - 0.5 - 1e-7) / 255);
+        lowerBounds_[255] = std::numeric_limits<double>::infinity();  // no level above 255
         for (int i = 0; i <= kSteps; ++i) {
-            levelAt_[i] =
-                static_cast<std::uint8_t>(std::upper_bound(lowerBounds_.begin(), lowerBounds_.end(),
-                                                           static_cast<double>(i) / kSteps) -
-                                          lowerBounds_.begin());
+            levelAt_[i] = static_cast<std::uint8_t>(
+                std::upper_bound(lowerBounds_.begin(), lowerBounds_.end() - 1,
+                                 static_cast<double>(i) / kSteps) -
+                lowerBounds_.begin());
         }
     }
 
     std::array<double, 256> linear_{};
     std::array<double, 256> alphaShare_{};
-    std::array<double, 255> lowerBounds_{};  // of levels 1 to 255
+    std::array<double, 256> lowerBounds_{};  // of levels 1 to 255, and none beyond
     std::array<std::uint8_t, kSteps + 1> levelAt_{};
 };
 
