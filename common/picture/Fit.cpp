@@ -601,7 +601,8 @@ constexpr std::int64_t kLargestSharedGrid = 1024;
 
 // The work of a pass over a width x height picture with a grid x grid grid serving targets
 // sizes, in pixel and cell steps: every pixel read, the row groups summed across the source and
-// into the cell rows they touch, and every cell row added into each target.
+// into the cell rows they touch, and the cells summed into the targets (counted as every cell for
+// each target, a bound: a coarser target sums a finer one's pixels instead).
 std::int64_t PassWork(int width, int height, std::int64_t grid, std::int64_t targets) {
     const std::int64_t groups = std::min<std::int64_t>(height, 2 * grid);
     return std::int64_t{width} * height + groups * (width + 2 * grid) + grid * grid * targets;
