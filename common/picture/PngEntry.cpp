@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "common/picture/ByteSource.h"
@@ -133,6 +134,131 @@ bool ReadPixels(png_structp png, png_bytepp rows) {
     return true;
 }
 
+// Undoes PNG's filter of one row of n bytes in place, given the row above as it was before
+// filtering (zeros above the first; apart from the row, which restrict tells the compiler, out of
+// line so that it keeps it and vectorises), and the bytes of a pixel; false for an unknown filter.
+[[gnu::noinline]] bool UnfilterRow(std::uint8_t filter, std::uint8_t* __restrict row,
+                                   const std::uint8_t* __restrict above, std::size_t n,
+                                   std::size_t pixel) {
+    switch (filter) {
+        case 0:
+            return true;
+        case 1:
+            for (std::size_t i = pixel; i < n; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + row[i - pixel]);
+            return true;
+        case 2:
+            for (std::size_t i = 0; i < n; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+            return true;
+        case 3:
+            for (std::size_t i = 0; i < pixel; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + (above[i] >> 1));
+            for (std::size_t i = pixel; i < n; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - pixel] + above[i]) >> 1));
+            return true;
+        case 4:
+            for (std::size_t i = 0; i < pixel; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+            for (std::size_t i = pixel; i < n; ++i) {
+                // Without branches, which would follow the picture's bytes and miss.
+                const int left = row[i - pixel], up = above[i], corner = above[i - pixel];
+                const int toLeft = std::abs(up - corner), toUp = std::abs(left - corner);
+                const int toCorner = std::abs(left + up - 2 * corner);
+                const int other = toUp <= toCorner ? up : corner;
+                const int predicted = (toLeft <= toUp) & (toLeft <= toCorner) ? left : other;
+                row[i] = static_cast<std::uint8_t>(row[i] + predicted);
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A row of R, G, B (and A) bytes as 0xAARRGGBB words: an RGBA pixel's little-endian word with red
+// and blue changing places, as the encoder does it the other way. Out of line, as UnfilterRow.
+[[gnu::noinline]] void WordsOf(const std::uint8_t* __restrict in, std::size_t channels,
+                               RgbaPixel* __restrict out, int width) {
+    if (channels == 4) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = 0;
+            std::memcpy(&p, in + 4 * static_cast<std::size_t>(x), 4);
+            out[x] = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x, in += 3)
+        out[x] = 0xff000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+}
+
+// The pixels of an 8-bit RGB or RGBA picture, not interlaced, whose chunks are the header, the
+// image data in one run, ancillary chunks but tRNS, and the end, each critical one with its CRC
+// right: inflated whole by libdeflate, in a fraction of zlib's time, and unfiltered here. Nothing
+// for any other file or anything amiss, which libpng then decodes or refuses as it always did;
+// nor for more than kPngWholeDataLimit bytes of data inflated, which libpng decodes row by row in
+// less memory.
+std::optional<RgbaImage> DecodePlainPng(std::span<const std::uint8_t> bytes, const PngInfo& info) {
+    const std::uint8_t* header = bytes.data() + 16;  // width, height, depth, colour type...
+    if (header[8] != 8 || (header[9] != 2 && header[9] != 6) || header[10] != 0 ||
+        header[11] != 0 || header[12] != 0) {
+        return std::nullopt;
+    }
+    const std::size_t channels = header[9] == 6 ? 4 : 3;
+    const std::size_t stride = 1 + channels * static_cast<std::size_t>(info.width);
+    const std::size_t size = stride * static_cast<std::size_t>(info.height);
+    if (size > kPngWholeDataLimit) return std::nullopt;
+
+    std::vector<std::uint8_t> compressed;
+    bool inData = false, dataEnded = false, ended = false;
+    for (std::size_t at = 8; !ended && bytes.size() - at >= 12;) {
+        const std::uint32_t length = BigEndian32(bytes.data() + at);
+        if (length > bytes.size() - at - 12) return std::nullopt;
+        const std::uint8_t* type = bytes.data() + at + 4;
+        const std::uint8_t* data = type + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        const auto is = [&](const char* name) { return std::memcmp(type, name, 4) == 0; };
+        if (critical &&
+            libdeflate_crc32(0, type, 4 + std::size_t{length}) != BigEndian32(data + length)) {
+            return std::nullopt;
+        }
+        if (is("IDAT")) {
+            if (dataEnded) return std::nullopt;
+            inData = true;
+            compressed.insert(compressed.end(), data, data + length);
+        } else if (is("IEND")) {
+            ended = true;
+        } else if ((critical && !(is("IHDR") && at == 8)) || is("tRNS")) {
+            return std::nullopt;
+        } else {
+            dataEnded = inData;
+        }
+        at += 12 + std::size_t{length};
+    }
+    if (!ended || compressed.empty()) return std::nullopt;
+
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!inflater) return std::nullopt;
+    // Every byte is written by the inflating, so none is set beforehand.
+    const std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[size]);
+    if (!rows || libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(),
+                                            rows.get(), size, nullptr) != LIBDEFLATE_SUCCESS) {
+        return std::nullopt;
+    }
+    auto decoded = RgbaImage::Uninitialised(info.width, info.height);
+    if (!decoded) return std::nullopt;
+    const std::vector<std::uint8_t> zeros(stride - 1, 0);
+    for (int y = 0; y < info.height; ++y) {
+        std::uint8_t* row = rows.get() + stride * static_cast<std::size_t>(y);
+        if (!UnfilterRow(row[0], row + 1, y == 0 ? zeros.data() : row + 1 - stride, stride - 1,
+                         channels)) {
+            return std::nullopt;
+        }
+        WordsOf(row + 1, channels, decoded->Row(y), info.width);
+    }
+    return decoded;
+}
+
 }  // namespace
 
 std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
@@ -144,6 +270,7 @@ std::optional<RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes) {
         static_cast<std::uint64_t>(info->height) *
         (1 + (static_cast<std::uint64_t>(info->width) * info->bitsPerPixel + 7) / 8);
     if (static_cast<std::uint64_t>(bytes.size()) * 1032 < raw) return std::nullopt;
+    if (auto plain = DecodePlainPng(bytes, *info)) return plain;
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Refuse, Ignore);
     if (png == nullptr) return std::nullopt;

@@ -289,5 +289,137 @@ TEST(DecodePngRgba, DamagedImageDataIsRefused) {
     }
 }
 
+// A PNG file of the chunks, each with its length and CRC.
+std::string FileOf(const std::vector<Chunk>& chunks) {
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    const auto put = [&](std::uint32_t word) {
+        for (const int shift : {24, 16, 8, 0})
+            file.push_back(static_cast<char>(word >> shift));
+    };
+    for (const Chunk& chunk : chunks) {
+        const std::string typed = chunk.type + chunk.data;
+        put(static_cast<std::uint32_t>(chunk.data.size()));
+        file += typed;
+        put(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                             static_cast<uInt>(typed.size()))));
+    }
+    return file;
+}
+
+std::string Deflated(const std::string& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string out(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                        reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 6),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+std::string Inflated(const std::string& data, std::size_t size) {
+    std::string out(size, '\0');
+    uLongf length = size;
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+                         reinterpret_cast<const Bytef*>(data.data()), data.size()),
+              Z_OK);
+    return out;
+}
+
+// libpng's writing of an opaque picture as 8-bit RGB, with every filter chosen row by row.
+std::string RgbFile(const RgbaImage& picture) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.Width());
+    image.height = static_cast<png_uint_32>(picture.Height());
+    image.format = PNG_FORMAT_BGR;
+    png_alloc_size_t size = 0;
+    std::vector<std::uint8_t> bgr;
+    for (std::size_t i = 0; i < picture.Count(); ++i) {
+        const RgbaPixel p = picture.Data()[i];
+        bgr.insert(bgr.end(), {std::uint8_t(p), std::uint8_t(p >> 8), std::uint8_t(p >> 16)});
+    }
+    png_image_write_to_memory(&image, nullptr, &size, 0, bgr.data(), 0, nullptr);
+    std::string png(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, bgr.data(), 0, nullptr));
+    png.resize(size);
+    return png;
+}
+
+TEST(DecodePngRgba, EveryLayoutAndChunkOrderDecodesAsTheFormatSaysOrIsRefused) {
+    // Rows that take every filter (checked above), with every alpha.
+    const RgbaImage picture = PicturesToEncode()[4].second;
+    const int width = picture.Width(), height = picture.Height();
+    const std::vector<Chunk> written =
+        ChunksOf(qv::picture::EncodePng(picture, PngCompression::Small));
+    ASSERT_EQ(written.size(), 3u);
+    const Chunk &header = written[0], &data = written[1], &end = written[2];
+    const std::string raw = Inflated(data.data, (1 + 4 * static_cast<std::size_t>(width)) * height);
+    std::vector<Chunk> inThree = {header};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t from = data.data.size() * i / 3, to = data.data.size() * (i + 1) / 3;
+        inThree.push_back({"IDAT", data.data.substr(from, to - from)});
+    }
+    inThree.push_back(end);
+    std::vector<Chunk> interrupted = inThree;
+    interrupted.insert(interrupted.begin() + 2, {"tEXt", std::string("Comment\0between", 15)});
+    std::string wrongChecksum = data.data;
+    wrongChecksum.back() = static_cast<char>(wrongChecksum.back() ^ 1);
+    std::string unknownFilter = raw;
+    unknownFilter[(1 + 4 * static_cast<std::size_t>(width)) * 5] = 7;
+
+    const RgbaImage opaque = testing::Picture(
+        width, height, [&](int x, int y) { return picture.At(x, y) | 0xff000000u; });
+    const std::vector<Chunk> rgb = ChunksOf(RgbFile(opaque));
+    // The colour of the first pixel made transparent wherever it is.
+    const RgbaPixel key = opaque.At(0, 0);
+    std::vector<Chunk> keyed = rgb;
+    keyed.insert(keyed.begin() + 1,
+                 {"tRNS", std::string{'\0', static_cast<char>(key >> 16), '\0',
+                                      static_cast<char>(key >> 8), '\0', static_cast<char>(key)}});
+    const RgbaImage keyedPicture = testing::Picture(width, height, [&](int x, int y) {
+        return opaque.At(x, y) == key ? key & 0xffffff : opaque.At(x, y);
+    });
+
+    const struct {
+        const char* what;
+        std::string file;
+        const RgbaImage* expected;  // nothing: refused
+    } cases[] = {
+        {"RGBA as written", FileOf(written), &picture},
+        {"RGBA in three image data chunks", FileOf(inThree), &picture},
+        {"RGBA among ancillary chunks",
+         FileOf({header,
+                 {"gAMA", std::string("\0\0\xb1\x8f", 4)},
+                 {"tEXt", "Title\0logo"},
+                 data,
+                 {"tIME", std::string(7, '\1')},
+                 end}),
+         &picture},
+        // The stream's checksum is not checked, as the chunks' CRCs are.
+        {"RGBA with the stream's checksum wrong", FileOf({header, {"IDAT", wrongChecksum}, end}),
+         &picture},
+        {"RGBA with more data than the picture",
+         FileOf({header, {"IDAT", Deflated(raw + "more")}, end}), &picture},
+        {"RGB", FileOf(rgb), &opaque},
+        {"RGB with a transparent colour", FileOf(keyed), &keyedPicture},
+        {"image data interrupted by another chunk", FileOf(interrupted), nullptr},
+        {"a row of an unknown filter", FileOf({header, {"IDAT", Deflated(unknownFilter)}, end}),
+         nullptr},
+        {"less data than the picture",
+         FileOf({header, {"IDAT", Deflated(raw.substr(0, raw.size() - 1))}, end}), nullptr},
+        {"a critical chunk unknown", FileOf({header, {"CgBI", "1234"}, data, end}), nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = DecodePngRgba(BytesOf(c.file));
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(decoded) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(decoded) << c.what;
+        EXPECT_EQ(*decoded, *c.expected) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace qv::picture
