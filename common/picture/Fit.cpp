@@ -468,19 +468,23 @@ class GridAverage {
         ColumnSum* out = part.columns.data();
         if constexpr (!Opaque) {
             const double* share = curve.AlphaShares();
-            for (int x = 0; x < width; ++x) {
-                double r = 0, g = 0, b = 0;
-                std::uint64_t alpha = 0;
-                for (int k = 0; k < count; ++k) {
-                    const RgbaPixel p = rows.top[k * rows.stride + x];
+            std::uint64_t* alphas = part.alphas.data();
+            // Row by row, each pixel of a row apart from the others, so that their work overlaps.
+            for (int k = 0; k < count; ++k) {
+                const RgbaPixel* row = rows.top + k * rows.stride;
+                for (int x = 0; x < width; ++x) {
+                    const RgbaPixel p = row[x];
                     const double a = share[p >> 24];
-                    r += linear[(p >> 16) & 0xff] * a;
-                    g += linear[(p >> 8) & 0xff] * a;
-                    b += linear[p & 0xff] * a;
-                    alpha += p >> 24;
+                    const ColumnSum pixel{linear[p & 0xff] * a, linear[(p >> 8) & 0xff] * a,
+                                          linear[(p >> 16) & 0xff] * a};
+                    if (k == 0) {
+                        out[x] = pixel;
+                        alphas[x] = p >> 24;
+                    } else {
+                        out[x].Add(pixel, 1);
+                        alphas[x] += p >> 24;
+                    }
                 }
-                out[x] = {b, g, r};
-                part.alphas[static_cast<std::size_t>(x)] = alpha;
             }
         } else {
             // The bytes of a pixel, blue, green and red first: three, or four with a word's alpha.
