@@ -40,7 +40,8 @@ std::vector<std::string> RunBatch(std::size_t count,
     std::size_t done = 0;
     std::mutex lock;
     std::condition_variable finished;
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+    // Two workers a core: while one waits for its file to reach the disk, the other has the core.
+    const std::size_t workers = std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 1,
                                                         std::max<std::size_t>(count, 1));
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
