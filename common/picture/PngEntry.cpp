@@ -195,8 +195,8 @@ bool ReadPixels(png_structp png, png_bytepp rows) {
 // image data in one run, ancillary chunks but tRNS, and the end, each critical one with its CRC
 // right: inflated whole by libdeflate, in a fraction of zlib's time, and unfiltered here. Nothing
 // for any other file or anything amiss, which libpng then decodes or refuses as it always did;
-// nor for more than kPngWholeDataLimit bytes of data inflated, which libpng decodes row by row in
-// less memory.
+// nor for more than kPlainDataLimit bytes of data inflated, which libpng decodes row by row: the
+// inflated rows beside the picture stay small.
 std::optional<RgbaImage> DecodePlainPng(std::span<const std::uint8_t> bytes, const PngInfo& info) {
     const std::uint8_t* header = bytes.data() + 16;  // width, height, depth, colour type...
     if (header[8] != 8 || (header[9] != 2 && header[9] != 6) || header[10] != 0 ||
@@ -206,7 +206,8 @@ std::optional<RgbaImage> DecodePlainPng(std::span<const std::uint8_t> bytes, con
     const std::size_t channels = header[9] == 6 ? 4 : 3;
     const std::size_t stride = 1 + channels * static_cast<std::size_t>(info.width);
     const std::size_t size = stride * static_cast<std::size_t>(info.height);
-    if (size > kPngWholeDataLimit) return std::nullopt;
+    constexpr std::size_t kPlainDataLimit = std::size_t{16} << 20;
+    if (size > kPlainDataLimit) return std::nullopt;
 
     std::vector<std::uint8_t> compressed;
     bool inData = false, dataEnded = false, ended = false;
