@@ -472,11 +472,17 @@ class GridAverage {
             // Row by row, each pixel of a row apart from the others, so that their work overlaps.
             for (int k = 0; k < count; ++k) {
                 const RgbaPixel* row = rows.top + k * rows.stride;
+                // Runs of one colour, as icons have, are taken to linear light once.
+                RgbaPixel last = 0;
+                ColumnSum pixel{};
                 for (int x = 0; x < width; ++x) {
                     const RgbaPixel p = row[x];
-                    const double a = share[p >> 24];
-                    const ColumnSum pixel{linear[p & 0xff] * a, linear[(p >> 8) & 0xff] * a,
-                                          linear[(p >> 16) & 0xff] * a};
+                    if (p != last) {
+                        const double a = share[p >> 24];
+                        pixel = {linear[p & 0xff] * a, linear[(p >> 8) & 0xff] * a,
+                                 linear[(p >> 16) & 0xff] * a};
+                        last = p;
+                    }
                     if (k == 0) {
                         out[x] = pixel;
                         alphas[x] = p >> 24;
