@@ -153,6 +153,8 @@ struct CellSum {
         blue += s.blue;
         alpha += s.alpha;
     }
+
+    friend bool operator==(const CellSum&, const CellSum&) = default;
 };
 
 // The pixel of a cell of area units squared: its alpha rounded half up, exactly; its colour the
@@ -444,8 +446,10 @@ class GridAverage {
         const Wide block = static_cast<Wide>(targets_[t].block);
         const Wide area = cellArea_ * block * block;
         RgbaPixel* out = targets_[t].image->Row(row);
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            out[i] = PixelOf(sums[i], area);
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            // A flat area's cells sum alike: their pixel is worked out once.
+            out[i] = i > 0 && sums[i] == sums[i - 1] ? out[i - 1] : PixelOf(sums[i], area);
+        }
     }
 
     // Each grid column's sum over count source rows, in units: the hot loop of a large picture.
