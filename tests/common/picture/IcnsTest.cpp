@@ -189,6 +189,10 @@ TEST(LargestIcnsPng, TellsWholeFilesWithoutPngDataFromDamagedOnes) {
         {"older formats beside a PNG entry without a header",
          File(colours + Block("ic10", std::string("\x89PNG\r\n\x1a\n", 8))), false},
         {"no .icns file", "ICNS" + File(colours).substr(4), false},
+        // Qt's reader would look inside these, or try every format it knows on them.
+        {"older formats beside a nested container", File(colours + Block("tile", mask)), false},
+        {"older formats beside data of no kind known", File(colours + Block("ic08", "BM....")),
+         false},
     };
     for (const auto& c : cases) {
         const IcnsPngRead read = LargestIcnsPng(Bytes(c.bytes));
