@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "common/picture/IconFile.h"
 #include "common/picture/IconWriter.h"
 #include "common/picture/Picture.h"
+#include "common/picture/PngEntry.h"
 #include "editor/core/EditorPicture.h"
 
 namespace qv::picture {
@@ -126,6 +128,29 @@ void AppIconsOf1024(benchmark::State& state) {
     }
 }
 BENCHMARK(AppIconsOf1024)->Unit(benchmark::kMillisecond);
+
+// The PNG entry of an icon set, as the icon writers and convert keep it: 256 x 256, small.
+void EncodePng256(benchmark::State& state) {
+    const raster::RgbaImage entry = TodaysPicture(256);
+    for (auto _ : state) {
+        std::string bytes = EncodePng(entry, PngCompression::Small);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = static_cast<double>(EncodePng(entry, PngCompression::Small).size());
+}
+BENCHMARK(EncodePng256)->Unit(benchmark::kMicrosecond);
+
+// A picture of a convert batch read back: a 512 x 512 PNG file with alpha.
+void DecodePng512(benchmark::State& state) {
+    const std::string png = EncodePng(TodaysPicture(512), PngCompression::Small);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+    for (auto _ : state) {
+        const auto picture = DecodePngRgba(bytes);
+        if (!picture) state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(picture->Data());
+    }
+}
+BENCHMARK(DecodePng512)->Unit(benchmark::kMicrosecond);
 
 void EncodeIcon32(benchmark::State& state) {
     raster::Bitmap image(32, 32, raster::kWhite);

@@ -1,5 +1,7 @@
 #include "cli/Batch.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,17 +21,27 @@ void ShowProgress(std::FILE* stream, std::size_t done, std::size_t count) {
     std::fflush(stream);
 }
 
+// The pictures of a batch are allocated and freed one after another: memory freed is kept for
+// the next one (blocks below 32 MiB from the heap, up to 64 MiB of it left free) rather than
+// handed back to the system and faulted in again, hundreds of pages a picture.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 }  // namespace
 
 std::vector<std::string> RunBatch(std::size_t count,
                                   const std::function<std::string(std::size_t)>& work,
                                   std::FILE* progress) {
+    KeepFreedMemory();
     std::vector<std::string> failures(count);
     std::atomic<std::size_t> next = 0;
     std::size_t done = 0;
     std::mutex lock;
     std::condition_variable finished;
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+    // Two workers a core: while one waits for its file to reach the disk, the other has the core.
+    const std::size_t workers = std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 1,
                                                         std::max<std::size_t>(count, 1));
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {

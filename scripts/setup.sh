@@ -5,7 +5,8 @@ set -euo pipefail
 
 # The last line is loaded at run time: Qt's platform plugins (X and Wayland), the WebP and TIFF
 # readers, the SVG renderer and its image plugin.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libpng-dev zlib1g-dev libxcb1-dev
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libpng-dev zlib1g-dev
+    libdeflate-dev pkgconf libxcb1-dev
     qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins libqt6svg6)
 test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb openbox
     xdotool x11-utils xclip imagemagick python3-pil icoutils clang-format desktop-file-utils

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -42,15 +44,15 @@ class SrgbCurve {
     // level 10) fall on exact halves, which sums in floating point miss by a few units in the
     // last place: a level within 1e-7 below a half counts as that half.
     int LevelOf(double linear) const {
-        int level = levelAt_[std::clamp(static_cast<int>(linear * kSteps), 0, kSteps)];
-        while (level < 255 && linear >= lowerBounds_[level])
-            ++level;
-        return level;
+        const int level = levelAt_[std::clamp(static_cast<int>(linear * kSteps), 0, kSteps)];
+        // Without a branch, which would miss as often as it is taken.
+        return level + (linear >= lowerBounds_[static_cast<std::size_t>(level)] ? 1 : 0);
     }
 
   private:
-    // The level at each 1/4096 of linear light, from which at most a step or two remain: the
-    // curve rises by less than a level over 1/4096.
+    // The level at each 1/4096 of linear light, from which at most one step remains: 1/4096 is
+    // less than the least rise of the curve from one level to the next, 1 / (12.92 x 255), so no
+    // two lower bounds fall within one step.
     static constexpr int kSteps = 4096;
 
     SrgbCurve() {
@@ -60,17 +62,18 @@ class SrgbCurve {
         }
         for (int v = 1; v < 256; ++v)
             lowerBounds_[v - 1] = Linear((v - 0.5 - 1e-7) / 255);
+        lowerBounds_[255] = std::numeric_limits<double>::infinity();  // no level above 255
         for (int i = 0; i <= kSteps; ++i) {
-            levelAt_[i] =
-                static_cast<std::uint8_t>(std::upper_bound(lowerBounds_.begin(), lowerBounds_.end(),
-                                                           static_cast<double>(i) / kSteps) -
-                                          lowerBounds_.begin());
+            levelAt_[i] = static_cast<std::uint8_t>(
+                std::upper_bound(lowerBounds_.begin(), lowerBounds_.end() - 1,
+                                 static_cast<double>(i) / kSteps) -
+                lowerBounds_.begin());
         }
     }
 
     std::array<double, 256> linear_{};
     std::array<double, 256> alphaShare_{};
-    std::array<double, 255> lowerBounds_{};  // of levels 1 to 255
+    std::array<double, 256> lowerBounds_{};  // of levels 1 to 255, and none beyond
     std::array<std::uint8_t, kSteps + 1> levelAt_{};
 };
 
@@ -150,6 +153,8 @@ struct CellSum {
         blue += s.blue;
         alpha += s.alpha;
     }
+
+    friend bool operator==(const CellSum&, const CellSum&) = default;
 };
 
 // The pixel of a cell of area units squared: its alpha rounded half up, exactly; its colour the
@@ -229,6 +234,27 @@ class GridAverage {
         for (int c = 0; c < across.cells; ++c)
             columns_.push_back(CoverOf(across, c));
         cellArea_ = static_cast<Wide>(across.cell) * static_cast<Wide>(down.cell);
+        // Each target is summed from the coarsest finer one whose pixels tile its own (from the
+        // cell rows when there is none), so that a cell is added once, into the finest, and each
+        // coarser pixel takes a few sums rather than every cell under it. Finest first: a target's
+        // rows go on to the coarser ones before those are emitted.
+        std::stable_sort(targets_.begin(), targets_.end(),
+                         [](const Target& a, const Target& b) { return a.block < b.block; });
+        coarser_.resize(targets_.size());
+        for (std::size_t t = 0; t < targets_.size(); ++t) {
+            std::optional<std::size_t> source;
+            for (std::size_t f = 0; f < t; ++f) {
+                if (targets_[f].block < targets_[t].block &&
+                    targets_[t].block % targets_[f].block == 0) {
+                    source = f;
+                }
+            }
+            if (source) {
+                coarser_[*source].push_back(t);
+            } else {
+                fromCells_.push_back(t);
+            }
+        }
     }
 
     // What one part has summed.
@@ -361,23 +387,42 @@ class GridAverage {
 
     void CloseCellRow(Part& part, int index) const {
         if (index < 0) return;
-        for (std::size_t t = 0; t < targets_.size(); ++t) {
-            Part::Open& o = part.open[t];
-            const int row = index / targets_[t].block;
-            if (row != o.row) {
-                Emit(part, t, false);
-                o.row = row;
-            }
-            // Block by block, without a division for each cell.
-            const std::size_t block = static_cast<std::size_t>(targets_[t].block);
-            const CellSum* cell = part.cellRow.data();
-            for (CellSum& sum : o.sums) {
-                for (std::size_t c = 0; c < block; ++c)
-                    sum.Add(*cell++);
+        bool taken = false;
+        for (const std::size_t t : fromCells_) {
+            if (targets_[t].block == 1) {
+                // The cell row is the target's row: taken over whole, the target's emptied sums
+                // left for the next cell row.
+                Open(part, t, index);
+                part.open[t].sums.swap(part.cellRow);
+                taken = true;
+            } else {
+                AddInto(part, t, index, part.cellRow, targets_[t].block);
             }
         }
-        std::fill(part.cellRow.begin(), part.cellRow.end(), CellSum{});
+        if (!taken) std::fill(part.cellRow.begin(), part.cellRow.end(), CellSum{});
         part.cellRowIndex = -1;
+    }
+
+    // Makes row the open one of target t, emitting the one before.
+    void Open(Part& part, std::size_t t, int row) const {
+        Part::Open& o = part.open[t];
+        if (row != o.row) {
+            Emit(part, t, false);
+            o.row = row;
+        }
+    }
+
+    // Adds a row of a finer grid, row of it, into target t: each of its pixels the sum of ratio
+    // x ratio of the finer ones, ratio of them across in this row.
+    void AddInto(Part& part, std::size_t t, int row, const std::vector<CellSum>& finer,
+                 int ratio) const {
+        Open(part, t, row / ratio);
+        // Block by block, without a division for each cell.
+        const CellSum* in = finer.data();
+        for (CellSum& sum : part.open[t].sums) {
+            for (int c = 0; c < ratio; ++c)
+                sum.Add(*in++);
+        }
     }
 
     // The open row of a target: kept apart when it may be shared (a part's first and last),
@@ -385,6 +430,9 @@ class GridAverage {
     void Emit(Part& part, std::size_t t, bool last) const {
         Part::Open& o = part.open[t];
         if (o.row < 0) return;
+        // A row kept apart goes on as it is: the coarser row it falls in is kept apart too.
+        for (const std::size_t c : coarser_[t])
+            AddInto(part, c, o.row, o.sums, targets_[c].block / targets_[t].block);
         if (o.first || last) {
             part.edges.push_back({t, o.row, o.sums});
             o.first = false;
@@ -399,8 +447,10 @@ class GridAverage {
         const Wide block = static_cast<Wide>(targets_[t].block);
         const Wide area = cellArea_ * block * block;
         raster::RgbaPixel* out = targets_[t].image->Row(row);
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            out[i] = PixelOf(sums[i], area);
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            // A flat area's cells sum alike: their pixel is worked out once.
+            out[i] = i > 0 && sums[i] == sums[i - 1] ? out[i - 1] : PixelOf(sums[i], area);
+        }
     }
 
     // Each grid column's sum over count source rows, in units: the hot loop of a large picture.
@@ -423,19 +473,29 @@ class GridAverage {
         ColumnSum* out = part.columns.data();
         if constexpr (!Opaque) {
             const double* share = curve.AlphaShares();
-            for (int x = 0; x < width; ++x) {
-                double r = 0, g = 0, b = 0;
-                std::uint64_t alpha = 0;
-                for (int k = 0; k < count; ++k) {
-                    const raster::RgbaPixel p = rows.top[k * rows.stride + x];
-                    const double a = share[p >> 24];
-                    r += linear[(p >> 16) & 0xff] * a;
-                    g += linear[(p >> 8) & 0xff] * a;
-                    b += linear[p & 0xff] * a;
-                    alpha += p >> 24;
+            std::uint64_t* alphas = part.alphas.data();
+            // Row by row, each pixel of a row apart from the others, so that their work overlaps.
+            for (int k = 0; k < count; ++k) {
+                const raster::RgbaPixel* row = rows.top + k * rows.stride;
+                // Runs of one colour, as icons have, are taken to linear light once.
+                raster::RgbaPixel last = 0;
+                ColumnSum pixel{};
+                for (int x = 0; x < width; ++x) {
+                    const raster::RgbaPixel p = row[x];
+                    if (p != last) {
+                        const double a = share[p >> 24];
+                        pixel = {linear[p & 0xff] * a, linear[(p >> 8) & 0xff] * a,
+                                 linear[(p >> 16) & 0xff] * a};
+                        last = p;
+                    }
+                    if (k == 0) {
+                        out[x] = pixel;
+                        alphas[x] = p >> 24;
+                    } else {
+                        out[x].Add(pixel, 1);
+                        alphas[x] += p >> 24;
+                    }
                 }
-                out[x] = {b, g, r};
-                part.alphas[static_cast<std::size_t>(x)] = alpha;
             }
         } else {
             // The bytes of a pixel, blue, green and red first: three, or four with a word's alpha.
@@ -528,7 +588,9 @@ class GridAverage {
 
     bool opaque_;
     Axis across_, down_;
-    std::vector<Target> targets_;
+    std::vector<Target> targets_;                    // finest first
+    std::vector<std::size_t> fromCells_;             // the targets summed from the cell rows
+    std::vector<std::vector<std::size_t>> coarser_;  // of each target, those summed from it
     std::vector<Cover> columns_;
     Wide cellArea_ = 0;
 };
@@ -555,7 +617,8 @@ constexpr std::int64_t kLargestSharedGrid = 1024;
 
 // The work of a pass over a width x height picture with a grid x grid grid serving targets
 // sizes, in pixel and cell steps: every pixel read, the row groups summed across the source and
-// into the cell rows they touch, and every cell row added into each target.
+// into the cell rows they touch, and the cells summed into the targets (counted as every cell for
+// each target, a bound: a coarser target sums a finer one's pixels instead).
 std::int64_t PassWork(int width, int height, std::int64_t grid, std::int64_t targets) {
     const std::int64_t groups = std::min<std::int64_t>(height, 2 * grid);
     return std::int64_t{width} * height + groups * (width + 2 * grid) + grid * grid * targets;

@@ -29,6 +29,30 @@ void PutBigEndian32(std::string& out, std::uint32_t v) {
         out.push_back(static_cast<char>((v >> shift) & 0xff));
 }
 
+// The entries before PNG ones (1, 4 and 8 bits a pixel, 24-bit colours and 8-bit masks) and the
+// blocks that hold no picture: the blocks of a file that the platform's reader may be given.
+constexpr const char* kOlderBlocks[] = {
+    "ICON", "ICN#", "icm#", "icm4", "icm8", "ics#", "ics4", "ics8", "is32",
+    "s8mk", "icl4", "icl8", "il32", "l8mk", "ich#", "ich4", "ich8", "ih32",
+    "h8mk", "it32", "t8mk", "TOC ", "icnV", "name", "info",
+};
+
+// JPEG 2000 data: a JP2 file's signature box, or a bare codestream.
+bool IsJpeg2000(std::span<const std::uint8_t> data) {
+    static constexpr std::uint8_t kBox[12] = {0,   0,   0,    12,   'j',  'P',
+                                              ' ', ' ', '\r', '\n', 0x87, '\n'};
+    static constexpr std::uint8_t kCodestream[4] = {0xff, 0x4f, 0xff, 0x51};
+    return (data.size() >= sizeof kBox && std::memcmp(data.data(), kBox, sizeof kBox) == 0) ||
+           (data.size() >= sizeof kCodestream &&
+            std::memcmp(data.data(), kCodestream, sizeof kCodestream) == 0);
+}
+
+bool OlderBlock(const std::uint8_t* type, std::span<const std::uint8_t> data) {
+    return IsJpeg2000(data) ||
+           std::any_of(std::begin(kOlderBlocks), std::end(kOlderBlocks),
+                       [&](const char* name) { return std::memcmp(type, name, 4) == 0; });
+}
+
 std::uint32_t BigEndian32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
@@ -67,6 +91,7 @@ IcnsPngRead LargestIcnsPng(std::span<const std::uint8_t> bytes) {
     const auto file = bytes.first(length);
 
     IcnsPngRead read = damaged;
+    bool png = false, older = true;
     std::uint64_t largest = 0;
     std::size_t at = kHeader;
     for (int blocks = 0; at < file.size(); ++blocks) {
@@ -74,8 +99,13 @@ IcnsPngRead LargestIcnsPng(std::span<const std::uint8_t> bytes) {
         const std::uint32_t blockLength = BigEndian32(file.data() + at + 4);
         if (blockLength < kHeader || blockLength > file.size() - at) return damaged;
         const auto data = file.subspan(at + kHeader, blockLength - kHeader);
+        const std::uint8_t* type = file.data() + at;
         at += blockLength;
-        if (!IsPng(data)) continue;
+        if (!IsPng(data)) {
+            older = older && OlderBlock(type, data);
+            continue;
+        }
+        png = true;
         // As an icon's PNG entries are listed, so that both open the same pictures.
         const auto info = ReadPngInfo(data);
         if (!info) {
@@ -88,6 +118,7 @@ IcnsPngRead LargestIcnsPng(std::span<const std::uint8_t> bytes) {
         read.entry = IcnsPng{data, info->width, info->height};
         largest = pixels;
     }
+    read.withoutPng = !png && older;
     return read;
 }
 

@@ -41,6 +41,11 @@ struct IcnsPng {
 struct IcnsPngRead {
     std::optional<IcnsPng> entry;
     Refusal refusal = Refusal::NotAPicture;  // when there is no entry
+    // The blocks walk whole and none holds PNG data: each is an entry of the older formats (1 to
+    // 32 bits a pixel, masks), JPEG 2000 data, or a table of contents, version, name or info
+    // block. The file's pictures are for the platform's reader, which is given nothing else
+    // (no nested containers, no data of unknown kind it would try every reader on).
+    bool withoutPng = false;
 };
 
 // The largest PNG entry of an .icns file by its pixels, the first of equal ones. The file is
@@ -50,8 +55,8 @@ struct IcnsPngRead {
 // Damaged. A block is a PNG entry when its data starts with the PNG signature, and is taken as an
 // icon's PNG entry is: a readable header within the limits and at most kMaxIconSide a side. Other
 // blocks (older formats, JPEG 2000, the table of contents, nested files) are passed over. Without
-// a PNG entry taken: TooManyPixels when one declares more than kMaxPixels, else Damaged;
-// NotAPicture for bytes that are no .icns file.
+// a PNG entry taken: TooManyPixels when one declares more than kMaxPixels, else Damaged (with
+// withoutPng for a file of the older formats); NotAPicture for bytes that are no .icns file.
 IcnsPngRead LargestIcnsPng(std::span<const std::uint8_t> bytes);
 
 // Real files hold a few dozen blocks at most.

@@ -120,6 +120,12 @@ PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReader
         const std::vector<std::uint8_t> bytes =
             source.ReadVector(0, static_cast<std::size_t>(source.Size()));
         const IcnsPngRead largest = LargestIcnsPng(bytes);
+        if (!largest.entry && largest.withoutPng) {
+            // Older formats and JPEG 2000, whose pixels the platform's reader checks first.
+            PictureRead read = platform.ReadPicture(path);
+            if (read.pixels) return {std::move(read.pixels), false, Refusal::NotAPicture};
+            return Refused(read.refusal == Refusal::NotAPicture ? Refusal::Damaged : read.refusal);
+        }
         if (!largest.entry) return Refused(largest.refusal);
         if (auto pixels = DecodePngRgba(largest.entry->png))
             return {std::move(*pixels), false, Refusal::NotAPicture};

@@ -19,8 +19,10 @@ struct PictureFileRead {
 
 // Reads a picture file of any format the suite reads, told by its content: bitmaps, PNG files
 // and Apple icons (their largest PNG entry) through the suite's own readers, an icon or cursor (the
-// entry the converter takes) when icons are wanted, else refused as AnIcon; every other format
-// through the platform's readers, a file of none of them refused as UnknownFormat. What is no
+// entry the converter takes) when icons are wanted, else refused as AnIcon; an Apple icon whose
+// blocks walk whole without PNG data (older formats, JPEG 2000) and every other format through
+// the platform's readers, a file of none of them refused as UnknownFormat (such an Apple icon as
+// Damaged). What is no
 // regular file (a folder, a FIFO, a device) is refused before it is opened, as NotAPicture, as is a
 // file that cannot be opened.
 PictureFileRead ReadPictureFile(const std::filesystem::path& path, PictureReaderPort& platform,

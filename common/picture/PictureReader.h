@@ -39,9 +39,9 @@ struct PictureRead {
     Refusal refusal = Refusal::NotAPicture;  // when there are no pixels
 };
 
-// Pictures of the formats the suite has no reader of its own for (JPEG, GIF, WebP, TIFF, SVG and
-// compressed SVG), read through the platform's image readers, the format told by the file's
-// content.
+// Pictures of the formats the suite has no reader of its own for (JPEG, GIF, WebP, TIFF, SVG,
+// compressed SVG, and Apple icons of the formats before PNG entries), read through the platform's
+// image readers, the format told by the file's content.
 class PictureReaderPort {
   public:
     virtual ~PictureReaderPort() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,11 +35,18 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes);
 // a size beyond the limits (checked before anything is allocated).
 std::optional<raster::RgbaImage> DecodePngRgba(std::span<const std::uint8_t> bytes);
 
-// Quick to write (a file read back at once) or small (a file kept).
+// Quick to write (a file read back at once: every row filtered by Sub, the fastest deflate) or
+// small (a file kept: each row's filter chosen, a thorough deflate).
 enum class PngCompression { Quick, Small };
 
-// The bytes of an 8-bit RGBA PNG file of the picture; empty when it cannot be encoded.
+// Filtered rows up to this many bytes are compressed in one buffer, the fastest way; larger
+// pictures are compressed as they are filtered, in bounded memory.
+inline constexpr std::size_t kPngWholeDataLimit = std::size_t{64} << 20;
+
+// The bytes of an 8-bit RGBA PNG file of the picture (signature, IHDR, IDAT, IEND; the same bytes
+// on every run); empty when it cannot be encoded.
 std::string EncodePng(const raster::RgbaImage& image,
-                      PngCompression compression = PngCompression::Quick);
+                      PngCompression compression = PngCompression::Quick,
+                      std::size_t wholeDataLimit = kPngWholeDataLimit);
 
 }  // namespace qv::picture

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/picture/Complete.h"
+#include "common/picture/Icns.h"
 #include "common/picture/Limits.h"
 
 namespace qv::ui {
@@ -160,6 +161,25 @@ Drawn DecodeRaster(QByteArray bytes, const QByteArray& format) {
     return {std::move(image)};
 }
 
+// An Apple icon of the older formats or JPEG 2000 entries: the entry with the most pixels (the
+// first of equal ones). Qt's reader tells no size before it decodes; an entry is held to the
+// largest an .icns type holds (1024 x 1024) by Qt's allocation limit, which refuses more before
+// anything is allocated. Entries Qt cannot draw are passed over.
+Drawn DecodeIcns(QByteArray bytes) {
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, "icns");
+    const int largestSide = picture::kIcnsSides.back();
+    const AllocationLimit limit(QSize(largestSide, largestSide));
+    QImage largest;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        const QImage image = reader.read();
+        if (qint64{image.width()} * image.height() > qint64{largest.width()} * largest.height())
+            largest = image;
+    }
+    return {std::move(largest)};
+}
+
 // A length of the root element that is zero or less: the document draws nothing (a missing one
 // is the view box's, and a length that is no number is the renderer's to refuse).
 bool NoLength(QStringView value) {
@@ -286,7 +306,8 @@ PictureRead QtPictureReader::ReadPicture(const std::filesystem::path& file) {
         probe.setDecideFormatFromContent(true);
         const QByteArray format = probe.format();
         const bool svg = format == "svg" || format == "svgz";
-        if (!svg && format != "jpeg" && format != "gif" && format != "webp" && format != "tiff") {
+        if (!svg && format != "jpeg" && format != "gif" && format != "webp" && format != "tiff" &&
+            format != "icns") {
             return Refused(Refusal::NotAPicture);
         }
         if (device.size() > (svg ? kMaxSvgBytes : kMaxRasterBytes)) {
@@ -298,7 +319,9 @@ PictureRead QtPictureReader::ReadPicture(const std::filesystem::path& file) {
         if (format == "svgz") {
             drawn = RenderSvgz(bytes);
         } else {
-            drawn = svg ? RenderSvg(bytes) : DecodeRaster(std::move(bytes), format);
+            drawn = svg                ? RenderSvg(bytes)
+                    : format == "icns" ? DecodeIcns(std::move(bytes))
+                                       : DecodeRaster(std::move(bytes), format);
         }
     }
     if (drawn.image.isNull()) return Refused(drawn.refusal);

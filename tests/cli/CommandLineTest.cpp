@@ -13,7 +13,9 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = QV_FIXTURES;
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // What a run printed and returned.
 struct Outcome {
@@ -196,6 +202,47 @@ TEST_F(CommandLineTest, ABatchGoesOnPastBadPicturesAndNamesEachWithItsReason) {
         Quorvell({"convert", In("p0.png"), In("p1.png"), "-o", In("plain/icons"), "--to", "png"});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_EQ(blocked.err, In("plain/icons") + ": the folder cannot be written\n");
+}
+
+TEST_F(CommandLineTest, ConvertTakesAppleIconsOfTheFormatsBeforePngEntries) {
+    const struct {
+        const char* name;
+        int side;  // of the largest entry, which is taken
+    } cases[] = {{"old-16.icns", 16}, {"old-16-32.icns", 32}};
+    for (const auto& c : cases) {
+        const fs::path old = kFixtures / "icns" / c.name;
+        EXPECT_EQ(Quorvell({"convert", old.string(), "-o", In("old.png"), "--force"}).status, 0);
+        const auto written = picture::DecodePngRgba(Bytes(qv::testing::ReadFile(In("old.png"))));
+        const auto expected =
+            picture::DecodePngRgba(Bytes(qv::testing::ReadFile(old.string() + ".png")));
+        ASSERT_TRUE(written) << c.name;
+        ASSERT_TRUE(expected) << c.name;
+        ASSERT_EQ(written->Width(), c.side) << c.name;
+        ASSERT_EQ(written->Height(), c.side) << c.name;
+        // Qt's reader puts the mask on premultiplied: a colour under half alpha may be a level
+        // off, one under none is gone.
+        for (int y = 0; y < c.side; ++y) {
+            for (int x = 0; x < c.side; ++x) {
+                const raster::RgbaPixel w = written->At(x, y), e = expected->At(x, y);
+                ASSERT_EQ(raster::Alpha(w), raster::Alpha(e)) << c.name << " " << x << "," << y;
+                if (raster::Alpha(e) == 0) continue;
+                for (const int shift : {0, 8, 16}) {
+                    ASSERT_LE(std::abs(static_cast<int>((w >> shift & 0xff) - (e >> shift & 0xff))),
+                              1)
+                        << c.name << " " << x << "," << y;
+                }
+            }
+        }
+    }
+
+    // Blocks that do not walk whole stay refused as damaged, not handed to Qt's reader.
+    const std::string bytes = qv::testing::ReadFile((kFixtures / "icns" / "old-16.icns").string());
+    qv::testing::WriteFile(In("cut.icns"), bytes.substr(0, bytes.size() - 1));
+    const Outcome cut = Quorvell({"convert", In("cut.icns"), "-o", In("cut.png")});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, In("cut.icns") +
+                           ": The file is damaged, cut short, or stored in a way that cannot be "
+                           "read.\n");
 }
 
 TEST_F(CommandLineTest, InfoPrintsALineForEachPictureInEachFile) {

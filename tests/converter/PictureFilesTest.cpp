@@ -228,6 +228,8 @@ TEST(Open, OpenBitmapTellsPngFilesAndOtherFormatsByTheirContentAndKeepsTheirAlph
          &translucent, true},
         {"an opaque picture the platform reads", "photo.webp", "RIFF....WEBP", &opaque, &opaque,
          true},
+        {"an Apple icon of the formats before PNG entries", "old.icns",
+         ReadFile(kFixtures / "icns" / "old-16.icns"), &translucent, &translucent, true},
     };
     for (const auto& c : cases) {
         TestConverter t;
@@ -255,6 +257,7 @@ TEST(Open, OpenBitmapTellsPngFilesAndOtherFormatsByTheirContentAndKeepsTheirAlph
 
 TEST(Open, OpenBitmapRefusesIconsDamagedPngFilesAndWhatThePlatformCannotReadSayingWhy) {
     const std::string png = picture::EncodePng(Translucent(16, 16));
+    const std::string oldIcns = ReadFile(kFixtures / "icns" / "old-16.icns");
     using picture::Refusal;
     const struct {
         const char* what;
@@ -273,6 +276,11 @@ TEST(Open, OpenBitmapRefusesIconsDamagedPngFilesAndWhatThePlatformCannotReadSayi
         {"an SVG document of no width", "<svg/>", true, Refusal::NoSize},
         {"a compressed SVG document inflating beyond the limit", "\x1f\x8b", true,
          Refusal::SvgTooLarge},
+        // Only a file whose blocks walk whole reaches the platform.
+        {"an Apple icon of older formats cut short", oldIcns.substr(0, oldIcns.size() - 1), false,
+         Refusal::Damaged},
+        {"an Apple icon of older formats the platform cannot draw", oldIcns, true,
+         Refusal::Damaged},
     };
     for (const auto& c : cases) {
         TestConverter t;

@@ -171,6 +171,37 @@ TEST(LargestIcnsPng, RefusesCutAndLyingLengths) {
     EXPECT_EQ(std::string(trailing.entry->png.begin(), trailing.entry->png.end()), png);
 }
 
+TEST(LargestIcnsPng, TellsWholeFilesWithoutPngDataFromDamagedOnes) {
+    const std::string colours = Block("is32", std::string(40, '\0'));
+    const std::string mask = Block("s8mk", std::string(256, '\xff'));
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool withoutPng;
+    } cases[] = {
+        {"older formats", File(Block("TOC ", "") + colours + mask), true},
+        {"JPEG 2000", File(Block("ic09", std::string("\x00\x00\x00\x0cjP  \r\n\x87\n", 12))), true},
+        {"no blocks", File(""), true},
+        {"older formats cut short", File(colours + mask).substr(0, 60), false},
+        {"older formats with a lying length", "icns" + BigEndian(9999) + colours + mask, false},
+        {"older formats beside a PNG entry past the limits",
+         File(colours + Block("ic10", PngHeader(20000, 20000))), false},
+        {"older formats beside a PNG entry without a header",
+         File(colours + Block("ic10", std::string("\x89PNG\r\n\x1a\n", 8))), false},
+        {"no .icns file", "ICNS" + File(colours).substr(4), false},
+        // Qt's reader would look inside these, or try every format it knows on them.
+        {"older formats beside a nested container", File(colours + Block("tile", mask)), false},
+        {"older formats beside data of no kind known", File(colours + Block("ic08", "BM....")),
+         false},
+    };
+    for (const auto& c : cases) {
+        const IcnsPngRead read = LargestIcnsPng(Bytes(c.bytes));
+        EXPECT_FALSE(read.entry) << c.what;
+        EXPECT_EQ(read.withoutPng, c.withoutPng) << c.what;
+    }
+    EXPECT_FALSE(LargestIcnsPng(Bytes(File(colours + Block("icp4", Png(16))))).withoutPng);
+}
+
 TEST(LargestIcnsPng, ReadsUpToTheLimitOfBlocks) {
     std::string blocks;
     for (int i = 1; i < kMaxIcnsBlocks; ++i)

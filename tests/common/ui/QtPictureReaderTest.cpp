@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "common/picture/PngEntry.h"
 #include "common/ui/QtPictureReader.h"
 
 Q_DECLARE_METATYPE(qv::picture::Refusal)
@@ -322,6 +323,40 @@ class QtPictureReaderTest : public QObject {
         QVERIFY(picture.has_value());
         const QString difference = Difference(*picture, grid, cell, tolerance);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void PngFilesWeWriteAreReadByQtAsWritten_data() {
+        QTest::addColumn<int>("compression");
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("quick") << static_cast<int>(picture::PngCompression::Quick) << false;
+        QTest::newRow("small") << static_cast<int>(picture::PngCompression::Small) << false;
+        QTest::newRow("small, streamed")
+            << static_cast<int>(picture::PngCompression::Small) << true;
+    }
+
+    void PngFilesWeWriteAreReadByQtAsWritten() {
+        QFETCH(int, compression);
+        QFETCH(bool, streamed);
+        // Every colour and alpha, and a slope that the smooth filters take.
+        RgbaImage written(61, 43, 0);
+        std::uint32_t seed = 7;
+        for (int y = 0; y < written.Height(); ++y) {
+            for (int x = 0; x < written.Width(); ++x) {
+                seed = seed * 1103515245 + 12345;
+                written.Row(y)[x] = y < 20 ? seed : raster::MakeRgba(3 * x, 2 * y, x + y, 255);
+            }
+        }
+        const std::string png =
+            picture::EncodePng(written, static_cast<picture::PngCompression>(compression),
+                               streamed ? 0 : picture::kPngWholeDataLimit);
+        const QImage read = QImage::fromData(QByteArray::fromStdString(png), "PNG")
+                                .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(read.width(), written.Width());
+        QCOMPARE(read.height(), written.Height());
+        for (int y = 0; y < written.Height(); ++y) {
+            for (int x = 0; x < written.Width(); ++x)
+                QCOMPARE(read.pixel(x, y), written.At(x, y));
+        }
     }
 
     void PhotosComeUprightAsTheirCameraSaysTheyWereHeld() {
