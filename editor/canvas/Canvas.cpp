@@ -371,9 +371,20 @@ void LandSelection(const EditorState& state, const DocumentSlot& slot, raster::B
                    state.FloatCopyMode ? raster::RasterOp::Copy : raster::RasterOp::Invert);
 }
 
+namespace {
+
+// The target (a copy of the image) takes what floats over a modern document's entry; a classic
+// document's previews never showed what floats.
+void LandWhatFloats(const EditorState& state, const DocumentSlot& slot, raster::Bitmap& target) {
+    if (slot.SelectionFloating && !slot.Window->Document.classic)
+        LandSelection(state, slot, target);
+}
+
+}  // namespace
+
 raster::Bitmap ImageAsItWillBe(const EditorState& state, const DocumentSlot& slot) {
     raster::Bitmap image = slot.Window->Image();
-    if (slot.SelectionFloating && !slot.Window->Document.classic) LandSelection(state, slot, image);
+    LandWhatFloats(state, slot, image);
     return image;
 }
 
@@ -382,8 +393,7 @@ void CopyImageTo(Editor& editor, raster::Bitmap& target) {
     // Assigned, so that a target of the same size keeps its pixels' memory.
     const DocumentSlot& slot = editor.state.Active();
     target = slot.Window->Image();
-    if (slot.SelectionFloating && !slot.Window->Document.classic)
-        LandSelection(editor.state, slot, target);
+    LandWhatFloats(editor.state, slot, target);
 }
 
 }  // namespace qv::editor
