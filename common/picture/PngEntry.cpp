@@ -166,7 +166,7 @@ bool ReadPixels(png_structp png, png_bytepp rows) {
                 const int toLeft = std::abs(up - corner), toUp = std::abs(left - corner);
                 const int toCorner = std::abs(left + up - 2 * corner);
                 const int other = toUp <= toCorner ? up : corner;
-                const int predicted = (toLeft <= toUp) & (toLeft <= toCorner) ? left : other;
+                const int predicted = ((toLeft <= toUp) & (toLeft <= toCorner)) ? left : other;
                 row[i] = static_cast<std::uint8_t>(row[i] + predicted);
             }
             return true;
