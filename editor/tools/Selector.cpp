@@ -161,25 +161,23 @@ void PutDownSelection(Editor& editor, bool end, DocumentChange::Canvas canvas) {
     // A selection that stays is drawn again with its frame's edge, when asked.
     const bool stays = !end && canvas == DocumentChange::Canvas::Render;
     const IconCorners area = stays ? c : IconCorners{c.x1, c.y1, c.x2 - 1, c.y2 - 1};
-    // What lands is taken while the selection still floats; an ended selection is gone from
-    // the canvas, which shows what landed (a standing selection's copy may differ from the image
-    // by now, after an Undo).
-    raster::Bitmap landed = slot.Window->Image();
-    LandSelection(state, slot, landed);
+    // An ended selection is gone from the canvas before it is told, which then shows what landed
+    // (a standing selection's copy may differ from the image by now, after an Undo); how it lands
+    // (over the image or in its place) is kept until it has landed.
     if (end) {
         if (state.SelectionCommandsEnabled) SetSelectionCommandsEnabled(editor, false);
         slot.SelectionActive = false;
         slot.SelectionFloating = false;
-        slot.FloatKeepsUnder = false;
         UpdateRotateEnabled(editor);
     }
     EditImage(
         slot,
         [&](raster::Bitmap& image) {
-            image = std::move(landed);
+            LandSelection(state, slot, image);
             return area;
         },
         end ? DocumentChange::Canvas::Render : canvas);
+    if (end) slot.FloatKeepsUnder = false;
 }
 
 }  // namespace qv::editor
